@@ -4,9 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "core/common/math.h"
+
 namespace cw {
 
-inline constexpr double kPi = 3.14159265358979323846;
 
 // A point or vector in millimetres, y up.
 struct Point {
