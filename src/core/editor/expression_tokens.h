@@ -1,0 +1,28 @@
+// Splits a typed value expression into numbers, operators and unit names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cw {
+
+struct ExpressionToken {
+  enum class Kind { Number, Operator, Unit };
+  Kind kind = Kind::Number;
+  double number = 0;  // Number: its value (NaN when no leading part reads as a number)
+  char op = 0;        // Operator: one of + - * / ( )
+  std::string key;    // Unit: the normalised key ("nm" for N·m)
+};
+
+struct TokenizeResult {
+  std::vector<ExpressionToken> tokens;
+  std::string error;  // empty on success
+};
+
+TokenizeResult tokenizeExpression(std::string_view text);
+
+// A number as the evaluator's messages write it: the shortest text that reads back as it.
+std::string numberText(double value);
+
+}  // namespace cw
