@@ -37,7 +37,7 @@ const Helix& TrainObject::helix() const {
 
 namespace {
 template <typename P>
-constexpr bool hasModule = !std::is_same_v<P, ChainParams> && !std::is_same_v<P, BeltParams>;
+constexpr bool hasModule = !std::is_same_v<P, ChainRecord> && !std::is_same_v<P, BeltRecord>;
 }  // namespace
 
 std::optional<double> TrainObject::module() const {
@@ -91,8 +91,8 @@ bool TrainObject::setPressureAngle(double value) {
 }
 
 std::optional<int> TrainObject::teeth() const {
-  if (auto* g = std::get_if<GearParams>(&params)) return g->N;
-  if (auto* r = std::get_if<InternalParams>(&params)) return r->N;
+  if (auto* g = std::get_if<GearRecord>(&params)) return g->N;
+  if (auto* r = std::get_if<InternalRecord>(&params)) return r->N;
   return std::nullopt;
 }
 
@@ -121,19 +121,19 @@ Drive defaultDrive(int rootId) {
 ObjectParams typeParameters(ObjectType type) {
   switch (type) {
     case ObjectType::Gear:
-      return ObjectParams(std::in_place_type<GearParams>);
+      return ObjectParams(std::in_place_type<GearRecord>);
     case ObjectType::Internal:
-      return ObjectParams(std::in_place_type<InternalParams>);
+      return ObjectParams(std::in_place_type<InternalRecord>);
     case ObjectType::Rack:
-      return ObjectParams(std::in_place_type<RackParams>);
+      return ObjectParams(std::in_place_type<RackRecord>);
     case ObjectType::Planetary:
-      return ObjectParams(std::in_place_type<PlanetaryParams>);
+      return ObjectParams(std::in_place_type<PlanetaryRecord>);
     case ObjectType::Chain:
-      return ObjectParams(std::in_place_type<ChainParams>);
+      return ObjectParams(std::in_place_type<ChainRecord>);
     case ObjectType::Belt:
-      return ObjectParams(std::in_place_type<BeltParams>);
+      return ObjectParams(std::in_place_type<BeltRecord>);
   }
-  return ObjectParams(std::in_place_type<GearParams>);
+  return ObjectParams(std::in_place_type<GearRecord>);
 }
 
 TrainObject createObject(ObjectType type, int id) {

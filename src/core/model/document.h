@@ -10,14 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/common/math.h"
 #include "core/model/enums.h"
 
 namespace cw {
 
 using Json = nlohmann::ordered_json;
-
-inline constexpr double kPi = 3.14159265358979323846;
-constexpr double degrees(double d) { return d * kPi / 180.0; }
 
 // Unknown keys read from a file live in each record's `extra`, written back after the known
 // keys, so that a document from a later release survives a round trip.
@@ -90,7 +88,8 @@ struct Roles {
   bool operator==(const Roles&) const = default;
 };
 
-struct GearParams {
+// Each type's parameter record. (They are "records": GearParams is the tooth geometry's input.)
+struct GearRecord {
   int N = 15;
   double module = 2;
   double pressureAngle = degrees(20);
@@ -100,10 +99,10 @@ struct GearParams {
   Hole hole = roundHole(5);
   ScrewCircle screws;
   Helix helix;
-  bool operator==(const GearParams&) const = default;
+  bool operator==(const GearRecord&) const = default;
 };
 
-struct InternalParams {
+struct InternalRecord {
   int N = 30;
   double module = 2;
   double pressureAngle = degrees(20);
@@ -113,10 +112,10 @@ struct InternalParams {
   double thickness = 6;
   ScrewCircle screws;
   Helix helix;
-  bool operator==(const InternalParams&) const = default;
+  bool operator==(const InternalRecord&) const = default;
 };
 
-struct RackParams {
+struct RackRecord {
   int teeth = 16;
   double module = 2;
   double pressureAngle = degrees(20);
@@ -125,10 +124,10 @@ struct RackParams {
   RackDisplay display = RackDisplay::Fade;
   std::optional<double> endMargin;  // null: automatic
   Helix helix;
-  bool operator==(const RackParams&) const = default;
+  bool operator==(const RackRecord&) const = default;
 };
 
-struct PlanetaryParams {
+struct PlanetaryRecord {
   int sunN = 12;
   int planetN = 9;
   int ringN = 30;
@@ -144,7 +143,7 @@ struct PlanetaryParams {
   Hole planetHole = roundHole(3);
   ScrewCircle ringScrews;
   Helix helix;
-  bool operator==(const PlanetaryParams&) const = default;
+  bool operator==(const PlanetaryRecord&) const = default;
 };
 
 struct ChainWheel {
@@ -158,13 +157,13 @@ struct ChainWheel {
 
 std::array<ChainWheel, 2> defaultChainWheels();
 
-struct ChainParams {
+struct ChainRecord {
   std::string chain = "04C";
   std::array<ChainWheel, 2> wheels = defaultChainWheels();
   double distanceTarget = 70;
   std::optional<double> chamfer = degrees(10);  // null also means 10°
   Helix helix;
-  bool operator==(const ChainParams&) const = default;
+  bool operator==(const ChainRecord&) const = default;
 };
 
 struct BeltWheel {
@@ -178,18 +177,18 @@ struct BeltWheel {
 
 std::array<BeltWheel, 2> defaultBeltWheels();
 
-struct BeltParams {
+struct BeltRecord {
   std::string belt = "HTD5M";
   std::array<BeltWheel, 2> wheels = defaultBeltWheels();
   double distanceTarget = 90;
   double thickness = 8;
   Helix helix;
-  bool operator==(const BeltParams&) const = default;
+  bool operator==(const BeltRecord&) const = default;
 };
 
 // The alternatives are in the order of ObjectType.
 using ObjectParams =
-    std::variant<GearParams, InternalParams, RackParams, PlanetaryParams, ChainParams, BeltParams>;
+    std::variant<GearRecord, InternalRecord, RackRecord, PlanetaryRecord, ChainRecord, BeltRecord>;
 
 struct TrainObject {
   int id = 0;
@@ -207,18 +206,18 @@ struct TrainObject {
   bool is(ObjectType t) const { return type() == t; }
 
   // Typed access to the parameters; the object must be of that type.
-  GearParams& gear() { return std::get<GearParams>(params); }
-  const GearParams& gear() const { return std::get<GearParams>(params); }
-  InternalParams& internal() { return std::get<InternalParams>(params); }
-  const InternalParams& internal() const { return std::get<InternalParams>(params); }
-  RackParams& rack() { return std::get<RackParams>(params); }
-  const RackParams& rack() const { return std::get<RackParams>(params); }
-  PlanetaryParams& planetary() { return std::get<PlanetaryParams>(params); }
-  const PlanetaryParams& planetary() const { return std::get<PlanetaryParams>(params); }
-  ChainParams& chain() { return std::get<ChainParams>(params); }
-  const ChainParams& chain() const { return std::get<ChainParams>(params); }
-  BeltParams& belt() { return std::get<BeltParams>(params); }
-  const BeltParams& belt() const { return std::get<BeltParams>(params); }
+  GearRecord& gear() { return std::get<GearRecord>(params); }
+  const GearRecord& gear() const { return std::get<GearRecord>(params); }
+  InternalRecord& internal() { return std::get<InternalRecord>(params); }
+  const InternalRecord& internal() const { return std::get<InternalRecord>(params); }
+  RackRecord& rack() { return std::get<RackRecord>(params); }
+  const RackRecord& rack() const { return std::get<RackRecord>(params); }
+  PlanetaryRecord& planetary() { return std::get<PlanetaryRecord>(params); }
+  const PlanetaryRecord& planetary() const { return std::get<PlanetaryRecord>(params); }
+  ChainRecord& chain() { return std::get<ChainRecord>(params); }
+  const ChainRecord& chain() const { return std::get<ChainRecord>(params); }
+  BeltRecord& belt() { return std::get<BeltRecord>(params); }
+  const BeltRecord& belt() const { return std::get<BeltRecord>(params); }
 
   // Every type has a helix.
   Helix& helix();
@@ -313,6 +312,12 @@ struct Document {
 
 // Largest id an object or drive may have; keeps `nextId + 1` far from overflow.
 inline constexpr int kMaxId = 1000000000;
+// Bounds for values that have no upper limit of their own, so that a foreign file cannot
+// carry a length or speed large enough to overflow the geometry: lengths in millimetres,
+// and positions, angles and speeds.
+inline constexpr double kMaxLength = 100000;
+inline constexpr double kMaxMagnitude = 1000000;
+inline constexpr double kMaxLoad = 1e9;
 
 Document createDocument();
 TrainObject createObject(ObjectType type, int id);

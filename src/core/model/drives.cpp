@@ -1,0 +1,87 @@
+// Planetary roles and drive synchronisation.
+#include "core/model/drives.h"
+
+#include <algorithm>
+
+namespace cw {
+namespace {
+
+bool sameTarget(const DriveTarget& a, const DriveTarget& b) {
+  return a.objectId == b.objectId && a.member == b.member;
+}
+
+Drive newDrive(Document& doc, const DriveTarget& target, double rpm, double torque) {
+  Drive d;
+  d.id = doc.nextDriveId++;
+  d.target.objectId = target.objectId;
+  d.target.member = target.member;
+  d.rpm = rpm;
+  d.load.mode = LoadMode::Torque;
+  d.load.value = torque;
+  return d;
+}
+
+}  // namespace
+
+void syncDrives(Document& doc) {
+  DriveTarget driver;
+  driver.objectId = doc.rootId;
+  if (doc.drives.empty()) doc.drives.push_back(newDrive(doc, driver, 6, 1));
+  doc.drives.front().target.objectId = doc.rootId;
+  doc.drives.front().target.member.reset();
+
+  std::vector<DriveTarget> needed;
+  for (const auto& [id, o] : doc.objects) {
+    if (!o.is(ObjectType::Planetary)) continue;
+    for (Member m : kMembers) {
+      if (o.planetary().roles.of(m) != Role::Input2) continue;
+      DriveTarget t;
+      t.objectId = id;
+      t.member = m;
+      needed.push_back(t);
+    }
+  }
+
+  std::vector<Drive> drives{doc.drives.front()};
+  for (const DriveTarget& t : needed) {
+    auto existing = std::find_if(doc.drives.begin() + 1, doc.drives.end(),
+                                 [&](const Drive& d) { return sameTarget(d.target, t); });
+    drives.push_back(existing != doc.drives.end() ? *existing : newDrive(doc, t, 0, 0));
+  }
+  doc.drives = std::move(drives);
+}
+
+void setRole(Document& doc, int id, Member member, Role role) {
+  TrainObject* o = doc.find(id);
+  if (!o || !o->is(ObjectType::Planetary)) return;
+  Roles& roles = o->planetary().roles;
+  const Role old = roles.of(member);
+  if (old == role) return;
+  if (!(isHeldRole(old) && isHeldRole(role))) {
+    for (Member other : kMembers) {
+      if (other == member) continue;
+      const Role r = roles.of(other);
+      if (r == role || (isHeldRole(role) && isHeldRole(r))) {
+        roles.of(other) = old;
+        break;
+      }
+    }
+  }
+  roles.of(member) = role;
+  syncDrives(doc);
+}
+
+void removeDrive(Document& doc, int driveId) {
+  if (doc.drives.empty() || doc.drives.front().id == driveId) return;
+  auto it = std::find_if(doc.drives.begin() + 1, doc.drives.end(),
+                         [&](const Drive& d) { return d.id == driveId; });
+  if (it == doc.drives.end()) return;
+  if (TrainObject* o = doc.find(it->target.objectId);
+      o && o->is(ObjectType::Planetary) && it->target.member) {
+    Role& r = o->planetary().roles.of(*it->target.member);
+    if (r == Role::Input2) r = Role::Fixed;
+  }
+  syncDrives(doc);
+}
+
+}  // namespace cw

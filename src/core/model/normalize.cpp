@@ -1,0 +1,157 @@
+// Normalisation of documents from outside: defaults, ranges, ids, tree repair, drives.
+#include "core/model/normalize.h"
+
+#include <cmath>
+#include <deque>
+#include <set>
+#include <string>
+
+#include "core/model/connections.h"
+#include "core/model/document_json.h"
+#include "core/model/drives.h"
+#include "core/model/tree_index.h"
+
+namespace cw {
+namespace {
+
+// An object key is a decimal id: digits only, at most kMaxId.
+std::optional<int> parseId(const std::string& key) {
+  if (key.empty() || key.size() > 10) return std::nullopt;
+  long long value = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxId) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// A whole number in [lo, hi], or none when the value is not a finite number.
+std::optional<int> readId(const Json& v, int lo, int hi) {
+  if (!v.is_number()) return std::nullopt;
+  const double x = v.get<double>();
+  if (!std::isfinite(x)) return std::nullopt;
+  return static_cast<int>(std::clamp(std::floor(x + 0.5), double(lo), double(hi)));
+}
+
+const Json* member(const Json& record, const char* key) {
+  auto it = record.find(key);
+  return it == record.end() ? nullptr : &*it;
+}
+
+void readDrives(const Json* stored, Document& doc) {
+  doc.drives.clear();
+  if (stored && stored->is_array()) {
+    for (const Json& d : *stored) {
+      if (auto drive = readDrive(d)) doc.drives.push_back(*drive);
+    }
+  }
+  if (doc.drives.empty()) doc.drives.push_back(defaultDrive(doc.rootId));
+
+  int largest = 0;
+  for (const Drive& d : doc.drives) largest = std::max(largest, d.id);
+  doc.nextDriveId = std::max(doc.nextDriveId, largest + 1);
+  // Missing or repeated ids get fresh ones so that every drive stays addressable.
+  std::set<int> seen;
+  for (Drive& d : doc.drives) {
+    if (d.id <= 0 || !seen.insert(d.id).second) {
+      d.id = doc.nextDriveId++;
+      seen.insert(d.id);
+    }
+  }
+}
+
+// Keeps only the objects that hang from the driver through existing parents and allowed
+// connections; a cycle, a missing parent or an impossible connection cuts its branch off.
+void repairTree(Document& doc) {
+  TrainObject& root = doc.objects.at(doc.rootId);
+  root.parentId.reset();
+  root.connection.reset();
+  if (!root.x) root.x = 0;
+  if (!root.y) root.y = 0;
+
+  const ChildIndex index = buildChildIndex(doc);
+  std::set<int> reached{doc.rootId};
+  std::deque<int> queue{doc.rootId};
+  while (!queue.empty()) {
+    const int id = queue.front();
+    queue.pop_front();
+    const ObjectType parentType = doc.objects.at(id).type();
+    for (int childId : childIdsOf(index, id)) {
+      if (reached.count(childId)) continue;
+      TrainObject& child = doc.objects.at(childId);
+      const auto connection = defaultConnection(parentType, child.type(), child.connection);
+      if (!connection) continue;
+      child.connection = connection;
+      reached.insert(childId);
+      queue.push_back(childId);
+    }
+  }
+  for (auto it = doc.objects.begin(); it != doc.objects.end();) {
+    it = reached.count(it->first) ? std::next(it) : doc.objects.erase(it);
+  }
+}
+
+}  // namespace
+
+std::optional<Document> normalizeDocument(const Json& value) {
+  if (!value.is_object()) return std::nullopt;
+  const Json* objects = member(value, "objects");
+  const Json* rootId = member(value, "rootId");
+  if (!objects || !rootId || !objects->is_object()) return std::nullopt;
+  const auto root = readId(*rootId, -1, kMaxId);
+  if (!root || *root < 0) return std::nullopt;
+
+  Document doc;
+  doc.rootId = *root;
+  doc.objects.clear();
+  doc.settings = readSettings(value.contains("settings") ? value["settings"] : Json());
+  doc.version = 1;
+
+  for (auto it = objects->begin(); it != objects->end(); ++it) {
+    const auto id = parseId(it.key());
+    if (!id || doc.objects.count(*id)) continue;
+    if (auto object = readObject(it.value(), *id)) doc.objects.emplace(*id, std::move(*object));
+  }
+  if (!doc.objects.count(doc.rootId)) return std::nullopt;
+  repairTree(doc);
+
+  const int largest = doc.objects.rbegin()->first;
+  const auto storedNext =
+      member(value, "nextId") ? readId(value["nextId"], 1, kMaxId + 1) : std::nullopt;
+  doc.nextId = std::max(storedNext.value_or(1), largest + 1);
+
+  const auto storedDriveNext =
+      member(value, "nextDriveId") ? readId(value["nextDriveId"], 0, kMaxId + 1) : std::nullopt;
+  doc.nextDriveId = storedDriveNext.value_or(0);
+  readDrives(member(value, "drives"), doc);
+
+  const Json* selected = member(value, "selectedId");
+  const auto selectedId = selected ? readId(*selected, -1, kMaxId) : std::nullopt;
+  doc.selectedId = selectedId && doc.objects.count(*selectedId) ? *selectedId : doc.rootId;
+
+  doc.view.reset();
+  doc.gears3d.reset();
+  doc.selected3d.reset();
+  doc.illustrations.reset();
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "view")
+      doc.view = it.value();
+    else if (k == "gears3d")
+      doc.gears3d = it.value();
+    else if (k == "selected3d")
+      doc.selected3d = it.value();
+    else if (k == "illustrations")
+      doc.illustrations = it.value();
+    else if (k != "version" && k != "settings" && k != "drives" && k != "objects" &&
+             k != "rootId" && k != "nextId" && k != "nextDriveId" && k != "selectedId") {
+      doc.extra[k] = it.value();
+    }
+  }
+
+  syncDrives(doc);
+  return doc;
+}
+
+}  // namespace cw
