@@ -1,0 +1,19 @@
+// Turning Bézier chains back into polylines: adaptive flattening for files and solids,
+// uniform sampling for screen guides.
+#pragma once
+
+#include <vector>
+
+#include "core/geometry/bezier.h"
+
+namespace cw {
+
+// A closed polygon within `tol` mm of the chain (depth-capped subdivision), without a
+// repeated closing point; its first vertex is the end of the first Bézier.
+std::vector<Point> flattenBeziers(const std::vector<Bezier>& chain, double tol);
+
+// A polyline with uniform parameter steps per Bézier, start included and end left to the
+// next Bézier.
+std::vector<Point> sampleBeziers(const std::vector<Bezier>& chain, double tol = 0.002);
+
+}  // namespace cw
