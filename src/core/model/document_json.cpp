@@ -62,7 +62,23 @@ double readModule(const Json& v, double fallback) { return readNumber(v, fallbac
 
 void keep(Json& extra, const std::string& key, const Json& value) {
   if (!extra.is_object()) extra = Json::object();
-  extra[key] = value;
+  extra[key] = carriedJson(value);
+}
+
+Json carried(const Json& v, int depth) {
+  if (depth > 64) return Json(nullptr);
+  if (v.is_number_float()) return std::isfinite(v.get<double>()) ? v : Json(nullptr);
+  if (v.is_object()) {
+    Json out = Json::object();
+    for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = carried(it.value(), depth + 1);
+    return out;
+  }
+  if (v.is_array()) {
+    Json out = Json::array();
+    for (const Json& x : v) out.push_back(carried(x, depth + 1));
+    return out;
+  }
+  return v;
 }
 
 // ---- writing ---------------------------------------------------------------------------
@@ -458,6 +474,8 @@ void writeParams(Json& out, const BeltRecord& p) {
 }
 
 }  // namespace
+
+Json carriedJson(const Json& value) { return carried(value, 0); }
 
 // ---- public readers --------------------------------------------------------------------
 

@@ -36,6 +36,11 @@ std::optional<Drive> readDrive(const Json& value);
 // `endless` flag and forces a chain or belt set's tooth form to spur.
 std::optional<TrainObject> readObject(const Json& value, int id);
 
+// A copy of a value carried through unread (unknown keys, view, 3D pairs, web views): numbers
+// that are not finite become null, as the file writer would write them, and anything nested
+// deeper than 64 levels becomes null so that no later copy or write recurses without bound.
+Json carriedJson(const Json& value);
+
 // A deep copy through JSON (what undo snapshots and storage hold); equal to the original
 // for every normalised document.
 std::optional<Document> documentFromJson(const Json& value);

@@ -143,7 +143,8 @@ std::optional<TeethRange> teethRange(const Document& doc, int id) {
   const bool ring = o->is(ObjectType::Internal);
   TeethRange range{ring ? 12 : 4, 400};
   auto neighbour = [&](const TrainObject& n) {
-    if (ring && n.is(ObjectType::Gear)) range.min = std::max(range.min, n.gear().N + 1);
+    // The floor stays within the 400-tooth ceiling so that N never leaves its documented range.
+    if (ring && n.is(ObjectType::Gear)) range.min = std::clamp(n.gear().N + 1, range.min, 400);
     if (!ring && n.is(ObjectType::Internal)) range.max = std::min(range.max, n.internal().N - 1);
   };
   if (meshesWithParent(*o) && id != doc.rootId) {

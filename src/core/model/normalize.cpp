@@ -137,16 +137,16 @@ std::optional<Document> normalizeDocument(const Json& value) {
   for (auto it = value.begin(); it != value.end(); ++it) {
     const std::string& k = it.key();
     if (k == "view")
-      doc.view = it.value();
+      doc.view = carriedJson(it.value());
     else if (k == "gears3d")
-      doc.gears3d = it.value();
+      doc.gears3d = carriedJson(it.value());
     else if (k == "selected3d")
-      doc.selected3d = it.value();
+      doc.selected3d = carriedJson(it.value());
     else if (k == "illustrations")
-      doc.illustrations = it.value();
+      doc.illustrations = carriedJson(it.value());
     else if (k != "version" && k != "settings" && k != "drives" && k != "objects" &&
              k != "rootId" && k != "nextId" && k != "nextDriveId" && k != "selectedId") {
-      doc.extra[k] = it.value();
+      doc.extra[k] = carriedJson(it.value());
     }
   }
 
