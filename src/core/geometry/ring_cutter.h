@@ -1,0 +1,41 @@
+// Pinion-type (shaper) cutter simulation: the envelope of a cutter tooth rolling inside a
+// ring, which shapes the bottoms of tooth spaces that close before the nominal root.
+#pragma once
+
+#include <vector>
+
+namespace cw {
+
+// A pinion-type cutter: its teeth and transverse shift coefficient.
+struct RingCutter {
+  int N = 0;
+  double x = 0;
+  bool operator==(const RingCutter&) const = default;
+};
+
+// Teeth of the cutter used for a ring that meshes with no gear:
+// max(3, min(round(N/2.5), N − 8)).
+int defaultCutterTeeth(int ringTeeth);
+
+// Centre distance of a pinion (Np, xp) inside a ring (Nr, xr) of module m and pressure
+// angle alpha, from the working pressure angle inv(α_w) = inv(α) + 2·tan α·(xr − xp)/(Nr − Np).
+double internalCentreDistance(double m, double alpha, int Np, double xp, int Nr, double xr);
+
+// The largest radius any cutter tooth reached at each angle from a space's centre line,
+// over |angle| ∈ [0, π/N] in kBins + 1 equal bins.
+struct CutterEnvelope {
+  static constexpr int kBins = 1500;
+  double halfPitch = 0;        // π/N
+  std::vector<double> radius;  // kBins + 1 entries, 0 where nothing reached
+
+  // Linear interpolation in the table at |angle| psi (clamped to the table).
+  double at(double psi) const;
+};
+
+// Simulates every cutter rolling inside the ring (N, m, alpha, x) and records the envelope
+// of its tooth; all cutters write into one table. Cutters outside 3 … N − 1 teeth cannot
+// roll inside the ring and are skipped.
+CutterEnvelope cutterEnvelope(int N, double m, double alpha, double x,
+                              const std::vector<RingCutter>& cutters);
+
+}  // namespace cw
