@@ -33,5 +33,93 @@ TEST(CreateDocument, HoldsOneSpurGearDriverAndOneDrive) {
   EXPECT_EQ(doc.settings, Settings{});
 }
 
+TEST(ObjectLabel, FollowsEachTypesPattern) {
+  struct Case {
+    ObjectType type;
+    const char* label;
+    const char* name;
+  };
+  const Case cases[] = {
+      {ObjectType::Gear, "N15", "Spur Gear"},
+      {ObjectType::Internal, "N30", "Internal Gear"},
+      {ObjectType::Rack, "L16", "Rack Gear"},
+      {ObjectType::Planetary, "N30-9-12", "Planetary Gear Set"},
+      {ObjectType::Chain, "N18/12", "Chain Wheel Set"},
+      {ObjectType::Belt, "N20/32", "Belt Wheel Set"},
+  };
+  for (const Case& c : cases) {
+    TrainObject o = createObject(c.type, 4);
+    EXPECT_EQ(objectLabel(o), c.label);
+    EXPECT_EQ(typeName(o.type()), c.name);
+  }
+}
+
+TEST(CreateObject, HasCommonDefaultsAndTypeParameters) {
+  TrainObject o = createObject(ObjectType::Planetary, 7);
+  EXPECT_EQ(o.id, 7);
+  EXPECT_EQ(o.name, "");
+  EXPECT_FALSE(o.parentId);
+  EXPECT_FALSE(o.connection);
+  EXPECT_EQ(o.angle, 0);
+  EXPECT_FALSE(o.loadShare);
+  EXPECT_FALSE(o.x);
+  const PlanetaryRecord& p = o.planetary();
+  EXPECT_EQ(p.roles.sun, Role::Input);
+  EXPECT_EQ(p.roles.carrier, Role::Output);
+  EXPECT_EQ(p.roles.ring, Role::Fixed);
+  EXPECT_EQ(p.sunHole.d, 4.0);
+  EXPECT_EQ(p.planetHole.d, 3.0);
+  EXPECT_NEAR(p.pressureAngle, 0.3490658503988659, 1e-16);
+
+  const ChainRecord chain = createObject(ObjectType::Chain, 1).chain();
+  EXPECT_EQ(chain.wheels[0].hole.d, 5.0);
+  EXPECT_EQ(chain.wheels[1].N, 12);
+  EXPECT_EQ(chain.chamfer, degrees(10));
+  const BeltRecord belt = createObject(ObjectType::Belt, 1).belt();
+  EXPECT_EQ(belt.wheels[1].D, 50);
+  EXPECT_EQ(belt.wheels[1].hole.d, 8.0);
+  EXPECT_EQ(belt.thickness, 8);
+  EXPECT_EQ(createObject(ObjectType::Internal, 1).helix(), Helix{});
+  EXPECT_FALSE(createObject(ObjectType::Chain, 1).module());
+}
+
+TEST(TreeLookups, ChildrenAscendingAndParentOfDriverIsNull) {
+  Document doc = createDocument();
+  for (int id : {5, 3, 4}) {
+    TrainObject o = createObject(ObjectType::Gear, id);
+    o.parentId = id == 4 ? 3 : 1;
+    o.connection = Connection::Mesh;
+    doc.objects.emplace(id, o);
+  }
+  std::vector<int> ids;
+  for (const TrainObject* c : childrenOf(doc, 1)) ids.push_back(c->id);
+  EXPECT_EQ(ids, (std::vector<int>{3, 5}));
+  EXPECT_EQ(parentOf(doc, 4)->id, 3);
+  EXPECT_EQ(parentOf(doc, 1), nullptr);
+  EXPECT_EQ(parentOf(doc, 42), nullptr);
+}
+
+TEST(CopyViewSettings, CopiesTheElevenViewSettingsOnly) {
+  Document source = createDocument();
+  Settings& s = source.settings;
+  s.theme = Theme::Dark;
+  s.visibility = Visibility::Object;
+  s.grid = s.guides = s.labels = s.centerMarks = false;
+  s.curveTypes = s.bezierNodes = s.lineOfAction = true;
+  s.lostMotion = false;
+  s.projection = Projection::Perspective;
+  s.unitSystem = UnitSystem::Imperial;
+  s.curveTolerance = 0.01;
+  s.scale = 2;
+  Document target = createDocument();
+  Document& result = copyViewSettings(target, source);
+  EXPECT_EQ(&result, &target);
+  Settings expected = source.settings;
+  expected.unitSystem = UnitSystem::Metric;
+  expected.curveTolerance = 0.002;
+  expected.scale = 4;
+  EXPECT_EQ(target.settings, expected);
+}
+
 }  // namespace
 }  // namespace cw
