@@ -23,18 +23,19 @@ struct Vertex {
   double y = 0;
 };
 
-// A vertex in the ring frame: bin position of its |angle| and its radius.
+// A vertex in the ring frame: bin position of its angle (signed) and its radius.
 struct Polar {
   double bin = 0;
   double r = 0;
 };
 
-// Raises every bin between the two ends to the radius interpolated along the edge.
-inline void rasterise(double* table, Polar a, Polar b) {
+// Raises every bin between the two ends to the radius interpolated along the edge; the
+// ends are already folded onto non-negative bin positions.
+inline void raise(double* table, Polar a, Polar b) {
   constexpr double last = CutterEnvelope::kBins;
   if (a.bin > last && b.bin > last) return;
   if (a.bin > b.bin) std::swap(a, b);
-  const int i0 = static_cast<int>(std::ceil(std::max(0.0, a.bin)));
+  const int i0 = static_cast<int>(std::ceil(a.bin));
   const int i1 = static_cast<int>(std::floor(std::min(last, b.bin)));
   if (i0 > i1) return;
   const double span = b.bin - a.bin;
@@ -46,6 +47,21 @@ inline void rasterise(double* table, Polar a, Polar b) {
   const double slope = (b.r - a.r) / span;
   double r = a.r + slope * (i0 - a.bin);
   for (int i = i0; i <= i1; ++i, r += slope) table[i] = std::max(table[i], r);
+}
+
+// Both halves of the space fold onto |angle|. An edge that crosses the space's centre
+// line is split there, so the bins between the centre and its nearer end are covered
+// too; folding its two ends alone would leave them out, and bin 0 would only ever be
+// written by a vertex lying exactly on the centre line.
+inline void rasterise(double* table, double halfTurn, Polar a, Polar b) {
+  if ((a.bin < 0) != (b.bin < 0) && std::fabs(a.bin) + std::fabs(b.bin) < halfTurn) {
+    const double t = a.bin / (a.bin - b.bin);
+    const Polar centre{0, a.r + (b.r - a.r) * t};
+    raise(table, {std::fabs(a.bin), a.r}, centre);
+    raise(table, centre, {std::fabs(b.bin), b.r});
+    return;
+  }
+  raise(table, {std::fabs(a.bin), a.r}, {std::fabs(b.bin), b.r});
 }
 
 // The cutter tooth (tooth 0, centred on the cutter's +x axis) in its own frame.
@@ -83,6 +99,7 @@ void simulateCutter(double* table, double binScale, int N, double m, double alph
   const std::array<Vertex, kVertices> tooth = cutterTooth(Nc, cutter.x, m, alpha);
   const double P = 2 * kPi / N;
   const double turn = -static_cast<double>(N - Nc) / Nc;
+  const double halfTurn = kPi * binScale;
   std::array<Polar, kVertices> prev{}, cur{};
   for (int k = 0; k < kPositions; ++k) {
     const double lambda = -3 * P + 6 * P * k / (kPositions - 1);
@@ -92,11 +109,13 @@ void simulateCutter(double* table, double binScale, int N, double m, double alph
     for (int i = 0; i < kVertices; ++i) {
       const double X = cx + c * tooth[i].x - s * tooth[i].y;
       const double Y = cy + s * tooth[i].x + c * tooth[i].y;
-      cur[i] = {std::fabs(std::atan2(Y, X)) * binScale, std::sqrt(X * X + Y * Y)};
+      cur[i] = {std::atan2(Y, X) * binScale, std::sqrt(X * X + Y * Y)};
     }
-    for (int i = 0; i < kVertices; ++i) rasterise(table, cur[i], cur[(i + 1) % kVertices]);
+    for (int i = 0; i < kVertices; ++i) {
+      rasterise(table, halfTurn, cur[i], cur[(i + 1) % kVertices]);
+    }
     if (k > 0) {
-      for (int i = 0; i < kVertices; ++i) rasterise(table, prev[i], cur[i]);
+      for (int i = 0; i < kVertices; ++i) rasterise(table, halfTurn, prev[i], cur[i]);
     }
     std::swap(prev, cur);
   }

@@ -123,20 +123,31 @@ Flank pointedFlank(const Space& s, double tip, double rfNominal, double m, doubl
   const bool envelope = J < q;
   if (envelope) {
     const double sigmaJ = s.sigma(J);
-    // The envelope starts exactly on the involute at J (the table there may stand up to
-    // 1e-4·m above it), so the fit's start point and start tangent continue the flank.
     const Point atJ = s.at(uJ);
+    // Where even the tip was cut away (a cutter far too large or too strongly shifted for
+    // the ring), the envelope stands well above the tip at the tip's angle: the space
+    // side rises radially to it, so the fit never bulges into the neighbouring space.
+    // Otherwise the envelope starts exactly on the involute at J (the table there stands
+    // at most 1e-4·m above it), so the fit's start point and tangent continue the flank.
+    const double lift = env.at(sigmaJ) - J;
+    const bool radial = lift > 1e-4 * m * (1 + 1e-9);
+    if (radial) {
+      const Point top{(J + lift) * std::cos(sigmaJ), (J + lift) * std::sin(sigmaJ)};
+      f.segs.push_back(straightSegment(f.segs.empty() ? atJ : f.segs.back().p3, top));
+      f.kinds.push_back(SegmentKind::Trochoid);
+    }
+    // The floor at the tip only guards against bins no cutter reached.
     auto curve = [&](double h) {
-      if (h <= 0) return atJ;
+      if (h <= 0 && !radial) return atJ;
       const double a = sigmaJ * (1 - h);
-      const double R = env.at(a);
+      const double R = std::max(env.at(a), tip);
       return Point{R * std::cos(a), R * std::sin(a)};
     };
     FitResult fit = fitCurve(curve, 0, 1, tol);
     f.maxErr = std::max(f.maxErr, fit.maxErr);
-    f.trochoid = static_cast<int>(fit.segments.size());
     if (!f.segs.empty()) fit.segments.front().p0 = f.segs.back().p3;
     append(f, fit.segments, SegmentKind::Trochoid);
+    f.trochoid = static_cast<int>(fit.segments.size()) + (radial ? 1 : 0);
   }
   if (f.segs.empty()) {
     // Nothing of the space is left between tip and root: the tip circle runs on.
@@ -252,7 +263,12 @@ RingGeometry ringGeometry(const RingParams& p) {
     teeth[i].p0 = teeth[i == 0 ? teeth.size() - 1 : i - 1].p3;
   }
 
-  g.rOut = g.rfNominal + p.rim * m;
+  // The rim is measured from the nominal root. A cutter that reaches beyond it (a small,
+  // strongly shifted pinion) cuts the spaces deeper; the rim then keeps its thickness
+  // outside the deepest cut, so the ring is never cut through.
+  double deepest = g.rfNominal;
+  for (const Bezier& b : flank.segs) deepest = std::max({deepest, norm(b.p0), norm(b.p3)});
+  g.rOut = deepest + std::max(0.0, p.rim) * m;
   std::vector<Bezier> rim = cubicArc(g.rOut, 0, -2 * kPi);
   rim.back().p3 = rim.front().p0;
 
