@@ -159,12 +159,34 @@ GearGeometry gearGeometry(const GearParams& p) {
   double uB = std::sqrt(std::max(0.0, (ra / rb) * (ra / rb) - 1));
   bool hasTrochoid = vB > 1e-6 * m;
   bool hasInvolute = uA < uB;
-  bool tipOnAxis = false, footOnAxis = false;
-  // The trochoid's angle falls until vTurn, then rises; the involute's falls throughout.
+  bool tipOnAxis = false, footOnAxis = false, emptyFlank = false;
+  // The trochoid's angle falls until vTurn (none when rf ≥ r), then rises; the involute's
+  // falls throughout.
   const double vTurn = std::sqrt(std::max(0.0, rf * (r - rf)));
+  const auto angleU = [&](double u) { return t.psi0 - (u - std::atan(u)); };
+  // The corner's trochoid misses the involute altogether when the closest approach is the
+  // root circle itself: the involute meets the root circle in a corner, and what the
+  // trochoid piece stands for is the stretch of root circle up to that corner. It is drawn
+  // as that arc (a fitted sliver of trochoid, its end moved onto the involute, would curl).
+  const bool sliver =
+      hasTrochoid && hasInvolute && !g.undercut && rf >= rb && rStar - R0 < 1e-6 * m;
+  double sliverFrom = 0, sliverTo = 0;
 
+  if (sliver) {
+    sliverTo = angleU(uA);
+    sliverFrom = t.tauV(0);
+    if (sliverTo >= halfPitch) {
+      hasTrochoid = false;  // left to the involute branch below
+    } else {
+      if (sliverFrom >= halfPitch) {
+        sliverFrom = halfPitch;
+        footOnAxis = true;
+      }
+      hasTrochoid = sliverFrom - sliverTo > 1e-12;
+    }
+  }
   // Tooth cut through by the rack's corner.
-  if (hasTrochoid && t.tauV(std::min(vTurn, vB)) < 0) {
+  if (!sliver && hasTrochoid && t.tauV(std::min(vTurn, vB)) < 0) {
     double lo = 0, hi = std::min(vTurn, vB);
     bisect(lo, hi, 100, [&](double v) { return t.tauV(v) > 0; });
     vB = lo;
@@ -172,8 +194,6 @@ GearGeometry gearGeometry(const GearParams& p) {
     tipOnAxis = true;
   }
   // Fillets (or involutes) of one space passing each other.
-  bool emptyFlank = false;
-  const auto angleU = [&](double u) { return t.psi0 - (u - std::atan(u)); };
   if (hasInvolute && angleU(uA) > halfPitch) {
     if (angleU(uB) >= halfPitch) {
       emptyFlank = true;
@@ -184,17 +204,23 @@ GearGeometry gearGeometry(const GearParams& p) {
       hasTrochoid = false;
       footOnAxis = true;
     }
-  } else if (hasTrochoid) {
+  } else if (hasTrochoid && !sliver) {
     if (!hasInvolute && t.tauV(vB) > halfPitch) {
       emptyFlank = true;
     } else if (t.tauV(vA) > halfPitch) {
-      double lo = vA, hi = std::min(vTurn, vB);
-      bisect(lo, hi, 100, [&](double v) { return t.tauV(v) > halfPitch; });
-      vA = hi;
-      footOnAxis = true;
+      const double vLow = std::min(vTurn, vB);
+      if (t.tauV(vLow) < halfPitch) {
+        double lo = vA, hi = vLow;
+        bisect(lo, hi, 100, [&](double v) { return t.tauV(v) > halfPitch; });
+        vA = hi;
+        footOnAxis = true;
+      } else {
+        hasTrochoid = false;  // beyond the centre line all the way to the involute
+      }
     }
   }
-  if (hasTrochoid && vB - vA <= 1e-6 * m && hasInvolute) hasTrochoid = false;
+  if (hasTrochoid && !sliver && vB - vA <= 1e-6 * m && hasInvolute) hasTrochoid = false;
+  if (!hasTrochoid && !hasInvolute) emptyFlank = true;
   g.ra = ra;
   g.rStar = rStar;
 
@@ -203,7 +229,10 @@ GearGeometry gearGeometry(const GearParams& p) {
   int nTrochoid = 0, nInvolute = 0;
   double maxErr = 0;
   if (!emptyFlank) {
-    if (hasTrochoid) {
+    if (hasTrochoid && sliver) {
+      appendCubicArc(flank, rf, sliverFrom, sliverTo);
+      nTrochoid = static_cast<int>(flank.size());
+    } else if (hasTrochoid) {
       FitResult fr = fitCurve([&](double v) { return t.trochoidPoint(v); }, vA, vB, tol);
       nTrochoid = static_cast<int>(fr.segments.size());
       maxErr = fr.maxErr;

@@ -20,6 +20,9 @@ namespace cw::checks {
 // The loop flattened at `tol` is a simple polygon.
 ::testing::AssertionResult isSimpleLoop(const std::vector<Bezier>& loop, double tol);
 
+// A wheel's toothed loop: finite, closed, simple when flattened at `tol`, counter-clockwise.
+::testing::AssertionResult isSoundToothedLoop(const std::vector<Bezier>& loop, double tol);
+
 // Positive for counter-clockwise polygons.
 double signedArea(const std::vector<Point>& polygon);
 

@@ -91,6 +91,15 @@ bool segmentsMeet(Point a, Point b, Point c, Point d) {
   return isSimplePolygon(flattenBeziers(loop, tol));
 }
 
+::testing::AssertionResult isSoundToothedLoop(const std::vector<Bezier>& loop, double tol) {
+  if (!allFinite(loop)) return ::testing::AssertionFailure() << "a point is not finite";
+  if (auto closed = isClosedChain(loop); !closed) return closed;
+  const std::vector<Point> poly = flattenBeziers(loop, tol);
+  if (auto simple = isSimplePolygon(poly); !simple) return simple;
+  if (!(signedArea(poly) > 0)) return ::testing::AssertionFailure() << "runs clockwise";
+  return ::testing::AssertionSuccess();
+}
+
 double signedArea(const std::vector<Point>& poly) {
   double area = 0;
   for (size_t i = 0; i < poly.size(); ++i) area += cross(poly[i], poly[(i + 1) % poly.size()]);
