@@ -70,6 +70,8 @@ TEST(EvaluateExpression, ImperialTorqueField) {
                                                         {"1 lbf\u00B7ft", 1.355817948},
                                                         {"1 lbf.ft", 1.355817948},
                                                         {"10 N.mm", 0.01},
+                                                        {"1 lbf\u00B7in", 0.112984829},
+                                                        {"1 LBF.IN", 0.112984829},
                                                         {"2 N\u00B7m", 2},
                                                         {"2Nm", 2},
                                                         {"1kNm", 1000},
