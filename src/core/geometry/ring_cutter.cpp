@@ -23,46 +23,138 @@ struct Vertex {
   double y = 0;
 };
 
+// atan2 to within an ulp or two, several times cheaper than the library's: the ratio of
+// the smaller to the larger coordinate is reduced against a table of 64 steps, leaving
+// an argument below 1/128 whose arctangent series converges after five terms.
+class FastAtan2 {
+ public:
+  FastAtan2() {
+    for (int k = 0; k <= kSteps; ++k) table_[k] = std::atan(static_cast<double>(k) / kSteps);
+  }
+
+  double operator()(double y, double x) const {
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const bool steep = ay > ax;
+    const double big = steep ? ay : ax;
+    if (!(big > 0)) return 0;
+    const double t = (steep ? ax : ay) / big;
+    const int k = static_cast<int>(t * kSteps + 0.5);
+    const double c = static_cast<double>(k) / kSteps;
+    const double u = (t - c) / (1 + t * c);
+    const double u2 = u * u;
+    double a = table_[k] + u * (1 - u2 * (1.0 / 3 - u2 * (1.0 / 5 - u2 * (1.0 / 7 - u2 / 9))));
+    if (steep) a = kPi / 2 - a;
+    if (x < 0) a = kPi - a;
+    return y < 0 ? -a : a;
+  }
+
+ private:
+  static constexpr int kSteps = 64;
+  std::array<double, kSteps + 1> table_{};
+};
+
 // A vertex in the ring frame: bin position of its angle (signed) and its radius.
 struct Polar {
   double bin = 0;
   double r = 0;
 };
 
-// Raises every bin between the two ends to the radius interpolated along the edge; the
-// ends are already folded onto non-negative bin positions.
-inline void raise(double* table, Polar a, Polar b) {
-  constexpr double last = CutterEnvelope::kBins;
-  if (a.bin > last && b.bin > last) return;
-  if (a.bin > b.bin) std::swap(a, b);
-  const int i0 = static_cast<int>(std::ceil(a.bin));
-  const int i1 = static_cast<int>(std::floor(std::min(last, b.bin)));
-  if (i0 > i1) return;
-  const double span = b.bin - a.bin;
-  if (!(span > 1e-12)) {
-    // Both ends on one bin: the edge stands across it.
-    table[i0] = std::max(table[i0], std::max(a.r, b.r));
-    return;
-  }
-  const double slope = (b.r - a.r) / span;
-  double r = a.r + slope * (i0 - a.bin);
-  for (int i = i0; i <= i1; ++i, r += slope) table[i] = std::max(table[i], r);
-}
+// The envelope table with a lower bound of each block of bins. An edge part that stays
+// at or below its block's bound cannot raise any bin there and is skipped: the table
+// comes out exactly as if every bin had been visited.
+class Raster {
+ public:
+  static constexpr int kBlockBits = 5;
+  static constexpr int kBlocks = (CutterEnvelope::kBins >> kBlockBits) + 1;
 
-// Both halves of the space fold onto |angle|. An edge that crosses the space's centre
-// line is split there, so the bins between the centre and its nearer end are covered
-// too; folding its two ends alone would leave them out, and bin 0 would only ever be
-// written by a vertex lying exactly on the centre line.
-inline void rasterise(double* table, double halfTurn, Polar a, Polar b) {
-  if ((a.bin < 0) != (b.bin < 0) && std::fabs(a.bin) + std::fabs(b.bin) < halfTurn) {
-    const double t = a.bin / (a.bin - b.bin);
-    const Polar centre{0, a.r + (b.r - a.r) * t};
-    raise(table, {std::fabs(a.bin), a.r}, centre);
-    raise(table, centre, {std::fabs(b.bin), b.r});
-    return;
+  explicit Raster(double* table) : table_(table) { refresh(); }
+
+  // Raises every bin between the two ends to the radius interpolated along the edge;
+  // the ends are already folded onto non-negative bin positions.
+  void raise(Polar a, Polar b) {
+    constexpr double last = CutterEnvelope::kBins;
+    if (a.bin > b.bin) std::swap(a, b);
+    if (!(a.bin <= last)) return;  // both ends beyond the table
+    // Both positions are non-negative here, so truncation is floor (and cheaper than it).
+    int i0 = static_cast<int>(a.bin);
+    if (i0 < a.bin) ++i0;
+    const int i1 = static_cast<int>(b.bin < last ? b.bin : last);
+    if (i0 > i1) return;
+    const double span = b.bin - a.bin;
+    if (!(span > 1e-12)) {
+      // Both ends on one bin: the edge stands across it.
+      raiseBin(i0, std::max(a.r, b.r));
+      return;
+    }
+    const double slope = (b.r - a.r) / span;
+    for (int j = i0 >> kBlockBits; j <= i1 >> kBlockBits; ++j) {
+      const int lo = std::max(i0, j << kBlockBits);
+      const int hi = std::min(i1, ((j + 1) << kBlockBits) - 1);
+      const double rLo = a.r + slope * (lo - a.bin);
+      const double rHi = a.r + slope * (hi - a.bin);
+      if (std::max(rLo, rHi) <= bound_[j]) continue;
+      dirty_[j] = true;
+      double r = rLo;
+      for (int i = lo; i <= hi; ++i, r += slope) table_[i] = std::max(table_[i], r);
+    }
   }
-  raise(table, {std::fabs(a.bin), a.r}, {std::fabs(b.bin), b.r});
-}
+
+  // Whether nothing reaching at most radius r anywhere in bins [lo, hi] (non-negative
+  // positions) can raise the table.
+  bool covers(double lo, double hi, double r) const {
+    constexpr double last = CutterEnvelope::kBins;
+    if (lo > last) return true;
+    const int j1 = static_cast<int>(hi < last ? hi : last) >> kBlockBits;
+    for (int j = static_cast<int>(lo) >> kBlockBits; j <= j1; ++j) {
+      if (r > bound_[j]) return false;
+    }
+    return true;
+  }
+
+  // Tightens the bounds of the blocks written since the last call.
+  void refresh() {
+    for (int j = 0; j < kBlocks; ++j) {
+      if (!dirty_[j]) continue;
+      dirty_[j] = false;
+      const int hi = std::min(CutterEnvelope::kBins, ((j + 1) << kBlockBits) - 1);
+      double lowest = table_[j << kBlockBits];
+      for (int i = (j << kBlockBits) + 1; i <= hi; ++i) lowest = std::min(lowest, table_[i]);
+      bound_[j] = lowest;
+    }
+  }
+
+  // Both halves of the space fold onto |angle|. An edge that crosses the space's centre
+  // line is split there, so the bins between the centre and its nearer end are covered
+  // too; folding its two ends alone would leave them out, and bin 0 would only ever be
+  // written by a vertex lying exactly on the centre line.
+  void edge(Polar a, Polar b, double halfTurn) {
+    if ((a.bin < 0) != (b.bin < 0) && std::fabs(a.bin) + std::fabs(b.bin) < halfTurn) {
+      const double t = a.bin / (a.bin - b.bin);
+      const Polar centre{0, a.r + (b.r - a.r) * t};
+      raise({std::fabs(a.bin), a.r}, centre);
+      raise(centre, {std::fabs(b.bin), b.r});
+      return;
+    }
+    raise({std::fabs(a.bin), a.r}, {std::fabs(b.bin), b.r});
+  }
+
+ private:
+  void raiseBin(int i, double r) {
+    if (r <= table_[i]) return;
+    table_[i] = r;
+    dirty_[i >> kBlockBits] = true;
+  }
+
+  double* table_;
+  std::array<double, kBlocks> bound_{};
+  std::array<bool, kBlocks> dirty_ = filled(true);
+
+  static std::array<bool, kBlocks> filled(bool v) {
+    std::array<bool, kBlocks> a{};
+    a.fill(v);
+    return a;
+  }
+};
 
 // The cutter tooth (tooth 0, centred on the cutter's +x axis) in its own frame.
 std::array<Vertex, kVertices> cutterTooth(int Nc, double xc, double m, double alpha) {
@@ -92,7 +184,7 @@ std::array<Vertex, kVertices> cutterTooth(int Nc, double xc, double m, double al
   return v;
 }
 
-void simulateCutter(double* table, double binScale, int N, double m, double alpha, double x,
+void simulateCutter(Raster& raster, double binScale, int N, double m, double alpha, double x,
                     const RingCutter& cutter) {
   const int Nc = cutter.N;
   const double ac = internalCentreDistance(m, alpha, Nc, cutter.x, N, x);
@@ -100,8 +192,8 @@ void simulateCutter(double* table, double binScale, int N, double m, double alph
   const double P = 2 * kPi / N;
   const double turn = -static_cast<double>(N - Nc) / Nc;
   const double halfTurn = kPi * binScale;
-  std::array<Polar, kVertices> prev{}, cur{};
-  for (int k = 0; k < kPositions; ++k) {
+  const FastAtan2 atan2;
+  auto place = [&](int k, std::array<Polar, kVertices>& out) {
     const double lambda = -3 * P + 6 * P * k / (kPositions - 1);
     const double cx = ac * std::cos(lambda), cy = ac * std::sin(lambda);
     const double phi = lambda * turn;
@@ -109,15 +201,61 @@ void simulateCutter(double* table, double binScale, int N, double m, double alph
     for (int i = 0; i < kVertices; ++i) {
       const double X = cx + c * tooth[i].x - s * tooth[i].y;
       const double Y = cy + s * tooth[i].x + c * tooth[i].y;
-      cur[i] = {std::atan2(Y, X) * binScale, std::sqrt(X * X + Y * Y)};
+      out[i] = {atan2(Y, X) * binScale, std::sqrt(X * X + Y * Y)};
     }
-    for (int i = 0; i < kVertices; ++i) {
-      rasterise(table, halfTurn, cur[i], cur[(i + 1) % kVertices]);
+  };
+  // Where a whole position (or a position and its predecessor) stays below the table,
+  // its edges are skipped at once: every edge lies between its ends in bin and radius.
+  struct Extent {
+    double lo, hi, r;
+  };
+  auto extent = [&](const std::array<Polar, kVertices>& v) {
+    Extent e{std::fabs(v[0].bin), std::fabs(v[0].bin), v[0].r};
+    bool below = false, above = false;
+    for (const Polar& p : v) {
+      const double b = std::fabs(p.bin);
+      e.lo = std::min(e.lo, b);
+      e.hi = std::max(e.hi, b);
+      e.r = std::max(e.r, p.r);
+      (p.bin < 0 ? below : above) = true;
     }
-    if (k > 0) {
-      for (int i = 0; i < kVertices; ++i) rasterise(table, halfTurn, prev[i], cur[i]);
+    if (below && above) e.lo = 0;  // may cross the centre line
+    return e;
+  };
+  auto polygon = [&](const std::array<Polar, kVertices>& v, const Extent& e) {
+    if (raster.covers(e.lo, e.hi, e.r)) return;
+    for (int i = 0; i + 1 < kVertices; ++i) raster.edge(v[i], v[i + 1], halfTurn);
+    raster.edge(v[kVertices - 1], v[0], halfTurn);
+  };
+  auto paths = [&](const std::array<Polar, kVertices>& from, const Extent& ef,
+                   const std::array<Polar, kVertices>& to, const Extent& et) {
+    const double lo = (ef.lo == 0 || et.lo == 0 || (from[0].bin < 0) != (to[0].bin < 0))
+                          ? 0
+                          : std::min(ef.lo, et.lo);
+    if (raster.covers(lo, std::max(ef.hi, et.hi), std::max(ef.r, et.r))) return;
+    for (int i = 0; i < kVertices; ++i) raster.edge(from[i], to[i], halfTurn);
+  };
+  // The same edges in any order give the same table. Starting where the cutter stands
+  // deepest in the space and working outwards raises the block bounds early, so most
+  // later edges are skipped.
+  const int middle = (kPositions - 1) / 2;
+  std::array<Polar, kVertices> centre{}, prev{}, cur{};
+  place(middle, centre);
+  const Extent centreExtent = extent(centre);
+  polygon(centre, centreExtent);
+  raster.refresh();
+  for (int step : {1, -1}) {
+    prev = centre;
+    Extent prevExtent = centreExtent;
+    for (int k = middle + step; k >= 0 && k < kPositions; k += step) {
+      place(k, cur);
+      const Extent curExtent = extent(cur);
+      polygon(cur, curExtent);
+      paths(prev, prevExtent, cur, curExtent);
+      raster.refresh();
+      std::swap(prev, cur);
+      prevExtent = curExtent;
     }
-    std::swap(prev, cur);
   }
 }
 
@@ -151,9 +289,10 @@ CutterEnvelope cutterEnvelope(int N, double m, double alpha, double x,
   env.halfPitch = kPi / N;
   env.radius.assign(CutterEnvelope::kBins + 1, 0.0);
   const double binScale = CutterEnvelope::kBins / env.halfPitch;
+  Raster raster(env.radius.data());
   for (const RingCutter& c : cutters) {
     if (c.N < 3 || c.N >= N) continue;
-    simulateCutter(env.radius.data(), binScale, N, m, alpha, x, c);
+    simulateCutter(raster, binScale, N, m, alpha, x, c);
   }
   return env;
 }
