@@ -60,9 +60,15 @@ double readPressureAngle(const Json& v, double fallback) {
 
 double readModule(const Json& v, double fallback) { return readNumber(v, fallback, 0.05, 100); }
 
+// Appends without a look-up: ordered objects search linearly, and the keys read from one JSON
+// object are distinct already.
+void append(Json& record, const std::string& key, Json value) {
+  record.get_ref<Json::object_t&>().push_back({key, std::move(value)});
+}
+
 void keep(Json& extra, const std::string& key, const Json& value) {
   if (!extra.is_object()) extra = Json::object();
-  extra[key] = carriedJson(value);
+  append(extra, key, carriedJson(value));
 }
 
 Json carried(const Json& v, int depth) {
@@ -70,7 +76,8 @@ Json carried(const Json& v, int depth) {
   if (v.is_number_float()) return std::isfinite(v.get<double>()) ? v : Json(nullptr);
   if (v.is_object()) {
     Json out = Json::object();
-    for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = carried(it.value(), depth + 1);
+    for (auto it = v.begin(); it != v.end(); ++it)
+      append(out, it.key(), carried(it.value(), depth + 1));
     return out;
   }
   if (v.is_array()) {
@@ -846,7 +853,7 @@ Json documentToJson(const Document& doc) {
   for (const Drive& d : doc.drives) drives.push_back(driveToJson(d));
   out["drives"] = drives;
   Json objects = Json::object();
-  for (const auto& [id, o] : doc.objects) objects[std::to_string(id)] = objectToJson(o);
+  for (const auto& [id, o] : doc.objects) append(objects, std::to_string(id), objectToJson(o));
   out["objects"] = objects;
   out["rootId"] = doc.rootId;
   out["nextId"] = doc.nextId;

@@ -1,0 +1,342 @@
+// Normalisation of documents from outside, including hostile and broken input.
+#include "core/model/normalize.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/model/document_json.h"
+#include "model_fixtures.h"
+
+namespace cw {
+namespace {
+
+using test::fromText;
+
+std::optional<Document> normalizeText(const std::string& text) {
+  Json value = Json::parse(text, nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return normalizeDocument(value);
+}
+
+TEST(Normalize, RejectsValuesWithoutObjectsRootOrDriver) {
+  const char* rejected[] = {
+      "null",
+      "[]",
+      "3",
+      R"("text")",
+      "{}",
+      R"({"rootId": 1})",
+      R"({"objects": {"1": {"type": "gear"}}})",
+      R"({"objects": [], "rootId": 1})",
+      R"({"objects": {"1": {"type": "gear"}}, "rootId": 2})",
+      R"({"objects": {"1": {"type": "gear"}}, "rootId": "1"})",
+      R"({"objects": {"1": {"type": "teapot"}}, "rootId": 1})",
+      R"({"objects": {"1": {"type": "gear"}}, "rootId": -1})",
+  };
+  for (const char* text : rejected) EXPECT_FALSE(normalizeText(text)) << text;
+}
+
+TEST(Normalize, DanglingSelectionAndLowNextId) {
+  const Document doc = fromText(R"({"objects": {
+      "1": {"type": "gear"},
+      "5": {"type": "gear", "parentId": 1, "connection": "mesh"},
+      "8": {"type": "gear", "parentId": 5, "connection": "axle"}},
+    "rootId": 1, "nextId": 3, "selectedId": 99})");
+  EXPECT_EQ(doc.selectedId, 1);
+  EXPECT_EQ(doc.nextId, 9);
+  EXPECT_EQ(doc.objects.size(), 3u);
+}
+
+TEST(Normalize, DropsUnknownTypesAndKeepsTheRest) {
+  const Document doc = fromText(R"({"objects": {
+      "1": {"type": "gear"},
+      "2": {"type": "worm", "parentId": 1},
+      "3": {"type": "gear", "parentId": 1, "connection": "mesh"}},
+    "rootId": 1})");
+  EXPECT_EQ(doc.objects.size(), 2u);
+  EXPECT_TRUE(doc.find(3));
+  EXPECT_FALSE(doc.find(2));
+}
+
+TEST(Normalize, MigratesTheRackEndlessFlag) {
+  struct Case {
+    const char* stored;
+    RackDisplay display;
+  };
+  const Case cases[] = {
+      {R"("endless": false)", RackDisplay::Length},
+      {R"("endless": true)", RackDisplay::Fade},
+      {R"("endless": false, "display": "cut")", RackDisplay::Cut},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string(
+            R"({"objects": {"1": {"type": "gear"}, "2": {"type": "rack", "parentId": 1, )") +
+        c.stored + "}}, \"rootId\": 1}";
+    const Document doc = fromText(text.c_str());
+    EXPECT_EQ(doc.find(2)->rack().display, c.display) << c.stored;
+    EXPECT_FALSE(documentToJson(doc)["objects"]["2"].contains("endless")) << c.stored;
+  }
+}
+
+TEST(Normalize, FillsHubsAndForcesSpurOnChainAndBeltSets) {
+  const Document doc = fromText(R"({"objects": {
+      "1": {"type": "chain", "helix": {"form": "helical", "hand": "left"},
+            "wheels": [{"N": 20, "hub": {"side": "one"}}, {"N": 10}]},
+      "2": {"type": "belt", "parentId": 1, "helix": {"form": "herringbone"}}},
+    "rootId": 1})");
+  const ChainRecord& chain = doc.find(1)->chain();
+  EXPECT_EQ(chain.wheels[0].hub.side, HubSide::One);
+  EXPECT_EQ(chain.wheels[0].hub.d, 0);
+  EXPECT_EQ(chain.wheels[0].hub.w, 0);
+  EXPECT_EQ(chain.wheels[0].N, 20);
+  EXPECT_EQ(chain.wheels[1].N, 10);
+  EXPECT_EQ(chain.helix.form, HelixForm::Spur);
+  EXPECT_EQ(chain.helix.hand, Hand::Left);
+  EXPECT_EQ(doc.find(2)->belt().helix.form, HelixForm::Spur);
+}
+
+TEST(Normalize, MissingSettingsTakeDefaultsAndLostMotionIsOnUnlessFalse) {
+  struct Case {
+    const char* value;
+    bool lostMotion;
+  };
+  const Case cases[] = {
+      {"false", false}, {"true", true}, {"0", true}, {"null", true}, {R"("false")", true}};
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string(R"({"settings": {"unitSystem": "imperial", "lostMotion": )") + c.value +
+        R"(}, "objects": {"1": {"type": "gear"}}, "rootId": 1})";
+    const Document doc = fromText(text.c_str());
+    EXPECT_EQ(doc.settings.lostMotion, c.lostMotion) << c.value;
+    Settings expected;
+    expected.unitSystem = UnitSystem::Imperial;
+    expected.lostMotion = c.lostMotion;
+    EXPECT_EQ(doc.settings, expected) << c.value;
+  }
+}
+
+TEST(Normalize, EarlyReleaseFileGetsDefaultsForMissingKeys) {
+  const Document doc = fromText(R"({"version": 0,
+    "drives": [{"id": 1, "target": {"objectId": 1, "member": null}, "rpm": 12,
+                "load": {"mode": "torque", "value": 2}}],
+    "objects": {"1": {"id": 1, "type": "gear", "N": 20, "x": 3, "y": 4}},
+    "rootId": 1, "nextId": 2, "selectedId": 1})");
+  EXPECT_EQ(doc.version, 1);
+  EXPECT_EQ(doc.nextDriveId, 2);
+  EXPECT_EQ(doc.settings.projection, Projection::Axonometric);
+  EXPECT_EQ(doc.find(1)->helix(), Helix{});
+  EXPECT_EQ(doc.drives[0].rpm, 12);
+  EXPECT_EQ(doc.find(1)->gear().N, 20);
+  EXPECT_EQ(doc.find(1)->x, 3);
+}
+
+// Each stored field value and what the object's field becomes.
+TEST(Normalize, WrongTypesTakeDefaultsAndNumbersAreClampedIntoTheirRanges) {
+  struct Case {
+    const char* field;
+    const char* stored;
+    double expected;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"N", "0", 4},
+      {"N", "-7", 4},
+      {"N", "15.5", 16},
+      {"N", "14.49", 14},
+      {"N", "1e300", 400},
+      {"N", R"("many")", 15},
+      {"N", "null", 15},
+      {"N", "true", 15},
+      {"N", "[]", 15},
+      {"module", "1e9", 100},
+      {"module", "0", 0.05},
+      {"module", "-1", 0.05},
+      {"module", "{}", 2},
+      {"shift", "5", 2},
+      {"shift", "-5", -1},
+      {"backlash", "9", 5},
+      {"thickness", "0", 0.1},
+      {"pressureAngle", "0", degrees(10)},
+      {"pressureAngle", "3", degrees(35)},
+      {"angle", "1e308", 1e6},
+      {"angle", "-2.5", -2.5},
+      {"loadShare", "2", 1},
+      {"loadShare", "null", nan},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string(
+            R"({"objects": {"1": {"type": "gear"}, "2": {"type": "gear", "parentId": 1, ")") +
+        c.field + "\": " + c.stored + "}}, \"rootId\": 1}";
+    const Document doc = fromText(text.c_str());
+    const TrainObject& o = *doc.find(2);
+    const std::string f = c.field;
+    double got = f == "N"               ? o.gear().N
+                 : f == "module"        ? o.gear().module
+                 : f == "shift"         ? o.gear().shift
+                 : f == "backlash"      ? o.gear().backlash
+                 : f == "thickness"     ? o.gear().thickness
+                 : f == "pressureAngle" ? o.gear().pressureAngle
+                 : f == "angle"         ? o.angle
+                                        : o.loadShare.value_or(nan);
+    if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(got)) << c.field << " " << c.stored;
+    } else {
+      EXPECT_NEAR(got, c.expected, 1e-12) << c.field << " " << c.stored;
+    }
+  }
+}
+
+TEST(Normalize, OtherRecordsAreClampedToo) {
+  const Document doc = fromText(R"({
+    "settings": {"curveTolerance": 5, "scale": -3, "theme": "purple", "grid": "yes"},
+    "drives": [{"id": 1, "rpm": 1e300, "load": {"mode": "force", "value": -4},
+                "backForth": {"on": 1, "interval": 0, "ease": 7}}],
+    "objects": {
+      "1": {"type": "planetary", "sunN": 2.6, "planets": 40, "ringN": 9999,
+            "roles": {"sun": "input", "carrier": "input", "ring": "fixed"},
+            "helix": {"angle": 2, "hand": "sideways", "gap": -1}},
+      "2": {"type": "chain", "parentId": 1, "chain": "99Z", "chamfer": 3,
+            "wheels": [{"N": 1000, "hole": {"type": "nutTrap", "count": 99, "d": -2}}]},
+      "3": {"type": "rack", "parentId": 2, "teeth": 0}},
+    "rootId": 1})");
+  EXPECT_EQ(doc.settings.curveTolerance, 0.05);
+  EXPECT_GT(doc.settings.scale, 0);
+  EXPECT_EQ(doc.settings.theme, Theme::Blueprint);
+  EXPECT_TRUE(doc.settings.grid);
+  const Drive& d = doc.drives[0];
+  EXPECT_EQ(d.rpm, kMaxMagnitude);
+  EXPECT_EQ(d.load.mode, LoadMode::Torque);
+  EXPECT_EQ(d.load.value, 0);
+  ASSERT_TRUE(d.backForth);
+  EXPECT_FALSE(d.backForth->on);
+  EXPECT_EQ(d.backForth->intervalOr(), 0.1);
+  EXPECT_EQ(d.backForth->easeOr(), 1);
+  const PlanetaryRecord& p = doc.find(1)->planetary();
+  EXPECT_EQ(p.sunN, 4);
+  EXPECT_EQ(p.planets, 12);
+  EXPECT_EQ(p.ringN, 400);
+  EXPECT_EQ(p.roles, Roles{});  // two inputs cannot be solved: back to the default roles
+  EXPECT_NEAR(p.helix.angle, degrees(45), 1e-15);
+  EXPECT_EQ(p.helix.hand, Hand::Right);
+  EXPECT_EQ(p.helix.gap, 0.0);
+  const ChainRecord& c = doc.find(2)->chain();
+  EXPECT_EQ(c.chain, "04C");
+  EXPECT_NEAR(*c.chamfer, degrees(45), 1e-15);
+  EXPECT_EQ(c.wheels[0].N, 200);
+  EXPECT_EQ(c.wheels[0].hole.count, 24);
+  EXPECT_EQ(c.wheels[0].hole.d, 0.0);
+  EXPECT_EQ(c.wheels[1], defaultChainWheels()[1]);  // a set always has its two wheels
+  EXPECT_FALSE(doc.find(3));                        // a rack cannot hang on a chain set
+}
+
+TEST(Normalize, CutsOffCyclesDanglingParentsAndImpossibleConnections) {
+  const Document doc = fromText(R"({"objects": {
+      "1": {"type": "gear", "parentId": 1, "connection": "mesh"},
+      "2": {"type": "gear", "parentId": 3, "connection": "mesh"},
+      "3": {"type": "gear", "parentId": 2, "connection": "mesh"},
+      "4": {"type": "gear", "parentId": 4},
+      "5": {"type": "gear", "parentId": 77},
+      "6": {"type": "internal", "parentId": 1, "connection": "sideways"},
+      "7": {"type": "internal", "parentId": 6, "connection": "mesh"},
+      "8": {"type": "rack", "parentId": 6},
+      "9": {"type": "gear", "parentId": 8},
+      "10": {"type": "gear", "parentId": 1, "connection": null}},
+    "rootId": 1, "selectedId": 3})");
+  std::vector<int> ids;
+  for (const auto& [id, o] : doc.objects) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 6, 7, 10}));
+  EXPECT_FALSE(doc.find(1)->parentId);
+  EXPECT_FALSE(doc.find(1)->connection);
+  EXPECT_EQ(doc.find(6)->connection, Connection::Mesh);
+  EXPECT_EQ(doc.find(7)->connection, Connection::Axle);  // a ring on a ring only shares a shaft
+  EXPECT_EQ(doc.find(10)->connection, Connection::Mesh);
+  EXPECT_EQ(doc.selectedId, 1);
+}
+
+TEST(Normalize, ObjectKeysMustBeDecimalIdsAndTheFirstOfARepeatWins) {
+  const Document doc = fromText(R"({"objects": {
+      "1": {"type": "gear"},
+      "x": {"type": "gear", "parentId": 1},
+      "-2": {"type": "gear", "parentId": 1},
+      "2.5": {"type": "gear", "parentId": 1},
+      "3": {"type": "gear", "parentId": 1, "N": 30},
+      "03": {"type": "gear", "parentId": 1, "N": 40},
+      "99999999999": {"type": "gear", "parentId": 1}},
+    "rootId": 1, "nextId": 1e300})");
+  ASSERT_EQ(doc.objects.size(), 2u);
+  EXPECT_EQ(doc.find(3)->gear().N, 30);
+  EXPECT_EQ(doc.find(3)->id, 3);
+  EXPECT_EQ(doc.nextId, kMaxId + 1);
+}
+
+TEST(Normalize, DriveIdsAreRepairedAndNextDriveIdEndsAboveThem) {
+  const Document doc = fromText(R"({
+    "drives": [{"id": 7, "rpm": 3}, {"id": 7, "target": {"objectId": 2, "member": "ring"}},
+               "junk", {"id": "x", "target": {"objectId": 2, "member": "sun"}}],
+    "objects": {"1": {"type": "gear"},
+                "2": {"type": "planetary", "parentId": 1,
+                      "roles": {"sun": "input2", "carrier": "output", "ring": "input"}}},
+    "rootId": 1, "nextDriveId": 2})");
+  ASSERT_EQ(doc.drives.size(), 2u);
+  EXPECT_EQ(doc.drives[0].id, 7);
+  EXPECT_EQ(doc.drives[0].rpm, 3);
+  EXPECT_EQ(doc.drives[0].target.objectId, 1);
+  EXPECT_EQ(doc.drives[1].target.objectId, 2);
+  EXPECT_EQ(doc.drives[1].target.member, Member::Sun);
+  EXPECT_NE(doc.drives[1].id, 7);
+  for (const Drive& d : doc.drives) EXPECT_GT(doc.nextDriveId, d.id);
+}
+
+TEST(Normalize, EmptyDrivesBecomeTheDefaultDrive) {
+  const Document doc =
+      fromText(R"({"drives": [], "objects": {"4": {"type": "belt"}}, "rootId": 4})");
+  ASSERT_EQ(doc.drives.size(), 1u);
+  EXPECT_EQ(doc.drives[0], defaultDrive(4));
+  EXPECT_EQ(doc.nextDriveId, 2);
+}
+
+TEST(Normalize, IsIdempotent) {
+  const Document once = fromText(R"({"objects": {
+      "1": {"type": "gear", "N": 3.7, "hole": {"type": "dflat", "key": "auto", "size": 5}},
+      "2": {"type": "belt", "parentId": 1, "wheels": [{"D": 1}, 5, {}]}},
+    "rootId": 1, "view": {"mode": "3d"}})");
+  auto twice = normalizeDocument(documentToJson(once));
+  ASSERT_TRUE(twice);
+  EXPECT_EQ(*twice, once);
+  EXPECT_EQ(documentToJson(*twice), documentToJson(once));
+}
+
+TEST(Normalize, CarriedListsLoseNumbersThatAreNotFinite) {
+  Json value = Json::parse(R"({"objects": {"1": {"type": "gear"}}, "rootId": 1})");
+  value["gears3d"] = Json::array({1.5, std::numeric_limits<double>::infinity()});
+  auto doc = normalizeDocument(value);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(*doc->gears3d, Json::parse("[1.5, null]"));
+}
+
+TEST(Normalize, TenThousandObjectsInAChain) {
+  Json objects = Json::object();
+  objects["1"] = Json::parse(R"({"type": "gear"})");
+  for (int id = 2; id <= 10000; ++id) {
+    Json o = Json::object();
+    o["type"] = id % 7 == 0 ? "internal" : "gear";
+    o["parentId"] = id - 1;
+    o["connection"] = "mesh";
+    objects[std::to_string(id)] = o;
+  }
+  Json value = Json::object();
+  value["objects"] = objects;
+  value["rootId"] = 1;
+  auto doc = normalizeDocument(value);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->objects.size(), 10000u);
+  EXPECT_EQ(doc->nextId, 10001);
+}
+
+}  // namespace
+}  // namespace cw
