@@ -5,13 +5,6 @@
 
 namespace cw {
 
-Point bezierPoint(const Bezier& b, double t) {
-  const double s = 1 - t;
-  const double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
-  return {b0 * b.p0.x + b1 * b.p1.x + b2 * b.p2.x + b3 * b.p3.x,
-          b0 * b.p0.y + b1 * b.p1.y + b2 * b.p2.y + b3 * b.p3.y};
-}
-
 Bezier straightSegment(Point a, Point b) {
   const Point d = b - a;
   return {a, a + d * (1.0 / 3.0), a + d * (2.0 / 3.0), b};

@@ -8,7 +8,6 @@
 
 namespace cw {
 
-
 // A point or vector in millimetres, y up.
 struct Point {
   double x = 0;
@@ -22,7 +21,8 @@ inline Point operator*(double s, Point a) { return {a.x * s, a.y * s}; }
 inline bool operator==(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 inline double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 inline double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
-inline double norm(Point a) { return std::hypot(a.x, a.y); }
+// Plain square root: lengths here are millimetres, far from overflow.
+inline double norm(Point a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 inline double distance(Point a, Point b) { return norm(a - b); }
 
 // A cubic segment: start, first control, second control, end.
@@ -34,7 +34,12 @@ struct Bezier {
 };
 
 // The point at parameter t in [0, 1].
-Point bezierPoint(const Bezier& b, double t);
+inline Point bezierPoint(const Bezier& b, double t) {
+  const double s = 1 - t;
+  const double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
+  return {b0 * b.p0.x + b1 * b.p1.x + b2 * b.p2.x + b3 * b.p3.x,
+          b0 * b.p0.y + b1 * b.p1.y + b2 * b.p2.y + b3 * b.p3.y};
+}
 
 // A straight segment: controls at the thirds of the chord.
 Bezier straightSegment(Point a, Point b);

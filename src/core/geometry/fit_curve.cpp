@@ -69,25 +69,25 @@ struct Fitter {
         }
       }
       b = {P0, P0 + T0 * a, Pn - T1 * bl, Pn};
-      // Derivative control differences, for B' and B''.
-      const Point d0 = (b.p1 - b.p0) * 3, d1 = (b.p2 - b.p1) * 3, d2 = (b.p3 - b.p2) * 3;
-      const Point e0 = (d1 - d0) * 2, e1 = (d2 - d1) * 2;
+      // Power basis B(t) = c0 + t·(c1 + t·(c2 + t·c3)): B, B' and B'' share one Horner pass.
+      const Point c0 = b.p0;
+      const Point c1 = (b.p1 - b.p0) * 3;
+      const Point c2 = (b.p0 - b.p1 * 2 + b.p2) * 3;
+      const Point c3 = b.p3 - b.p0 + (b.p1 - b.p2) * 3;
       err = 0;
       for (int k = 0; k <= n; ++k) {
         double t = params[k];
         const Point P = samples[k];
         for (int step = 0; step < kNewtonSteps; ++step) {
-          const double s = 1 - t;
-          const Point B = bezierPoint(b, t);
-          const Point D1 = d0 * (s * s) + d1 * (2 * s * t) + d2 * (t * t);
-          const Point D2 = e0 * s + e1 * t;
-          const Point diff = B - P;
+          const Point diff = c0 + (c1 + (c2 + c3 * t) * t) * t - P;
+          const Point D1 = c1 + (c2 * 2 + c3 * (3 * t)) * t;
+          const Point D2 = c2 * 2 + c3 * (6 * t);
           const double denom = dot(D1, D1) + dot(diff, D2);
           if (std::fabs(denom) < 1e-15) break;
           t = std::clamp(t - dot(diff, D1) / denom, 0.0, 1.0);
         }
         params[k] = t;
-        err = std::max(err, distance(bezierPoint(b, t), P));
+        err = std::max(err, distance(c0 + (c1 + (c2 + c3 * t) * t) * t, P));
       }
     }
     out = b;

@@ -42,7 +42,8 @@ struct Tooth {
     const double w = std::sqrt(std::max(0.0, R * R - rf * rf));
     return tauV(w);
   }
-  double tauV(double v) const { return std::atan2(-v, rf) + (c + v) / r; }
+  // rf > 0 always, so the angle of (rf, −v) is −atan(v/rf).
+  double tauV(double v) const { return (c + v) / r - std::atan(v / rf); }
   Point involutePoint(double u) const {
     const double a = psi0 - u;
     return rotate({rb, rb * u}, std::cos(a), std::sin(a));
@@ -284,22 +285,23 @@ GearGeometry gearGeometry(const GearParams& p) {
     }
   }
 
-  // The whole loop: the pitch turned N times, end points snapped so the chain closes exactly.
+  // The whole loop: the pitch turned N times. Each start point is the previous end point
+  // itself, so the chain closes exactly.
   const size_t per = pitch.size();
   g.outline.reserve(per * N);
   g.types.reserve(per * N);
+  Point previous = pitch.front().p0;
   for (int k = 0; k < N; ++k) {
     const double a = pitchAngle * k;
     const double ca = std::cos(a), sa = std::sin(a);
-    for (size_t i = 0; i < per; ++i) {
-      const Bezier& b = pitch[i];
+    for (const Bezier& b : pitch) {
       g.outline.push_back(
-          {rotate(b.p0, ca, sa), rotate(b.p1, ca, sa), rotate(b.p2, ca, sa), rotate(b.p3, ca, sa)});
+          {previous, rotate(b.p1, ca, sa), rotate(b.p2, ca, sa), rotate(b.p3, ca, sa)});
+      previous = g.outline.back().p3;
     }
     g.types.insert(g.types.end(), kinds.begin(), kinds.end());
   }
-  for (size_t i = 1; i < g.outline.size(); ++i) g.outline[i].p0 = g.outline[i - 1].p3;
-  if (!g.outline.empty()) g.outline.back().p3 = g.outline.front().p0;
+  g.outline.back().p3 = g.outline.front().p0;
   g.loops.push_back(g.outline);
 
   g.stats.segmentsPerTooth = static_cast<int>(per);
