@@ -80,14 +80,21 @@ class Raster {
     if (i0 < a.bin) ++i0;
     const int i1 = static_cast<int>(b.bin < last ? b.bin : last);
     if (i0 > i1) return;
+    // Most edges stay below the table everywhere they pass: find the first block where
+    // the edge's higher end could still raise something before doing any arithmetic.
+    const double top = std::max(a.r, b.r);
+    int j = i0 >> kBlockBits;
+    const int jEnd = i1 >> kBlockBits;
+    while (j <= jEnd && top <= bound_[j]) ++j;
+    if (j > jEnd) return;
     const double span = b.bin - a.bin;
     if (!(span > 1e-12)) {
       // Both ends on one bin: the edge stands across it.
-      raiseBin(i0, std::max(a.r, b.r));
+      raiseBin(i0, top);
       return;
     }
     const double slope = (b.r - a.r) / span;
-    for (int j = i0 >> kBlockBits; j <= i1 >> kBlockBits; ++j) {
+    for (; j <= jEnd; ++j) {
       const int lo = std::max(i0, j << kBlockBits);
       const int hi = std::min(i1, ((j + 1) << kBlockBits) - 1);
       const double rLo = a.r + slope * (lo - a.bin);
@@ -193,7 +200,21 @@ void simulateCutter(Raster& raster, double binScale, int N, double m, double alp
   const double turn = -static_cast<double>(N - Nc) / Nc;
   const double halfTurn = kPi * binScale;
   const FastAtan2 atan2;
-  auto place = [&](int k, std::array<Polar, kVertices>& out) {
+  // One position of the tooth, with the extent (bins and highest radius) of each run of
+  // kChunk polygon edges. Every edge lies between its ends in bin and radius, so a run
+  // that stays below the table's bounds is skipped at once, as are the vertex paths of a
+  // run whose extents at both positions do.
+  struct Extent {
+    double lo, hi, r;
+    bool negative, positive;
+  };
+  constexpr int kChunk = 8;
+  constexpr int kChunks = (kVertices + kChunk - 1) / kChunk;
+  struct Position {
+    std::array<Polar, kVertices> v;
+    std::array<Extent, kChunks> chunks;
+  };
+  auto place = [&](int k, Position& out) {
     const double lambda = -3 * P + 6 * P * k / (kPositions - 1);
     const double cx = ac * std::cos(lambda), cy = ac * std::sin(lambda);
     const double phi = lambda * turn;
@@ -201,60 +222,62 @@ void simulateCutter(Raster& raster, double binScale, int N, double m, double alp
     for (int i = 0; i < kVertices; ++i) {
       const double X = cx + c * tooth[i].x - s * tooth[i].y;
       const double Y = cy + s * tooth[i].x + c * tooth[i].y;
-      out[i] = {atan2(Y, X) * binScale, std::sqrt(X * X + Y * Y)};
+      out.v[i] = {atan2(Y, X) * binScale, std::sqrt(X * X + Y * Y)};
+    }
+    for (int ch = 0; ch < kChunks; ++ch) {
+      Extent e{1e300, 0, 0, false, false};
+      const int end = std::min(kVertices, (ch + 1) * kChunk);
+      for (int i = ch * kChunk; i <= end; ++i) {
+        const Polar& p = out.v[i % kVertices];
+        const double b = std::fabs(p.bin);
+        e.lo = std::min(e.lo, b);
+        e.hi = std::max(e.hi, b);
+        e.r = std::max(e.r, p.r);
+        (p.bin < 0 ? e.negative : e.positive) = true;
+      }
+      out.chunks[ch] = e;
     }
   };
-  // Where a whole position (or a position and its predecessor) stays below the table,
-  // its edges are skipped at once: every edge lies between its ends in bin and radius.
-  struct Extent {
-    double lo, hi, r;
+  auto covered = [&](const Extent& e) {
+    // A run with ends on both sides of the centre line may reach bin 0.
+    return raster.covers(e.negative && e.positive ? 0 : e.lo, e.hi, e.r);
   };
-  auto extent = [&](const std::array<Polar, kVertices>& v) {
-    Extent e{std::fabs(v[0].bin), std::fabs(v[0].bin), v[0].r};
-    bool below = false, above = false;
-    for (const Polar& p : v) {
-      const double b = std::fabs(p.bin);
-      e.lo = std::min(e.lo, b);
-      e.hi = std::max(e.hi, b);
-      e.r = std::max(e.r, p.r);
-      (p.bin < 0 ? below : above) = true;
+  auto polygon = [&](const Position& pos) {
+    for (int ch = 0; ch < kChunks; ++ch) {
+      if (covered(pos.chunks[ch])) continue;
+      const int end = std::min(kVertices, (ch + 1) * kChunk);
+      for (int i = ch * kChunk; i < end; ++i) {
+        raster.edge(pos.v[i], pos.v[(i + 1) % kVertices], halfTurn);
+      }
     }
-    if (below && above) e.lo = 0;  // may cross the centre line
-    return e;
   };
-  auto polygon = [&](const std::array<Polar, kVertices>& v, const Extent& e) {
-    if (raster.covers(e.lo, e.hi, e.r)) return;
-    for (int i = 0; i + 1 < kVertices; ++i) raster.edge(v[i], v[i + 1], halfTurn);
-    raster.edge(v[kVertices - 1], v[0], halfTurn);
-  };
-  auto paths = [&](const std::array<Polar, kVertices>& from, const Extent& ef,
-                   const std::array<Polar, kVertices>& to, const Extent& et) {
-    const double lo = (ef.lo == 0 || et.lo == 0 || (from[0].bin < 0) != (to[0].bin < 0))
-                          ? 0
-                          : std::min(ef.lo, et.lo);
-    if (raster.covers(lo, std::max(ef.hi, et.hi), std::max(ef.r, et.r))) return;
-    for (int i = 0; i < kVertices; ++i) raster.edge(from[i], to[i], halfTurn);
+  auto paths = [&](const Position& from, const Position& to) {
+    for (int ch = 0; ch < kChunks; ++ch) {
+      const Extent& a = from.chunks[ch];
+      const Extent& b = to.chunks[ch];
+      const Extent both{std::min(a.lo, b.lo), std::max(a.hi, b.hi), std::max(a.r, b.r),
+                        a.negative || b.negative, a.positive || b.positive};
+      if (covered(both)) continue;
+      const int end = std::min(kVertices, (ch + 1) * kChunk);
+      for (int i = ch * kChunk; i < end; ++i) raster.edge(from.v[i], to.v[i], halfTurn);
+    }
   };
   // The same edges in any order give the same table. Starting where the cutter stands
   // deepest in the space and working outwards raises the block bounds early, so most
   // later edges are skipped.
   const int middle = (kPositions - 1) / 2;
-  std::array<Polar, kVertices> centre{}, prev{}, cur{};
+  Position centre{}, prev{}, cur{};
   place(middle, centre);
-  const Extent centreExtent = extent(centre);
-  polygon(centre, centreExtent);
+  polygon(centre);
   raster.refresh();
   for (int step : {1, -1}) {
     prev = centre;
-    Extent prevExtent = centreExtent;
     for (int k = middle + step; k >= 0 && k < kPositions; k += step) {
       place(k, cur);
-      const Extent curExtent = extent(cur);
-      polygon(cur, curExtent);
-      paths(prev, prevExtent, cur, curExtent);
+      polygon(cur);
+      paths(prev, cur);
       raster.refresh();
       std::swap(prev, cur);
-      prevExtent = curExtent;
     }
   }
 }
