@@ -81,6 +81,11 @@ GearGeometry gearGeometry(const GearParams& p) {
   g.m = m;
   g.alpha = alpha;
   g.x = x;
+  // Outside any range the model allows: no outline rather than one of NaNs.
+  if (!(m > 0) || !std::isfinite(m) || !(alpha > 0 && alpha < 1.5) || !std::isfinite(x) ||
+      !std::isfinite(p.backlash) || !std::isfinite(p.tipReduction) || !std::isfinite(tol)) {
+    return g;
+  }
 
   // Radii and thickness.
   const double r = m * N / 2;

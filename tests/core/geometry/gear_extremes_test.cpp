@@ -104,6 +104,15 @@ TEST(GearExtremes, RootAtOrBelowTheCentreAndExcessiveBacklash) {
   EXPECT_NEAR(gear(30, 2, 20, 0, 0.002, 1).dPsi, 1.0 / 60, 1e-15);
 }
 
+TEST(GearExtremes, InputsNoModelAllowsGiveAnEmptyRecord) {
+  for (const GearParams& p : {GearParams{15, 0, degrees(20)}, GearParams{15, 2, 0},
+                              GearParams{15, 2, degrees(20), std::nan("")}}) {
+    const GearGeometry g = gearGeometry(p);
+    EXPECT_TRUE(g.outline.empty());
+    EXPECT_TRUE(g.loops.empty());
+  }
+}
+
 TEST(GearExtremes, ToleranceCapAndTinyTolerances) {
   // A module 100 gear at the smallest tolerance: the depth cap bounds every piece.
   const GearGeometry big = gear(4, 100, 20, 0, fitTolerance(0.0001, 100));
