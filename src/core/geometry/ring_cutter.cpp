@@ -266,18 +266,20 @@ void simulateCutter(Raster& raster, double binScale, int N, double m, double alp
   // deepest in the space and working outwards raises the block bounds early, so most
   // later edges are skipped.
   const int middle = (kPositions - 1) / 2;
-  Position centre{}, prev{}, cur{};
+  Position centre{}, a{}, b{};
   place(middle, centre);
   polygon(centre);
   raster.refresh();
   for (int step : {1, -1}) {
-    prev = centre;
+    const Position* prev = &centre;
+    Position* cur = &a;
     for (int k = middle + step; k >= 0 && k < kPositions; k += step) {
-      place(k, cur);
-      polygon(cur);
-      paths(prev, cur);
+      place(k, *cur);
+      polygon(*cur);
+      paths(*prev, *cur);
       raster.refresh();
-      std::swap(prev, cur);
+      prev = cur;
+      cur = cur == &a ? &b : &a;
     }
   }
 }

@@ -227,7 +227,9 @@ RingGeometry ringGeometry(const RingParams& p) {
   // One pitch around space 1 (at angle P), counter-clockwise from the tip arc of tooth 0.
   std::vector<Bezier> pitch;
   std::vector<SegmentKind> kinds;
-  const double sigmaTip = s.sigma(tip);
+  // A space already closed at the tip (out of the allowed shifts) has no flank: the tip
+  // arcs then join into the plain inner circle.
+  const double sigmaTip = std::max(0.0, s.sigma(tip));
   appendCubicArc(pitch, tip, sigmaTip, P - sigmaTip);
   kinds.assign(pitch.size(), SegmentKind::Tip);
   const Transform turn = Transform::rotation(P);
