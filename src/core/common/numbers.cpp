@@ -2,27 +2,56 @@
 #include "core/common/numbers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace cw {
 
 double roundHalfUp(double x) { return std::floor(x + 0.5); }
 
+namespace {
+// Decimal digits of a non-negative integer, written by hand so that no locale can put a
+// grouping or decimal mark into a file.
+std::string digitsOf(std::uint64_t v) {
+  char buffer[24];
+  int n = 0;
+  do {
+    buffer[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0);
+  std::string out;
+  while (n > 0) out += buffer[--n];
+  return out;
+}
+}  // namespace
+
 std::string formatFixed(double x, int decimals) {
   if (!std::isfinite(x)) return "0";
+  if (decimals < 0) decimals = 0;
+  if (decimals > 17) decimals = 17;
   const double scale = std::pow(10.0, decimals);
-  double scaled = x * scale;
-  // Beyond 2^53 every double is an integer already; scaling would only lose digits.
-  double rounded = std::fabs(scaled) < 9007199254740992.0 ? roundHalfUp(scaled) / scale : x;
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-  std::string text(buffer);
-  if (text.find('.') != std::string::npos) {
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
+  const double scaled = roundHalfUp(x * scale);
+  // Beyond 2^63 the value has no fraction a double could carry; "%.0f" writes no decimal
+  // mark, so it is safe from the locale too.
+  if (!(std::fabs(scaled) < 9.2e18)) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", x);
+    return buffer;
   }
-  if (text == "-0") text = "0";
-  return text;
+  if (scaled == 0) return "0";
+  const bool negative = scaled < 0;
+  const std::uint64_t units = static_cast<std::uint64_t>(std::fabs(scaled));
+  const std::uint64_t pow10 = static_cast<std::uint64_t>(scale);
+  std::string text = digitsOf(units / pow10);
+  std::uint64_t fraction = units % pow10;
+  if (fraction > 0) {
+    std::string f = digitsOf(fraction);
+    f.insert(0, static_cast<std::size_t>(decimals) - f.size(), '0');
+    while (!f.empty() && f.back() == '0') f.pop_back();
+    text += '.';
+    text += f;
+  }
+  return negative ? "-" + text : text;
 }
 
 }  // namespace cw

@@ -1,0 +1,349 @@
+// The placement walk: centres, layers, attachment points, rack frames and the drive forms
+// of every object reachable from the driver.
+#include "core/sim/kinematics.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/common/math.h"
+
+namespace cw {
+
+const ObjectState* Kinematics::find(int id) const {
+  auto it = states.find(id);
+  return it == states.end() ? nullptr : &it->second;
+}
+
+double objectRpm(const ObjectState* state, const std::vector<double>& driveRpms) {
+  if (!state || state->type == ObjectType::Rack) return 0;
+  return formRate(state->rot, driveRpms);
+}
+
+PlanetaryForms planetaryForms(const DriveForm& p, const Roles& roles, int Ns, int Np, int Nr,
+                              double take, const std::map<Member, DriveForm>& input2Forms,
+                              int driveCount) {
+  (void)Np;
+  PlanetaryForms out;
+  std::optional<Member> output;
+  std::map<Member, DriveForm> known;
+  for (Member m : kMembers) {
+    switch (roles.of(m)) {
+      case Role::Input:
+        known[m] = p;
+        break;
+      case Role::Fixed:
+        known[m] = zeroForm(driveCount);
+        break;
+      case Role::Input2: {
+        auto it = input2Forms.find(m);
+        known[m] = it != input2Forms.end() ? it->second : zeroForm(driveCount);
+        break;
+      }
+      case Role::Output:
+        if (!output) output = m;
+        break;
+    }
+  }
+  out.output = output.value_or(Member::Ring);
+  known.erase(out.output);
+  auto get = [&](Member m) {
+    auto it = known.find(m);
+    return it != known.end() ? it->second : zeroForm(driveCount);
+  };
+  const double ns = Ns, nr = Nr;
+  const double w = (Np + 1) * kPi / nr + take;
+  DriveForm sun = get(Member::Sun), carrier = get(Member::Carrier), ring = get(Member::Ring);
+  switch (out.output) {
+    case Member::Ring:
+      ring = formSum({{1 + ns / nr, &carrier}, {-ns / nr, &sun}}, w);
+      break;
+    case Member::Carrier:
+      carrier = formSum({{nr / (nr + ns), &ring}, {ns / (nr + ns), &sun}}, -nr * w / (nr + ns));
+      break;
+    case Member::Sun:
+      sun = formSum({{1 + nr / ns, &carrier}, {-nr / ns, &ring}}, nr / ns * w);
+      break;
+  }
+  out.sun = std::move(sun);
+  out.carrier = std::move(carrier);
+  out.ring = std::move(ring);
+  return out;
+}
+
+PlanetState planetForms(const PlanetaryForms& set, double phi, int Ns, int Np, double q) {
+  PlanetState planet;
+  planet.phi = scaled(set.carrier, 1, phi);
+  const double ratio = static_cast<double>(Ns) / Np;
+  planet.rot = formSum({{1 + ratio, &planet.phi}, {-ratio, &set.sun}}, kPi + kPi / Np + q);
+  return planet;
+}
+
+ChainForms chainForms(const DriveForm& A, int NA, int NB, double psi, const ChainPathAngles& path) {
+  ChainForms out;
+  out.A = A;
+  const double ratio = static_cast<double>(NA) / NB;
+  out.B = scaled(A, ratio,
+                 psi + ratio * (path.phiT - psi) + path.phiT + (path.WA + path.L) * 2 * kPi / NB);
+  out.chainParam = scaled(A, -1, psi - path.phiT);
+  return out;
+}
+
+namespace {
+
+Point polar(double r, double angle) { return {r * std::cos(angle), r * std::sin(angle)}; }
+
+// The ideal planet angles i·2π/n rounded to the nearest multiple of 2π/(Ns + Nr).
+std::vector<double> planetAngles(int Ns, int Nr, int n) {
+  std::vector<double> out;
+  const double b = 2 * kPi / (Ns + Nr);
+  for (int i = 0; i < n; ++i) out.push_back(std::floor(i * 2 * kPi / n / b + 0.5) * b);
+  return out;
+}
+
+class Walk {
+ public:
+  Walk(const Document& doc, const Solution& sol, const KinematicsOptions& opts, Kinematics& kin)
+      : doc_(doc), sol_(sol), opts_(opts), kin_(kin), driveCount_(kin.drives) {
+    for (const auto& [id, obj] : doc.objects)
+      if (obj.parentId && *obj.parentId != id) children_[*obj.parentId].push_back(id);
+  }
+
+  void run() {
+    const TrainObject* root = doc_.find(doc_.rootId);
+    if (!root) return;
+    placeRoot(*root);
+    std::vector<int> stack;
+    pushChildren(root->id, stack);
+    while (!stack.empty()) {
+      const int id = stack.back();
+      stack.pop_back();
+      if (kin_.states.count(id)) continue;  // a cycle back into the placed tree
+      const TrainObject* obj = doc_.find(id);
+      const ObjectState* parent = obj && obj->parentId ? kin_.find(*obj->parentId) : nullptr;
+      if (!obj || !parent) continue;
+      placeChild(*obj, *parent);
+      pushChildren(id, stack);
+    }
+  }
+
+ private:
+  void pushChildren(int id, std::vector<int>& stack) {
+    auto it = children_.find(id);
+    if (it == children_.end()) return;
+    for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) stack.push_back(*c);
+  }
+
+  ObjectState& add(const TrainObject& obj) {
+    ObjectState& s = kin_.states[obj.id];
+    s.id = obj.id;
+    s.type = obj.type();
+    kin_.order.push_back(obj.id);
+    return s;
+  }
+
+  void placeRoot(const TrainObject& obj) {
+    ObjectState& s = add(obj);
+    s.x = obj.x.value_or(0);
+    s.y = obj.y.value_or(0);
+    const DriveForm p = unitForm(driveCount_, 0);
+    if (obj.is(ObjectType::Rack)) {
+      RackFrame frame;
+      frame.O = {s.x, s.y};
+      frame.psi = -kPi / 2;
+      s.rack = frame;
+    }
+    finish(obj, s, p);
+  }
+
+  void placeChild(const TrainObject& obj, const ObjectState& parent) {
+    ObjectState& s = add(obj);
+    const DriveForm& A = parent.attach.rot;
+    s.x = parent.attach.x;
+    s.y = parent.attach.y;
+    if (obj.connection != Connection::Mesh) {
+      s.level = parent.level + 1;
+      const bool phased = obj.is(ObjectType::Gear) || obj.is(ObjectType::Internal);
+      finish(obj, s, phased ? scaled(A, 1, obj.angle) : A);
+      return;
+    }
+    s.level = parent.level;
+    const MeshPair* pair = sol_.pair(obj.id);
+    const ObjectGeometry* pg = sol_.find(parent.id);
+    const ObjectGeometry* cg = sol_.find(obj.id);
+    if (!pair || !pg || !cg) {
+      finish(obj, s, A);
+      return;
+    }
+    s.pairKind = pair->kind;
+    const double k = obj.angle;
+    switch (pair->kind) {
+      case MeshKind::External: {
+        const double r12 = static_cast<double>(pg->gear->N) / cg->gear->N;
+        const double take = takeOf(obj.id, A, pair->lag);
+        moveAlong(s, pair->a, k);
+        finish(obj, s, scaled(A, -r12, k + kPi + kPi / cg->gear->N + r12 * k + take));
+        return;
+      }
+      case MeshKind::RingChild: {
+        const double ratio = static_cast<double>(pg->gear->N) / cg->ring->N;
+        const double take = -takeOf(obj.id, A, pair->lag);
+        moveAlong(s, pair->a, k);
+        finish(obj, s, scaled(A, ratio, (k + kPi) - ratio * (k + kPi) + take));
+        return;
+      }
+      case MeshKind::RingParent: {
+        const double ratio = static_cast<double>(pg->ring->N) / cg->gear->N;
+        const double take = -takeOf(obj.id, A, pair->lag);
+        moveAlong(s, pair->a, k);
+        finish(obj, s, scaled(A, ratio, k - ratio * k + take));
+        return;
+      }
+      case MeshKind::RackChild: {
+        RackFrame frame;
+        frame.psi = k;
+        frame.O = Point{parent.attach.x, parent.attach.y} + polar(pair->a, k);
+        frame.ex = polar(1, k + kPi / 2);
+        frame.ey = polar(1, k + kPi);
+        s.x = frame.O.x;
+        s.y = frame.O.y;
+        s.rack = frame;
+        const double r = pg->r;
+        finish(obj, s, scaled(A, r, -r * k));
+        return;
+      }
+      case MeshKind::RackParent: {
+        const RackFrame& frame = *parent.rack;
+        const Point c = frame.O + frame.ex * k + frame.ey * pair->a;
+        s.x = c.x;
+        s.y = c.y;
+        s.psi = frame.psi;
+        const double r = cg->r;
+        const DriveForm T = parent.travel ? *parent.travel : zeroForm(driveCount_);
+        finish(obj, s, scaled(T, r > 0 ? 1 / r : 0, frame.psi - (r > 0 ? k / r : 0)));
+        return;
+      }
+    }
+  }
+
+  static void moveAlong(ObjectState& s, double a, double angle) {
+    s.x += a * std::cos(angle);
+    s.y += a * std::sin(angle);
+  }
+
+  // The take-up that turns a mesh child back by its backlash so the loaded flanks touch.
+  double takeOf(int childId, const DriveForm& A, double lag) const {
+    auto supplied = opts_.takes.find(childId);
+    if (supplied != opts_.takes.end()) return supplied->second;
+    const double rate = formRate(A, kin_.dirs);
+    const double sign = rate < 0 ? -1 : 1;
+    const double s = kin_.back.count(childId) ? -1 : 1;
+    return s * sign * lag;
+  }
+
+  // Sets the rotation, the attachment point and the type's own records from the arriving
+  // form p.
+  void finish(const TrainObject& obj, ObjectState& s, const DriveForm& p) {
+    s.inForm = p;
+    s.attach.x = s.x;
+    s.attach.y = s.y;
+    switch (obj.type()) {
+      case ObjectType::Rack:
+        s.travel = p;
+        s.rot = zeroForm(driveCount_);
+        s.attach.rot = s.rot;
+        if (s.rack) s.rack->window = windowOf(obj);
+        break;
+      case ObjectType::Planetary:
+        finishPlanetary(obj, s, p);
+        break;
+      default:
+        // Gears, internal gears and, until their wheel geometry exists, chain and belt
+        // sets (which then hang their children on wheel A at the set's centre).
+        s.rot = p;
+        s.attach.rot = p;
+        if (obj.is(ObjectType::Chain) || obj.is(ObjectType::Belt)) {
+          s.psi = obj.angle;
+          s.A = p;
+        }
+        break;
+    }
+  }
+
+  void finishPlanetary(const TrainObject& obj, ObjectState& s, const DriveForm& p) {
+    const PlanetaryRecord& set = obj.planetary();
+    std::map<Member, DriveForm> input2;
+    for (std::size_t i = 0; i < doc_.drives.size(); ++i) {
+      const DriveTarget& t = doc_.drives[i].target;
+      if (i > 0 && t.objectId == obj.id && t.member)
+        input2[*t.member] = unitForm(driveCount_, static_cast<int>(i));
+    }
+    const PlanetaryForms forms =
+        planetaryForms(p, set.roles, set.sunN, set.planetN, set.ringN, 0, input2, driveCount_);
+    s.sun = forms.sun;
+    s.carrier = forms.carrier;
+    s.ring = forms.ring;
+    s.outputMember = forms.output;
+    s.rot = forms.output == Member::Sun       ? forms.sun
+            : forms.output == Member::Carrier ? forms.carrier
+                                              : forms.ring;
+    s.attach.rot = s.rot;
+    if (set.planetN > 0 && set.sunN + set.ringN > 0)
+      for (double phi : planetAngles(set.sunN, set.ringN, set.planets))
+        s.planets.push_back(planetForms(forms, phi, set.sunN, set.planetN, 0));
+  }
+
+  RackWindow windowOf(const TrainObject& rack) const {
+    const ObjectGeometry* g = sol_.find(rack.id);
+    RackWindowInput in;
+    in.pitch = g ? g->pitch : kPi * rack.rack().module;
+    in.teeth = rack.rack().teeth;
+    in.display = keyOf(rack.rack().display);
+    in.endMargin = rack.rack().endMargin;
+    if (rack.parentId)
+      if (const ObjectGeometry* pg = sol_.find(*rack.parentId)) in.tipRadii.push_back(pg->ra);
+    auto it = children_.find(rack.id);
+    if (it != children_.end())
+      for (int id : it->second) {
+        const TrainObject* child = doc_.find(id);
+        if (!child || child->connection != Connection::Mesh) continue;
+        in.contacts.push_back(child->angle);
+        if (const ObjectGeometry* cg = sol_.find(id)) in.tipRadii.push_back(cg->ra);
+      }
+    return rackWindow(in);
+  }
+
+  const Document& doc_;
+  const Solution& sol_;
+  const KinematicsOptions& opts_;
+  Kinematics& kin_;
+  int driveCount_;
+  std::map<int, std::vector<int>> children_;
+};
+
+}  // namespace
+
+Kinematics solveKinematics(const Document& doc, const Solution& solution,
+                           const KinematicsOptions& options) {
+  Kinematics kin;
+  kin.drives = static_cast<int>(doc.drives.size());
+  for (std::size_t i = 0; i < doc.drives.size(); ++i) {
+    const double rpm = std::isfinite(doc.drives[i].rpm) ? doc.drives[i].rpm : 0;
+    kin.rpms.push_back(rpm);
+    const bool overridden = i < options.driveDirs.size() && options.driveDirs[i];
+    kin.dirs.push_back(overridden ? *options.driveDirs[i] : rpm);
+  }
+  if (options.hand) {
+    int id = options.hand->id;
+    while (id != doc.rootId && !kin.back.count(id)) {
+      const TrainObject* obj = doc.find(id);
+      if (!obj) break;
+      kin.back.insert(id);
+      if (!obj->parentId) break;
+      id = *obj->parentId;
+    }
+  }
+  Walk(doc, solution, options, kin).run();
+  return kin;
+}
+
+}  // namespace cw

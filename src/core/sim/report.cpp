@@ -1,0 +1,116 @@
+// The headless report of a solved document.
+#include "core/sim/report.h"
+
+#include <cmath>
+#include <string>
+
+namespace cw {
+
+namespace {
+
+// Finite numbers only: a report never carries NaN or infinity.
+double finite(double v) { return std::isfinite(v) ? v : 0; }
+
+Json statsJson(const OutlineStats& s) {
+  Json j;
+  j["segmentsPerTooth"] = s.segmentsPerTooth;
+  j["totalSegments"] = s.totalSegments;
+  if (s.fitted) {
+    j["flank"] = {{"trochoid", s.flank.trochoid}, {"involute", s.flank.involute}};
+    j["maxFitError"] = finite(s.maxFitError);
+  }
+  return j;
+}
+
+Json geometryJson(const ObjectGeometry& g) {
+  Json j;
+  j["kind"] = keyOf(g.kind);
+  if (g.gear) {
+    const GearGeometry& w = *g.gear;
+    j["N"] = w.N;
+    j["m"] = finite(w.m);
+    j["alpha"] = finite(w.alpha);
+    j["x"] = finite(w.x);
+    j["r"] = finite(w.r);
+    j["rb"] = finite(w.rb);
+    j["ra"] = finite(w.ra);
+    j["rf"] = finite(w.rf);
+    j["psi"] = finite(w.psi);
+    j["dPsi"] = finite(w.dPsi);
+    j["rStar"] = finite(w.rStar);
+    j["undercut"] = w.undercut;
+    j["stats"] = statsJson(w.stats);
+  } else if (g.ring) {
+    const RingGeometry& w = *g.ring;
+    j["N"] = w.N;
+    j["m"] = finite(w.m);
+    j["alpha"] = finite(w.alpha);
+    j["x"] = finite(w.x);
+    j["r"] = finite(w.r);
+    j["rb"] = finite(w.rb);
+    j["ra"] = finite(w.ra);
+    j["rf"] = finite(w.rf);
+    j["rOut"] = finite(w.rOut);
+    j["psi"] = finite(w.psi);
+    j["dPsi"] = finite(w.dPsi);
+    j["pointed"] = w.pointed;
+    j["stats"] = statsJson(w.stats);
+  } else if (g.rack) {
+    const RackGeometry& w = *g.rack;
+    j["m"] = finite(w.m);
+    j["alpha"] = finite(w.alpha);
+    j["p"] = finite(w.p);
+    j["ha"] = finite(w.ha);
+    j["hf"] = finite(w.hf);
+    j["body"] = finite(w.body);
+    j["wt"] = finite(w.wt);
+    j["wr"] = finite(w.wr);
+    j["teeth"] = g.teeth;
+    j["pitch"] = finite(g.pitch);
+    j["length"] = finite(g.length);
+  }
+  return j;
+}
+
+}  // namespace
+
+Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& kin) {
+  Json report;
+  Json objects = Json::object();
+  for (const auto& [id, obj] : doc.objects) {
+    Json o;
+    o["type"] = keyOf(obj.type());
+    o["name"] = obj.name;
+    o["label"] = objectLabel(obj);
+    if (const ObjectGeometry* g = geo.find(id)) o["geometry"] = geometryJson(*g);
+    if (const ObjectState* s = kin.find(id)) {
+      o["placement"] = {{"x", finite(s->x)}, {"y", finite(s->y)}, {"level", s->level}};
+      o["rpm"] = finite(objectRpm(s, kin.rpms));
+      if (s->travel) o["travelPerMinute"] = finite(formRate(*s->travel, kin.rpms) * 2 * kPi);
+    }
+    objects[std::to_string(id)] = std::move(o);
+  }
+  report["objects"] = std::move(objects);
+
+  Json meshes = Json::object();
+  for (const auto& [child, pair] : geo.pairs) {
+    const TrainObject* obj = doc.find(child);
+    Json m;
+    m["parent"] = obj && obj->parentId ? Json(*obj->parentId) : Json();
+    m["kind"] = meshKindName(pair.kind);
+    m["a"] = finite(pair.a);
+    m["alphaW"] = finite(pair.alphaW);
+    m["contactRatio"] = finite(pair.contactRatio);
+    m["lag"] = finite(pair.lag);
+    if (pair.kind == MeshKind::External) m["tipReduction"] = finite(pair.tipReduction);
+    meshes[std::to_string(child)] = std::move(m);
+  }
+  report["meshes"] = std::move(meshes);
+
+  Json warnings = Json::object();
+  for (const auto& [id, list] : geo.warnings) warnings[std::to_string(id)] = list;
+  report["warnings"] = std::move(warnings);
+  return report;
+}
+
+}  // namespace cw

@@ -1,0 +1,61 @@
+// The geometric derivation of a document: every object's wheel records and every mesh.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/geometry/gear_geometry.h"
+#include "core/geometry/rack_geometry.h"
+#include "core/geometry/ring_geometry.h"
+#include "core/model/document.h"
+#include "core/sim/mesh_math.h"
+
+namespace cw {
+
+// Records are shared with the geometry cache and never changed once built. Planetary,
+// chain and belt records join as their builders arrive; until then those objects have no
+// geometry and are placed by the walk without wheels.
+struct ObjectGeometry {
+  ObjectType kind = ObjectType::Gear;
+  std::shared_ptr<const GearGeometry> gear;  // kind gear
+  std::shared_ptr<const RingGeometry> ring;  // kind internal
+  std::shared_ptr<const RackGeometry> rack;  // kind rack
+  double r = 0;
+  double ra = 0;
+  double rf = 0;
+  double rb = 0;
+  double rOut = 0;  // internal: rim radius
+  // Racks.
+  int teeth = 0;
+  double pitch = 0;
+  double length = 0;
+};
+
+enum class MeshKind { External, RingChild, RingParent, RackChild, RackParent };
+
+// "external", "ringChild", "ringParent", "rackChild", "rackParent".
+const char* meshKindName(MeshKind kind);
+
+struct MeshPair {
+  MeshKind kind = MeshKind::External;
+  double a = 0;       // centre distance; rack pairs: gear centre to reference line
+  double alphaW = 0;  // working pressure angle
+  double lag = 0;     // half the play of the mesh as an angle of the child
+  double contactRatio = 0;
+  double tipReduction = 0;  // external pairs: k of this mesh
+  MeshEngine engine;
+};
+
+struct Solution {
+  std::map<int, ObjectGeometry> objects;
+  std::map<int, MeshPair> pairs;  // keyed by the mesh's child
+  std::map<int, std::vector<std::string>> warnings;
+
+  const ObjectGeometry* find(int id) const;
+  const MeshPair* pair(int childId) const;
+};
+
+}  // namespace cw

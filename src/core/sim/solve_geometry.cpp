@@ -1,0 +1,279 @@
+// Solving a document's geometry in three passes: tip reductions, wheel records, mesh pairs.
+#include "core/sim/solve_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/common/numbers.h"
+#include "core/sim/mesh_math.h"
+
+namespace cw {
+
+const ObjectGeometry* Solution::find(int id) const {
+  auto it = objects.find(id);
+  return it == objects.end() ? nullptr : &it->second;
+}
+
+const MeshPair* Solution::pair(int childId) const {
+  auto it = pairs.find(childId);
+  return it == pairs.end() ? nullptr : &it->second;
+}
+
+const char* meshKindName(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::External:
+      return "external";
+    case MeshKind::RingChild:
+      return "ringChild";
+    case MeshKind::RingParent:
+      return "ringParent";
+    case MeshKind::RackChild:
+      return "rackChild";
+    case MeshKind::RackParent:
+      return "rackParent";
+  }
+  return "external";
+}
+
+ObjectTransverse objectTransverse(const TrainObject& obj) {
+  ObjectTransverse out;
+  const bool spurOnly = obj.is(ObjectType::Chain) || obj.is(ObjectType::Belt);
+  const Helix& helix = obj.helix();
+  out.beta = !spurOnly && helix.form != HelixForm::Spur ? helix.angle : 0;
+  double shift = 0;
+  if (obj.is(ObjectType::Gear)) shift = obj.gear().shift;
+  if (obj.is(ObjectType::Internal)) shift = obj.internal().shift;
+  static_cast<TransverseValues&>(out) = transverseValues(
+      obj.module().value_or(1), obj.pressureAngle().value_or(degrees(20)), shift, out.beta);
+  return out;
+}
+
+double fitTolerance(const Document& doc, double module) {
+  const double c = doc.settings.curveTolerance > 0 ? doc.settings.curveTolerance : 0.002;
+  return fitTolerance(c, module);
+}
+
+namespace {
+
+bool meshesWithParent(const Document& doc, const TrainObject& obj, ObjectType parentType,
+                      const TrainObject** parentOut) {
+  if (obj.connection != Connection::Mesh || !obj.parentId || *obj.parentId == obj.id) return false;
+  const TrainObject* parent = doc.find(*obj.parentId);
+  if (!parent || !parent->is(parentType)) return false;
+  if (parentOut) *parentOut = parent;
+  return true;
+}
+
+std::string key(const char* kind, std::initializer_list<double> values) {
+  std::string k = kind;
+  for (double v : values) {
+    k += '|';
+    k += formatFixed(v, 6);
+  }
+  return k;
+}
+
+std::string twoDecimals(double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", roundHalfUp(x * 100) / 100);
+  return buffer;
+}
+
+MeshWheel wheelOf(const GearGeometry& g) {
+  return {g.N, g.m, g.alpha, g.x, g.r, g.rb, g.ra, g.rStar, g.psi, g.dPsi};
+}
+
+MeshWheel wheelOf(const RingGeometry& g) {
+  return {g.N, g.m, g.alpha, g.x, g.r, g.rb, g.ra, g.ra, g.psi, g.dPsi};
+}
+
+class Solver {
+ public:
+  Solver(const Document& doc, GeometryCache& cache) : doc_(doc), cache_(cache) {}
+
+  Solution run() {
+    cache_.beginSolve();
+    tipReductions();
+    for (const auto& [id, obj] : doc_.objects) buildRecord(obj);
+    for (const auto& [id, obj] : doc_.objects) buildPair(obj);
+    cache_.endSolve();
+    return std::move(sol_);
+  }
+
+ private:
+  void warn(int id, std::string text) { sol_.warnings[id].push_back(std::move(text)); }
+
+  void tipReductions() {
+    for (const auto& [id, obj] : doc_.objects) {
+      const TrainObject* parent = nullptr;
+      if (!obj.is(ObjectType::Gear) || !meshesWithParent(doc_, obj, ObjectType::Gear, &parent))
+        continue;
+      const ObjectTransverse tp = objectTransverse(*parent);
+      const ObjectTransverse tc = objectTransverse(obj);
+      const double k =
+          externalCentreDistance(parent->gear().N, obj.gear().N, tp.m, tp.alpha, tp.x, tc.x).k;
+      tip_[id] = std::max(tip_[id], k);
+      tip_[parent->id] = std::max(tip_[parent->id], k);
+    }
+  }
+
+  void buildRecord(const TrainObject& obj) {
+    const ObjectTransverse t = objectTransverse(obj);
+    const double tol = fitTolerance(doc_, obj.module().value_or(1));
+    ObjectGeometry g;
+    g.kind = obj.type();
+    switch (obj.type()) {
+      case ObjectType::Gear: {
+        const GearRecord& rec = obj.gear();
+        GearParams p{rec.N, t.m, t.alpha, t.x, tip_[obj.id], rec.backlash / t.m, tol};
+        g.gear = cache_.get<GearGeometry>(
+            key("gear", {double(p.N), p.m, p.alpha, p.x, p.tipReduction, rec.backlash, p.tol}),
+            [&] { return gearGeometry(p); });
+        g.r = g.gear->r;
+        g.ra = g.gear->ra;
+        g.rf = g.gear->rf;
+        g.rb = g.gear->rb;
+        if (g.gear->undercut && g.gear->rStar > 1.02 * g.gear->rb)
+          warn(obj.id, "Undercut: consider a profile shift");
+        break;
+      }
+      case ObjectType::Internal: {
+        const InternalRecord& rec = obj.internal();
+        RingParams p;
+        p.N = rec.N;
+        p.m = t.m;
+        p.alpha = t.alpha;
+        p.x = t.x;
+        p.rim = rec.rim / t.m;
+        p.backlash = rec.backlash / t.m;
+        p.tol = tol;
+        p.cutters = cuttersOf(obj);
+        std::string k = key("ring", {double(p.N), p.m, p.alpha, p.x, rec.rim, rec.backlash, tol});
+        for (const RingCutter& c : p.cutters)
+          k += "|" + std::to_string(c.N) + ":" + formatFixed(c.x, 6);
+        g.ring = cache_.get<RingGeometry>(k, [&] { return ringGeometry(p); });
+        g.r = g.ring->r;
+        g.ra = g.ring->ra;
+        g.rf = g.ring->rf;
+        g.rb = g.ring->rb;
+        g.rOut = g.ring->rOut;
+        break;
+      }
+      case ObjectType::Rack: {
+        const RackRecord& rec = obj.rack();
+        g.rack = cache_.get<RackGeometry>(key("rack", {t.m, t.alpha, rec.bodyHeight}), [&] {
+          return rackGeometry(t.m, t.alpha, rec.bodyHeight / t.m);
+        });
+        g.teeth = std::max(1, static_cast<int>(roundHalfUp(rec.teeth)));
+        g.pitch = g.rack->p;
+        g.length = g.pitch * g.teeth;
+        break;
+      }
+      case ObjectType::Planetary:
+      case ObjectType::Chain:
+      case ObjectType::Belt:
+        // Their wheel builders plug in here; until then they have no geometry record.
+        return;
+    }
+    sol_.objects[obj.id] = std::move(g);
+  }
+
+  // The gears that mesh with a ring, sorted by teeth and then by shift.
+  std::vector<RingCutter> cuttersOf(const TrainObject& ring) const {
+    std::vector<RingCutter> cutters;
+    const TrainObject* parent = nullptr;
+    if (meshesWithParent(doc_, ring, ObjectType::Gear, &parent))
+      cutters.push_back({parent->gear().N, objectTransverse(*parent).x});
+    for (const auto& [id, obj] : doc_.objects)
+      if (obj.is(ObjectType::Gear) && obj.parentId == ring.id && id != ring.id &&
+          obj.connection == Connection::Mesh)
+        cutters.push_back({obj.gear().N, objectTransverse(obj).x});
+    std::sort(cutters.begin(), cutters.end(), [](const RingCutter& a, const RingCutter& b) {
+      return a.N != b.N ? a.N < b.N : a.x < b.x;
+    });
+    return cutters;
+  }
+
+  void buildPair(const TrainObject& child) {
+    if (child.connection != Connection::Mesh || !child.parentId || *child.parentId == child.id)
+      return;
+    const TrainObject* parent = doc_.find(*child.parentId);
+    const ObjectGeometry* pg = parent ? sol_.find(parent->id) : nullptr;
+    const ObjectGeometry* cg = sol_.find(child.id);
+    if (!pg || !cg) return;
+
+    if (child.module() != parent->module() || child.pressureAngle() != parent->pressureAngle())
+      warn(child.id, "Module / pressure angle differ from the mating gear");
+    const Helix &hp = parent->helix(), &hc = child.helix();
+    if (hp.form != hc.form || std::fabs(hp.angle - hc.angle) > 1e-9)
+      warn(child.id, "Tooth form / helix angle differ from the mating gear");
+
+    const ObjectTransverse t = objectTransverse(*parent);
+    MeshPair pair;
+    ContactSpan span;
+    const ObjectType pt = parent->type(), ct = child.type();
+    if (pt == ObjectType::Gear && ct == ObjectType::Gear) {
+      const MeshWheel g1 = wheelOf(*pg->gear), g2 = wheelOf(*cg->gear);
+      const CentreDistance cd = externalCentreDistance(g1.N, g2.N, t.m, t.alpha, g1.x, g2.x);
+      pair.kind = MeshKind::External;
+      pair.a = cd.a;
+      pair.alphaW = cd.alphaW;
+      pair.tipReduction = cd.k;
+      span = externalContact(g1, g2, cd.a, cd.alphaW);
+      pair.lag = g2.rb > 0 ? (g1.dPsi * g1.rb + g2.dPsi * g2.rb) / g2.rb : 0;
+      pair.engine = {g1.N, g1.rb, g1.psi, g1.alpha, cd.alphaW, span.sLo, span.sHi, span.L};
+    } else if ((pt == ObjectType::Gear && ct == ObjectType::Internal) ||
+               (pt == ObjectType::Internal && ct == ObjectType::Gear)) {
+      const bool ringIsChild = ct == ObjectType::Internal;
+      const MeshWheel pinion = wheelOf(ringIsChild ? *pg->gear : *cg->gear);
+      const MeshWheel ring = wheelOf(ringIsChild ? *cg->ring : *pg->ring);
+      const CentreDistance cd =
+          internalCentreDistance(pinion.N, pinion.x, ring.N, ring.x, t.m, t.alpha);
+      pair.kind = ringIsChild ? MeshKind::RingChild : MeshKind::RingParent;
+      pair.a = cd.a;
+      pair.alphaW = cd.alphaW;
+      span = internalContact(pinion, ring, cd.a, cd.alphaW);
+      const double gap = pinion.dPsi * pinion.rb + ring.dPsi * ring.rb;
+      const double rbChild = ringIsChild ? ring.rb : pinion.rb;
+      pair.lag = rbChild > 0 ? gap / rbChild : 0;
+      pair.engine = {pinion.N,  pinion.rb, pinion.psi, pinion.alpha,
+                     cd.alphaW, span.sLo,  span.sHi,   -span.L};
+      const ObjectGeometry& ringGeo = ringIsChild ? *cg : *pg;
+      if (cd.a + pinion.ra > ringGeo.rf + 1e-9)
+        warn(child.id, "Pinion tips hit the bottom of the ring's tooth spaces");
+      if (ring.N - pinion.N < 8)
+        warn(child.id, "Internal gear needs at least 8 more teeth than the pinion");
+    } else if ((pt == ObjectType::Gear && ct == ObjectType::Rack) ||
+               (pt == ObjectType::Rack && ct == ObjectType::Gear)) {
+      const bool rackIsChild = ct == ObjectType::Rack;
+      const MeshWheel gear = wheelOf(rackIsChild ? *pg->gear : *cg->gear);
+      pair.kind = rackIsChild ? MeshKind::RackChild : MeshKind::RackParent;
+      pair.a = gear.r + gear.x * gear.m;
+      pair.alphaW = gear.alpha;
+      span = rackContact(gear);
+      pair.engine = {gear.N, gear.rb, gear.psi, gear.alpha, gear.alpha, span.sLo, span.sHi, 0};
+    } else {
+      return;
+    }
+    pair.contactRatio = span.contactRatio;
+    if (pair.contactRatio < 1)
+      warn(child.id, "Contact ratio " + twoDecimals(pair.contactRatio) + " < 1 with #" +
+                         std::to_string(parent->id));
+    sol_.pairs[child.id] = pair;
+  }
+
+  const Document& doc_;
+  GeometryCache& cache_;
+  Solution sol_;
+  std::map<int, double> tip_;
+};
+
+}  // namespace
+
+Solution solveGeometry(const Document& doc, GeometryCache& cache) {
+  return Solver(doc, cache).run();
+}
+
+}  // namespace cw

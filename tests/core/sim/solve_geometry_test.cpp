@@ -1,0 +1,210 @@
+// Mesh pairs, tip reductions, warnings and the geometry cache use of a solve.
+#include "core/sim/solve_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/common/math.h"
+#include "sim_fixtures.h"
+
+namespace cw {
+namespace {
+
+using testing::addChild;
+
+TEST(MeshPairs, TwoDefaultGearsMeshAtThirtyMillimetres) {
+  Document doc = createDocument();
+  const int child = addChild(doc, 1, ObjectType::Gear, Connection::Mesh);
+  GeometryCache cache;
+  const Solution sol = solveGeometry(doc, cache);
+  const MeshPair& pair = sol.pairs.at(child);
+  EXPECT_EQ(pair.kind, MeshKind::External);
+  EXPECT_NEAR(pair.a, 30, 1e-9);
+  EXPECT_NEAR(pair.alphaW, degrees(20), 1e-12);
+  // Both ends limited by the involute start radius: the same seen from either gear.
+  EXPECT_NEAR(pair.contactRatio, 1.4134, 5e-5);
+  EXPECT_DOUBLE_EQ(pair.lag, 0);
+  EXPECT_TRUE(sol.warnings.empty());
+}
+
+TEST(MeshPairs, ShiftedPairMovesApartAndReducesTips) {
+  Document doc = createDocument();
+  doc.objects.at(1).gear().shift = 0.5;
+  const int child = addChild(doc, 1, ObjectType::Gear, Connection::Mesh);
+  doc.objects.at(child).gear().N = 30;
+  GeometryCache cache;
+  const Solution sol = solveGeometry(doc, cache);
+  const MeshPair& pair = sol.pairs.at(child);
+  EXPECT_NEAR(pair.alphaW * 180 / kPi, 22.98, 5e-3);
+  EXPECT_NEAR(pair.a, 45.932, 5e-4);
+  EXPECT_NEAR(pair.tipReduction, 0.034, 5e-4);
+  // Both gears' tips are lowered by k·m.
+  EXPECT_NEAR(sol.objects.at(1).ra, 15 + 2 * (1 + 0.5 - pair.tipReduction), 1e-9);
+  EXPECT_NEAR(sol.objects.at(child).ra, 30 + 2 * (1 - pair.tipReduction), 1e-9);
+}
+
+TEST(MeshPairs, PinionInsideRingAndRackOnGear) {
+  Document doc = createDocument();
+  const int ring = addChild(doc, 1, ObjectType::Internal, Connection::Mesh);
+  doc.objects.at(ring).internal().N = 36;
+  const int rack = addChild(doc, 1, ObjectType::Rack, Connection::Mesh);
+  GeometryCache cache;
+  const Solution sol = solveGeometry(doc, cache);
+  EXPECT_EQ(sol.pairs.at(ring).kind, MeshKind::RingChild);
+  EXPECT_NEAR(sol.pairs.at(ring).a, 21, 1e-9);
+  EXPECT_NEAR(sol.pairs.at(ring).alphaW, degrees(20), 1e-12);
+  EXPECT_GT(sol.pairs.at(ring).contactRatio, 1);
+  EXPECT_EQ(sol.pairs.at(rack).kind, MeshKind::RackChild);
+  EXPECT_NEAR(sol.pairs.at(rack).a, 15, 1e-9);
+  EXPECT_NEAR(sol.objects.at(rack).pitch, 2 * kPi, 1e-12);
+}
+
+TEST(MeshPairs, BacklashBecomesTheChildsLag) {
+  Document doc = createDocument();
+  doc.objects.at(1).gear().backlash = 0.2;
+  const int child = addChild(doc, 1, ObjectType::Gear, Connection::Mesh);
+  doc.objects.at(child).gear().backlash = 0.2;
+  GeometryCache cache;
+  const Solution sol = solveGeometry(doc, cache);
+  // 0.2 mm on each gear: 0.4 mm of play on the reference circle, half of it either way
+  // as seen along the base circle of the child.
+  const GearGeometry& g = *sol.objects.at(child).gear;
+  EXPECT_NEAR(sol.pairs.at(child).lag, 2 * g.dPsi, 1e-12);
+  EXPECT_NEAR(g.dPsi * g.r, 0.1, 1e-12);
+}
+
+TEST(Warnings, RaisedOnTheMeshChildInCheckOrder) {
+  struct Case {
+    const char* what;
+    int pinionTeeth, ringTeeth;
+    bool ringIsChild;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"ring child", 15, 20, true, "Internal gear needs at least 8 more teeth than the pinion"},
+      {"ring parent", 15, 20, false, "Internal gear needs at least 8 more teeth than the pinion"},
+  };
+  for (const Case& c : cases) {
+    Document doc = createDocument();
+    int child;
+    if (c.ringIsChild) {
+      child = addChild(doc, 1, ObjectType::Internal, Connection::Mesh);
+      doc.objects.at(child).internal().N = c.ringTeeth;
+      doc.objects.at(1).gear().N = c.pinionTeeth;
+    } else {
+      changeObjectType(doc, 1, ObjectType::Internal);
+      doc.objects.at(1).internal().N = c.ringTeeth;
+      child = addChild(doc, 1, ObjectType::Gear, Connection::Mesh);
+      doc.objects.at(child).gear().N = c.pinionTeeth;
+    }
+    GeometryCache cache;
+    const Solution sol = solveGeometry(doc, cache);
+    ASSERT_TRUE(sol.warnings.count(child)) << c.what;
+    const auto& list = sol.warnings.at(child);
+    EXPECT_NE(std::find(list.begin(), list.end(), c.expected), list.end()) << c.what;
+    EXPECT_FALSE(sol.warnings.count(1)) << c.what;
+  }
+}
+
+TEST(Warnings, UndercutOnlyWhenTheInvoluteStartsWellAboveTheBase) {
+  struct Case {
+    int N;
+    double shift;
+    bool warned;
+  };
+  const Case cases[] = {{8, 0, true}, {8, 0.532, false}, {10, 0, false}};
+  for (const Case& c : cases) {
+    Document doc = createDocument();
+    doc.objects.at(1).gear().N = c.N;
+    doc.objects.at(1).gear().shift = c.shift;
+    GeometryCache cache;
+    const Solution sol = solveGeometry(doc, cache);
+    EXPECT_EQ(sol.warnings.count(1) == 1, c.warned) << c.N << " teeth, shift " << c.shift;
+    if (c.warned) {
+      EXPECT_EQ(sol.warnings.at(1).front(), "Undercut: consider a profile shift");
+    }
+  }
+}
+
+TEST(Warnings, ForeignMismatchedModuleAndLowContactRatio) {
+  Document doc = createDocument();
+  const int child = addChild(doc, 1, ObjectType::Gear, Connection::Mesh);
+  // Written elsewhere, outside the mesh-group rules.
+  doc.objects.at(child).gear().module = 2.5;
+  doc.objects.at(1).gear().N = 4;
+  doc.objects.at(1).gear().pressureAngle = degrees(35);
+  doc.objects.at(child).gear().pressureAngle = degrees(35);
+  doc.objects.at(child).gear().N = 4;
+  GeometryCache cache;
+  const Solution sol = solveGeometry(doc, cache);
+  const auto& list = sol.warnings.at(child);
+  // The child's own undercut comes first, then its mesh's checks in order.
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], "Undercut: consider a profile shift");
+  EXPECT_EQ(list[1], "Module / pressure angle differ from the mating gear");
+  const double cr = sol.pairs.at(child).contactRatio;
+  ASSERT_LT(cr, 1);
+  char expected[80];
+  std::snprintf(expected, sizeof expected, "Contact ratio %.2f < 1 with #1", cr);
+  EXPECT_EQ(list.back(), expected);
+}
+
+TEST(GeometryCache, NameEditReusesEveryRecordAndTeethEditRebuildsOnlyItsNeighbours) {
+  Document doc = createDocument();
+  doc.objects.at(1).gear().shift = 0.3;
+  const int meshed = addChild(doc, 1, ObjectType::Gear, Connection::Mesh);
+  doc.objects.at(meshed).gear().shift = 0.4;  // so the pair reduces both tips
+  const int ring = addChild(doc, 1, ObjectType::Internal, Connection::Mesh);
+  const int onAxle = addChild(doc, meshed, ObjectType::Gear, Connection::Axle);
+  GeometryCache cache;
+  const Solution before = solveGeometry(doc, cache);
+
+  doc.objects.at(onAxle).name = "renamed";
+  const Solution renamed = solveGeometry(doc, cache);
+  for (const auto& [id, g] : before.objects) {
+    EXPECT_EQ(renamed.objects.at(id).gear, g.gear) << id;
+    EXPECT_EQ(renamed.objects.at(id).ring, g.ring) << id;
+  }
+
+  doc.objects.at(1).gear().N = 16;
+  const Solution edited = solveGeometry(doc, cache);
+  EXPECT_NE(edited.objects.at(1).gear, before.objects.at(1).gear);
+  EXPECT_NE(edited.objects.at(meshed).gear, before.objects.at(meshed).gear);  // tip reduction
+  EXPECT_NE(edited.objects.at(ring).ring, before.objects.at(ring).ring);      // its cutter
+  EXPECT_EQ(edited.objects.at(onAxle).gear, before.objects.at(onAxle).gear);
+}
+
+TEST(SolveBadInput, BrokenTreesAndUnbuiltTypesSolveWithoutNaN) {
+  Document doc = createDocument();
+  const int a = addChild(doc, 1, ObjectType::Gear, Connection::Mesh);
+  const int b = addChild(doc, a, ObjectType::Gear, Connection::Mesh);
+  const int planetary = addChild(doc, 1, ObjectType::Planetary, Connection::Axle);
+  doc.objects.at(b).parentId = b;   // points at itself
+  doc.objects.at(a).parentId = 99;  // dangling
+  TrainObject loose = createObject(ObjectType::Gear, 50);
+  loose.parentId = 51;
+  loose.connection = Connection::Mesh;
+  TrainObject loose2 = createObject(ObjectType::Gear, 51);
+  loose2.parentId = 50;  // a cycle away from the driver
+  loose2.connection = Connection::Mesh;
+  doc.objects[50] = loose;
+  doc.objects[51] = loose2;
+  testing::Solved s;
+  testing::solve(doc, s);
+  EXPECT_EQ(s.kin.find(a), nullptr);
+  EXPECT_EQ(s.kin.find(b), nullptr);
+  EXPECT_EQ(s.kin.find(50), nullptr);
+  ASSERT_NE(s.kin.find(planetary), nullptr);
+  for (const auto& [id, pair] : s.geo.pairs) {
+    EXPECT_TRUE(std::isfinite(pair.a)) << id;
+    EXPECT_TRUE(std::isfinite(pair.contactRatio)) << id;
+  }
+  for (const auto& [id, st] : s.kin.states) {
+    EXPECT_TRUE(std::isfinite(st.x) && std::isfinite(st.y)) << id;
+  }
+}
+
+}  // namespace
+}  // namespace cw
