@@ -1,0 +1,38 @@
+// The view kept with a document: 2D stage centre and scale, and the 3D orbit when present.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "core/model/document.h"
+
+namespace cw {
+
+enum class ViewMode { Flat, Solid };  // "2d", "3d"
+
+struct OrbitView {
+  std::array<double, 3> t{0, 0, 0};  // orbit target
+  double y = 0;                      // yaw
+  double p = 0;                      // pitch
+  double d = 0;                      // distance
+  bool operator==(const OrbitView&) const = default;
+};
+
+struct ViewState {
+  ViewMode mode = ViewMode::Flat;
+  std::array<double, 2> c{0, 0};  // world point at the centre of the 2D stage, mm
+  double k = 1;                   // millimetres per screen pixel
+  std::optional<OrbitView> v3;    // present when 3D is available
+  bool operator==(const ViewState&) const = default;
+};
+
+// x rounded to `digits` significant digits (0 and non-finite values give 0).
+double roundSignificant(double x, int digits);
+
+// Every number rounded to 7 significant digits.
+Json viewStateToJson(const ViewState& view);
+// None unless the record has a known mode, a finite centre and a positive finite scale; a
+// `v3` that is not complete and finite is left out.
+std::optional<ViewState> readViewState(const Json& value);
+
+}  // namespace cw
