@@ -6,48 +6,29 @@
 #include <cmath>
 #include <vector>
 
+#include "outline_checks.h"
+
 namespace cw {
 namespace {
 
 constexpr double kDeg = kPi / 180;
 
-double signedArea(const std::vector<Bezier>& segs) {
-  double a = 0;
-  for (const Bezier& b : segs) a += cross(b.p0, b.p3) / 2;
-  return a;
-}
-
-bool properlyCross(Point a, Point b, Point c, Point d) {
-  const double d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);
-  const double d3 = cross(d - c, a - c), d4 = cross(d - c, b - c);
-  return ((d1 > 1e-12 && d2 < -1e-12) || (d1 < -1e-12 && d2 > 1e-12)) &&
-         ((d3 > 1e-12 && d4 < -1e-12) || (d3 < -1e-12 && d4 > 1e-12));
-}
-
-// A closed chain of straight segments that never crosses itself, has no zero-length or
+// A closed chain of straight segments that never meets itself, has no zero-length or
 // backwards-folded segment, and runs clockwise.
 void expectSimpleClockwiseLoop(const RackOutline& o) {
   ASSERT_EQ(o.segs.size(), o.types.size());
   const std::size_t n = o.segs.size();
   ASSERT_GE(n, 4u);
+  EXPECT_TRUE(checks::isClosedChain(o.segs, 0));
+  std::vector<Point> polygon;
   for (std::size_t i = 0; i < n; ++i) {
     const Bezier& s = o.segs[i];
+    polygon.push_back(s.p0);
     EXPECT_TRUE(isStraight(s)) << "segment " << i;
     EXPECT_GT(distance(s.p0, s.p3), 1e-9) << "segment " << i;
-    const Bezier& next = o.segs[(i + 1) % n];
-    EXPECT_EQ(s.p3, next.p0) << "gap after segment " << i;
-    // Consecutive segments must not fold back onto each other.
-    const Point u = s.p3 - s.p0, v = next.p3 - next.p0;
-    EXPECT_FALSE(std::fabs(cross(u, v)) < 1e-12 && dot(u, v) < 0) << "fold at " << i;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;
-      EXPECT_FALSE(properlyCross(o.segs[i].p0, o.segs[i].p3, o.segs[j].p0, o.segs[j].p3))
-          << "segments " << i << " and " << j << " cross";
-    }
-  }
-  EXPECT_LT(signedArea(o.segs), 0);
+  EXPECT_TRUE(checks::isSimplePolygon(polygon));
+  EXPECT_LT(checks::signedArea(polygon), 0);
 }
 
 TEST(RackGeometry, StandardRackDimensions) {
