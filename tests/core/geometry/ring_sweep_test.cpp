@@ -66,12 +66,19 @@ struct Lcg {
 };
 
 TEST(RingSweep, CornersOfTheRanges) {
-  for (int N : {12, 400}) {
-    for (double alpha : {10.0, 35.0}) {
-      for (double x : {-1.0, 2.0}) {
-        for (double backlash : {0.0, 5.0}) {
-          expectSound({N, 2, alpha, x, backlash, 0.002, 6, {}});
-          if (::testing::Test::HasFailure()) return;
+  for (int N : {12, 13, 400}) {
+    for (double m : {0.05, 100.0}) {
+      for (double alpha : {10.0, 35.0}) {
+        for (double x : {-1.0, 2.0}) {
+          for (double backlash : {0.0, 5.0}) {
+            // No meshing gear, the smallest pinion strongly shifted, the largest one
+            // shifted the other way.
+            const std::vector<std::vector<RingCutter>> cutterSets = {{}, {{4, 2}}, {{N - 1, -1}}};
+            for (const auto& cutters : cutterSets) {
+              expectSound({N, m, alpha, x, backlash, 0.002, 6, cutters});
+              if (::testing::Test::HasFailure()) return;
+            }
+          }
         }
       }
     }
