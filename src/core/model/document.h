@@ -18,14 +18,15 @@ namespace cw {
 using Json = nlohmann::ordered_json;
 
 // Unknown keys read from a file live in each record's `extra`, written back after the known
-// keys, so that a document from a later release survives a round trip.
+// keys, so that a document from a later release survives a round trip. `extra` stays null
+// (no allocation) until a record has such a key.
 
 struct Helix {
   HelixForm form = HelixForm::Spur;
   double angle = degrees(20);  // helix angle β, 1° – 45°
   Hand hand = Hand::Right;
   std::optional<double> gap;  // groove width of a double helical wheel; null: a quarter of the face
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const Helix&) const = default;
 };
 
@@ -34,7 +35,7 @@ struct ScrewCircle {
   double r = 0;   // bolt circle radius
   double d = 3;   // hole diameter
   double angle = 0;
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const ScrewCircle&) const = default;
 };
 
@@ -43,7 +44,7 @@ struct HoleKey {
   bool isAuto = true;
   double b = 0;
   double t2 = 0;
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const HoleKey&) const = default;
 };
 
@@ -60,7 +61,7 @@ struct Hole {
   std::optional<double> bcd;
   std::optional<double> bore;
   std::optional<double> clearance;
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const Hole&) const = default;
 };
 
@@ -74,7 +75,7 @@ struct Hub {
   HubSide side = HubSide::None;
   double d = 0;
   double w = 0;
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const Hub&) const = default;
 };
 
@@ -82,7 +83,7 @@ struct Roles {
   Role sun = Role::Input;
   Role carrier = Role::Output;
   Role ring = Role::Fixed;
-  Json extra = Json::object();
+  Json extra;
   Role& of(Member m) { return m == Member::Sun ? sun : m == Member::Carrier ? carrier : ring; }
   Role of(Member m) const { return m == Member::Sun ? sun : m == Member::Carrier ? carrier : ring; }
   bool operator==(const Roles&) const = default;
@@ -151,7 +152,7 @@ struct ChainWheel {
   Hole hole;
   ScrewCircle screws;
   Hub hub;
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const ChainWheel&) const = default;
 };
 
@@ -171,7 +172,7 @@ struct BeltWheel {
   double D = 30;  // wheel diameter, used by the flat belt only
   Hole hole;
   ScrewCircle screws;
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const BeltWheel&) const = default;
 };
 
@@ -200,7 +201,7 @@ struct TrainObject {
   std::optional<double> loadShare;  // 0 – 1; null: an equal split of what is left
   std::optional<double> x;          // the driver's centre
   std::optional<double> y;
-  Json extra = Json::object();
+  Json extra;
 
   ObjectType type() const { return static_cast<ObjectType>(params.index()); }
   bool is(ObjectType t) const { return type() == t; }
@@ -237,7 +238,7 @@ struct BackForth {
   std::optional<bool> on;          // absent reads as false
   std::optional<double> interval;  // seconds, 0.1 – 3600; absent reads as 2
   std::optional<double> ease;      // 0 – 1; absent reads as 0.3
-  Json extra = Json::object();
+  Json extra;
   bool isOn() const { return on.value_or(false); }
   double intervalOr() const { return interval.value_or(2.0); }
   double easeOr() const { return ease.value_or(0.3); }
@@ -247,14 +248,14 @@ struct BackForth {
 struct DriveTarget {
   int objectId = 0;
   std::optional<Member> member;
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const DriveTarget&) const = default;
 };
 
 struct DriveLoad {
   LoadMode mode = LoadMode::Torque;
   double value = 1;  // N·m or W, ≥ 0
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const DriveLoad&) const = default;
 };
 
@@ -264,7 +265,7 @@ struct Drive {
   double rpm = 6;
   DriveLoad load;
   std::optional<BackForth> backForth;
-  Json extra = Json::object();
+  Json extra;
   bool operator==(const Drive&) const = default;
 };
 
@@ -283,7 +284,7 @@ struct Settings {
   Visibility visibility = Visibility::All;
   Projection projection = Projection::Axonometric;
   double curveTolerance = 0.002;  // mm, 0.0001 – 0.05
-  Json extra = Json::object();    // unknown setting keys, kept
+  Json extra;                     // unknown setting keys, kept
   bool operator==(const Settings&) const = default;
 };
 
@@ -300,7 +301,7 @@ struct Document {
   std::optional<Json> gears3d;
   std::optional<Json> selected3d;
   std::optional<Json> illustrations;
-  Json extra = Json::object();  // unknown top-level keys
+  Json extra;  // unknown top-level keys
 
   TrainObject* find(int id);
   const TrainObject* find(int id) const;

@@ -78,13 +78,13 @@ TEST(DocumentJson, EveryTypeRoundTripsToAnEqualDocument) {
   driver.name = "Drive \"A\" ✓";
   driver.loadShare = 0.25;
   driver.gear().hole.type = HoleType::Keyway;
-  driver.gear().hole.key = HoleKey{false, 3, 1.4, Json::object()};
+  driver.gear().hole.key = HoleKey{false, 3, 1.4, Json()};
   driver.gear().screws.count = 4;
   driver.gear().helix.gap = 1.5;
   doc.find(chain)->chain().wheels[1].hub.side = HubSide::Both;
   doc.find(chain)->chain().chamfer.reset();
   doc.find(rack)->rack().endMargin = 12.5;
-  doc.drives[0].backForth = BackForth{true, std::nullopt, 0.5, Json::object()};
+  doc.drives[0].backForth = BackForth{true, std::nullopt, 0.5, Json()};
   doc.gears3d = Json::parse(R"([{"kind":"worm"}])");
   doc.selected3d = Json(0);
   doc.illustrations = Json::array();
