@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -16,10 +17,14 @@ using namespace cw;
 
 int main(int argc, char** argv) {
   const bool fine = argc > 1 && std::strcmp(argv[1], "fine") == 0;
+  // Optional teeth range, so a long sweep can be split over several runs.
+  const int firstTeeth = argc > 2 ? std::atoi(argv[2]) : 4;
+  const int lastTeeth = argc > 3 ? std::atoi(argv[3]) : 400;
   std::vector<int> teeth;
   for (int n = 4; n <= 20; ++n) teeth.push_back(n);
   for (int n : {22, 25, 30, 35, 40, 50, 60, 75, 100, 125, 150, 200, 250, 300, 350, 400})
     teeth.push_back(n);
+  std::erase_if(teeth, [&](int n) { return n < firstTeeth || n > lastTeeth; });
   const double modules[] = {0.05, 0.1, 0.3, 0.5, 1, 2, 5, 10, 25, 50, 100};
   const double backlashes[] = {0, 0.02, 0.1, 0.5, 1, 2, 5};
   const double tols[] = {0.0001, 0.0003, 0.001, 0.002, 0.005, 0.01, 0.02, 0.05};
@@ -30,6 +35,8 @@ int main(int argc, char** argv) {
   std::map<int, int> pointedCounts;  // Bézier per tooth of 4-tooth gears above atan(π/5)
   const auto start = std::chrono::steady_clock::now();
   for (int N : teeth) {
+    std::printf("N=%d: %ld gears so far, %ld failures\n", N, count, failures);
+    std::fflush(stdout);
     for (double a = 10; a <= 35 + 1e-9; a += alphaStep) {
       for (double x = -1; x <= 2 + 1e-9; x += shiftStep) {
         for (double beta : helices) {

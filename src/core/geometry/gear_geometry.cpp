@@ -256,6 +256,22 @@ GearGeometry gearGeometry(const GearParams& p) {
       flank.front().p0 = {rho * std::cos(halfPitch), rho * std::sin(halfPitch)};
     }
     if (tipOnAxis) flank.back().p3.y = 0;
+    // The exact flank lies in the wedge between the tooth's centre line and the space's.
+    // Where it meets either line at a shallow angle, a fitted Bézier could still cross it
+    // by up to the tolerance, and the flank would cut its mirror image; with every point
+    // kept inside the wedge, the convex hull keeps each Bézier inside it too.
+    const Point n{-std::sin(halfPitch), std::cos(halfPitch)};
+    const auto keepInWedge = [&](Point& q) {
+      const double beyond = dot(n, q);
+      if (beyond > 0) q = q - n * beyond;
+      if (q.y < 0) q.y = 0;
+    };
+    for (Bezier& b : flank) {
+      keepInWedge(b.p0);
+      keepInWedge(b.p1);
+      keepInWedge(b.p2);
+      keepInWedge(b.p3);
+    }
   }
 
   // One tooth pitch, counter-clockwise.

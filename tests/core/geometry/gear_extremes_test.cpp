@@ -104,6 +104,14 @@ TEST(GearExtremes, RootAtOrBelowTheCentreAndExcessiveBacklash) {
   EXPECT_NEAR(gear(30, 2, 20, 0, 0.002, 1).dPsi, 1.0 / 60, 1e-15);
 }
 
+TEST(GearExtremes, CoarseFitStaysOffTheToothCentreLine) {
+  // The trochoid meets the tooth's centre line at a shallow angle; fitted at 0.02 mm its
+  // Bézier would cross the line and cut the mirrored flank.
+  const TransverseValues t = transverseValues(1, degrees(16), -0.4, degrees(45));
+  const GearGeometry g = gearGeometry({4, t.m, t.alpha, t.x, 0, 0, 0.02});
+  EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], 0.0005));
+}
+
 TEST(GearExtremes, InputsNoModelAllowsGiveAnEmptyRecord) {
   for (const GearParams& p : {GearParams{15, 0, degrees(20)}, GearParams{15, 2, 0},
                               GearParams{15, 2, degrees(20), std::nan("")}}) {
