@@ -1,0 +1,116 @@
+// The start-up order, the asynchronous start and the per-frame loop.
+#include "core/app/startup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/display_classes.h"
+#include "core/app/json_text.h"
+#include "core/model/normalize.h"
+
+namespace cw {
+
+Document loadStoredDocument(KeyValueStorage& storage, LogSink& log) {
+  const std::optional<std::string> text = storage.get(kDocumentKey);
+  if (!text) return createDocument();
+  const Json value = parseJsonText(*text);
+  std::optional<Document> doc = value.is_discarded() ? std::nullopt : normalizeDocument(value);
+  if (doc) return std::move(*doc);
+  const bool kept = storage.set(kBadDocumentKey, *text);
+  logDiagnostic(log, kept ? "The stored document could not be read; it is kept under "
+                            "cw3.document.bad and a new document was started."
+                          : "The stored document could not be read; a new document was "
+                            "started.");
+  return createDocument();
+}
+
+Application::Application(Platform platform, StartupHooks hooks)
+    : platform_(platform), hooks_(std::move(hooks)), store_(platform) {}
+
+void Application::start() {
+  if (starting_) return;
+  starting_ = true;
+  initialClasses_ = initialViewClasses(platform_.storage);
+  if (hooks_.createStage) hooks_.createStage(store_);
+  if (hooks_.createViews) hooks_.createViews(store_);
+  store_.startViewPoll();
+  store_.setInitialDocument(loadStoredDocument(platform_.storage, platform_.log));
+  if (hooks_.attachShell) hooks_.attachShell(store_);
+  if (hooks_.createPanel) hooks_.createPanel(store_);
+  if (hooks_.installShortcuts) hooks_.installShortcuts(store_);
+  if (hooks_.startFeatures) {
+    if (std::optional<std::string> error = hooks_.startFeatures(store_))
+      logDiagnostic(platform_.log, "Optional features could not start: " + *error);
+  }
+  if (beforeStart_)
+    beforeStart_([this](std::optional<std::string> error) { afterBeforeStart(std::move(error)); });
+  else
+    afterBeforeStart(std::nullopt);
+  if (hooks_.requestFrame) hooks_.requestFrame();
+  if (hooks_.createStatusLine) hooks_.createStatusLine(store_);
+}
+
+void Application::afterBeforeStart(std::optional<std::string> error) {
+  if (ready_) return;  // a step that calls back twice
+  if (error) logDiagnostic(platform_.log, "Start-up step failed: " + *error);
+  if (hooks_.loadShared)
+    hooks_.loadShared(store_, [this](SharedLoad result) { afterShared(result); });
+  else
+    afterShared({});
+}
+
+void Application::logSharedError(const SharedLoad& result) {
+  if (result.error)
+    logDiagnostic(platform_.log, "Could not load the shared document: " + *result.error);
+}
+
+void Application::afterShared(const SharedLoad& result) {
+  if (ready_) return;
+  logSharedError(result);
+  store_.refresh();
+  if (result.loaded || !store_.restoreView(store_.doc().view)) store_.fitAll();
+  if (result.loaded) store_.clearHistory();
+  finishStart();
+}
+
+void Application::finishStart() {
+  store_.markStarted();
+  ready_ = true;
+  store_.fireReady();
+}
+
+void Application::fragmentChanged() {
+  if (!hooks_.loadShared) return;
+  hooks_.loadShared(store_, [this](SharedLoad result) {
+    logSharedError(result);
+    if (result.loaded) store_.fitAll();
+  });
+}
+
+void Application::frame(double nowMs) {
+  double seconds = 0;
+  if (previousFrameMs_ && std::isfinite(nowMs))
+    seconds = std::clamp((nowMs - *previousFrameMs_) / 1000, 0.0, kFrameCapSeconds);
+  if (std::isfinite(nowMs)) previousFrameMs_ = nowMs;
+
+  if (store_.hasDocument() && store_.hasKinematics()) {
+    store_.stepAnimation(seconds, nowMs / 1000);
+    if (hooks_.stageStep) hooks_.stageStep(seconds, nowMs);
+    if (store_.viewMode() == ViewMode::Solid) {
+      if (hooks_.view3dFrame) hooks_.view3dFrame(nowMs);
+    } else if (hooks_.sceneFrame) {
+      hooks_.sceneFrame(nowMs);
+    }
+    if (!lastStatusMs_ || nowMs - *lastStatusMs_ >= kStatusLineMs || nowMs < *lastStatusMs_) {
+      lastStatusMs_ = nowMs;
+      if (hooks_.statusLine) hooks_.statusLine(nowMs);
+    }
+  }
+  if (ready_ && !revealed_) {
+    revealed_ = true;
+    if (hooks_.reveal) hooks_.reveal();
+  }
+  if (hooks_.requestFrame) hooks_.requestFrame();
+}
+
+}  // namespace cw
