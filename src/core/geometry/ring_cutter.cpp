@@ -2,6 +2,8 @@
 // of a space, every edge and every vertex path rasterised into an angle-binned table.
 #include "core/geometry/ring_cutter.h"
 
+#include "core/geometry/centre_distance.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -194,7 +196,7 @@ std::array<Vertex, kVertices> cutterTooth(int Nc, double xc, double m, double al
 void simulateCutter(Raster& raster, double binScale, int N, double m, double alpha, double x,
                     const RingCutter& cutter) {
   const int Nc = cutter.N;
-  const double ac = internalCentreDistance(m, alpha, Nc, cutter.x, N, x);
+  const double ac = internalCentreDistance(Nc, cutter.x, N, x, m, alpha).a;
   const std::array<Vertex, kVertices> tooth = cutterTooth(Nc, cutter.x, m, alpha);
   const double P = 2 * kPi / N;
   const double turn = -static_cast<double>(N - Nc) / Nc;
@@ -289,15 +291,6 @@ void simulateCutter(Raster& raster, double binScale, int N, double m, double alp
 int defaultCutterTeeth(int ringTeeth) {
   const int half = static_cast<int>(roundHalfUp(ringTeeth / 2.5));
   return std::max(3, std::min(half, ringTeeth - 8));
-}
-
-double internalCentreDistance(double m, double alpha, int Np, double xp, int Nr, double xr) {
-  const double a0 = m * (Nr - Np) / 2;
-  if (std::fabs(xr - xp) < 1e-12 || Nr <= Np) return a0;
-  // A pair shifted so that no working pressure angle can take up the difference gets
-  // the smallest centre distance the formula reaches (α_w = 0) rather than none.
-  const double invW = std::max(0.0, involute(alpha) + 2 * std::tan(alpha) * (xr - xp) / (Nr - Np));
-  return a0 * std::cos(alpha) / std::cos(inverseInvolute(invW));
 }
 
 double CutterEnvelope::at(double psi) const {

@@ -17,10 +17,6 @@ struct RingCutter {
 // max(3, min(round(N/2.5), N − 8)).
 int defaultCutterTeeth(int ringTeeth);
 
-// Centre distance of a pinion (Np, xp) inside a ring (Nr, xr) of module m and pressure
-// angle alpha, from the working pressure angle inv(α_w) = inv(α) + 2·tan α·(xr − xp)/(Nr − Np).
-double internalCentreDistance(double m, double alpha, int Np, double xp, int Nr, double xr);
-
 // The largest radius any cutter tooth reached at each angle from a space's centre line,
 // over |angle| ∈ [0, π/N] in kBins + 1 equal bins.
 struct CutterEnvelope {

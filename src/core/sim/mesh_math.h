@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/geometry/bezier.h"
+#include "core/geometry/centre_distance.h"
 
 namespace cw {
 
@@ -21,18 +22,6 @@ struct MeshWheel {
   double psi = 0;    // half the tooth (gear) or space (ring) angle at the reference circle
   double dPsi = 0;   // backlash thinning (gear) or widening (ring) of each flank
 };
-
-struct CentreDistance {
-  double alphaW = 0;  // working pressure angle
-  double a = 0;       // centre distance
-  double a0 = 0;      // centre distance without shifts
-  double k = 0;       // tip reduction coefficient (external pairs only)
-};
-
-// External pair of N1 and N2 teeth with transverse module m, pressure angle alpha and shifts.
-CentreDistance externalCentreDistance(int N1, int N2, double m, double alpha, double x1, double x2);
-// A pinion of Np teeth inside a ring of Nr teeth.
-CentreDistance internalCentreDistance(int Np, double xp, int Nr, double xr, double m, double alpha);
 
 // Distance along the line of action from a wheel's tangent point to where the circle of
 // radius R crosses it.

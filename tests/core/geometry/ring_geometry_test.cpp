@@ -1,6 +1,8 @@
 // Ring gear radii, Bézier counts and kinds for open, pointed and closing spaces.
 #include "core/geometry/ring_geometry.h"
 
+#include "core/geometry/centre_distance.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -145,7 +147,7 @@ TEST(RingGeometry, SpacesThatCloseBeforeTheCutterReachesThem) {
   EXPECT_TRUE(g.pointed);
   EXPECT_NEAR(g.rf, 34.2978, 1e-4);
   EXPECT_NEAR(spaceHalfAngle(g, g.rf), 0, 1e-9);
-  const double reach = internalCentreDistance(2, degrees(25), 15, 0, 30, 1) + 15 + 2.5;
+  const double reach = internalCentreDistance(15, 0, 30, 1, 2, degrees(25)).a + 15 + 2.5;
   EXPECT_LT(reach, g.rf);
   EXPECT_EQ(pitchKinds(g), (std::vector<K>{K::Tip, K::Involute, K::Involute}));
   EXPECT_EQ(g.stats.flank.trochoid, 0);
@@ -179,9 +181,9 @@ TEST(RingGeometry, DefaultCutterTeeth) {
 
 TEST(RingGeometry, InternalCentreDistanceFollowsTheWorkingPressureAngle) {
   const double alpha = degrees(20);
-  EXPECT_NEAR(internalCentreDistance(2, alpha, 15, 0.3, 36, 0.3), 21, 1e-12);
+  EXPECT_NEAR(internalCentreDistance(15, 0.3, 36, 0.3, 2, alpha).a, 21, 1e-12);
   for (double dx : {0.5, 1.0, -0.4}) {
-    const double a = internalCentreDistance(2, alpha, 15, 0, 36, dx);
+    const double a = internalCentreDistance(15, 0, 36, dx, 2, alpha).a;
     const double aw = std::acos(21 * std::cos(alpha) / a);
     EXPECT_NEAR(std::tan(aw) - aw, involute(alpha) + 2 * std::tan(alpha) * dx / 21, 1e-12);
   }
