@@ -175,6 +175,18 @@ TEST(Startup, ASharedDocumentIsShownFittedWithNothingToUndo) {
   EXPECT_EQ(app.store().doc().objects.at(1).gear().N, 48);
   EXPECT_EQ(b.stage.fits, 1) << "a shared document is fitted, not shown at its view";
   EXPECT_FALSE(app.store().history().canUndo());
+
+  // A new link in the address later is loaded and fitted too; a broken one is only logged.
+  doc.objects.at(1).gear().N = 50;
+  b.sharedDoc = doc;
+  app.fragmentChanged();
+  EXPECT_EQ(app.store().doc().objects.at(1).gear().N, 50);
+  EXPECT_EQ(b.stage.fits, 2);
+  b.shared = SharedLoad{false, std::string("truncated")};
+  app.fragmentChanged();
+  EXPECT_EQ(b.stage.fits, 2);
+  EXPECT_EQ(b.host.log.lines.back(),
+            "Cogwright Pro: Could not load the shared document: truncated");
 }
 
 TEST(Startup, FailuresInTheAsynchronousStartStillEndReady) {
