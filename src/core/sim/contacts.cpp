@@ -1,0 +1,59 @@
+// Live tooth contacts of a mesh.
+#include "core/sim/contacts.h"
+
+#include <cmath>
+
+#include "core/common/math.h"
+
+namespace cw {
+
+std::optional<MeshContacts> meshContacts(const Document& doc, const Solution& geo,
+                                         const Kinematics& kin, int childId,
+                                         const std::vector<double>& thetas, double offset) {
+  const MeshPair* pair = geo.pair(childId);
+  const TrainObject* child = doc.find(childId);
+  if (!pair || !child || !child->parentId) return std::nullopt;
+  const ObjectState* cs = kin.find(childId);
+  const ObjectState* ps = kin.find(*child->parentId);
+  if (!cs || !ps) return std::nullopt;
+
+  const double u = child->angle;
+  const ObjectState* ref = ps;
+  double frame = u;
+  switch (pair->kind) {
+    case MeshKind::External:
+    case MeshKind::RackChild:
+      break;
+    case MeshKind::RingChild:
+      frame = u + kPi;
+      break;
+    case MeshKind::RingParent:
+      ref = cs;
+      break;
+    case MeshKind::RackParent:
+      ref = cs;
+      frame = cs->psi.value_or(0);
+      break;
+  }
+  const bool forward = formRate(ref->rot, kin.dirs) >= 0;
+  const bool upper = forward != (kin.back.count(childId) > 0);
+  const double t = formValue(ref->rot, thetas) - frame + offset;
+
+  const MeshEngine& engine = pair->engine;
+  const Transform place = Transform::translation(ref->x, ref->y)
+                              .after(Transform::rotation(frame))
+                              .after(upper ? Transform{} : Transform::mirrorX());
+  MeshContacts out;
+  for (const ContactPoint& c : engine.contacts(upper ? t : -t))
+    out.points.push_back(place.apply(c.p));
+  out.lineStart = place.apply(engine.pointAt(engine.s0));
+  out.lineEnd = place.apply(engine.pointAt(engine.s1));
+  return out;
+}
+
+std::optional<double> ratioToDrive1(const ObjectState* state, const std::vector<double>& rpms) {
+  if (!state || rpms.empty() || rpms[0] == 0) return std::nullopt;
+  return objectRpm(state, rpms) / rpms[0];
+}
+
+}  // namespace cw
