@@ -100,6 +100,25 @@ TEST(SpreadHelix, WheelSetsStaySpurAndPlanetarySetsStopAtThemselves) {
   EXPECT_EQ(doc.find(1)->helix().form, HelixForm::Spur);
 }
 
+TEST(MeshGroup, WalksEndOnParentCyclesAndDanglingParents) {
+  Document doc = createDocument();
+  const int a = add(doc, 1, T::Gear);
+  const int b = add(doc, a, T::Gear);
+  const int c = add(doc, b, T::Internal);
+  doc.find(a)->parentId = c;  // a -> c -> b -> a, all meshing, cut off from the driver
+  EXPECT_EQ(sorted(meshGroup(doc, a)), (std::vector<int>{a, b, c}));
+  HelixChanges changes;
+  changes.form = HelixForm::Helical;
+  spreadHelix(doc, b, changes);
+  EXPECT_EQ(doc.find(c)->helix().form, HelixForm::Helical);
+  ASSERT_TRUE(setInMeshGroup(doc, c, "module", 4));
+  EXPECT_EQ(doc.find(a)->gear().module, 4);
+  EXPECT_EQ(doc.find(1)->gear().module, 2);
+  doc.find(b)->parentId = 77;  // a parent that does not exist
+  EXPECT_EQ(sorted(meshGroup(doc, b)), (std::vector<int>{a, b, c}));
+  (void)teethRange(doc, b);
+}
+
 TEST(MemberHand, PlanetsAndRingOpposeTheSun) {
   TrainObject set = createObject(T::Planetary, 1);
   set.helix().hand = Hand::Left;
