@@ -1,0 +1,119 @@
+// The fit rules that keep or leave out a wheel's centre hole and screw circle, the hole
+// set's cache key, and the hub of a chain wheel.
+#include "core/geometry/hole_set.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/common/numbers.h"
+#include "core/geometry/geometry_cache.h"
+
+namespace cw {
+
+double holeWall(double module) { return std::max(0.8, 0.4 * module); }
+
+HoleLimits wheelHoleLimits(double rf, double module) {
+  return {rf - 0.8 * module, 0, holeWall(module)};
+}
+
+HoleLimits ringHoleLimits(double rf, double rOut, double module) {
+  return {rOut - 0.8 * module, rf + 0.8 * module, holeWall(module)};
+}
+
+std::vector<std::string> HoleSet::dropped() const {
+  std::vector<std::string> out;
+  if (holeDropped) out.emplace_back("hole");
+  if (screwsDropped) out.emplace_back("screws");
+  return out;
+}
+
+HoleSet holeSet(const HoleParams& hole, const ScrewParams& screws, const HoleLimits& limits) {
+  HoleSet set;
+  HoleShape shape = holeShape(hole);
+  if (!shape.loops.empty()) {
+    // A wheel too small to leave any room (rMax ≤ 0) keeps no hole either.
+    if (shape.extent <= limits.rMax) {
+      set.loops = std::move(shape.loops);
+      set.centre = shape.extent;
+      set.key = shape.key;
+    } else {
+      set.holeDropped = true;
+    }
+  }
+  set.extent = set.centre;
+
+  const int n = std::min(screws.count, 24);
+  const double R = screws.r, D = screws.d;
+  if (n > 0 && R > 0 && D > 0) {
+    const bool outside = R + D / 2 > limits.rMax;
+    const bool inside = R - D / 2 < std::max(set.centre, limits.rMin) + limits.wall;
+    const bool crowded = n > 1 && 2 * R * std::sin(kPi / n) < D + limits.wall;
+    if (outside || inside || crowded) {
+      set.screwsDropped = true;
+    } else {
+      for (int k = 0; k < n; ++k) {
+        const double phi = screws.angle + 2 * kPi * k / n;
+        set.loops.push_back(
+            transformedChain(cubicArc(D / 2, 0, 2 * kPi),
+                             Transform::translation(R * std::cos(phi), R * std::sin(phi))));
+      }
+      set.screwBand = ScrewBand{R - D / 2, R + D / 2};
+      set.extent = std::max(set.extent, R + D / 2);
+    }
+  }
+  return set;
+}
+
+namespace {
+
+// An unset value is written as "-" so that it never shares a key with a number.
+void appendValue(std::string& key, const std::optional<double>& v) {
+  key += '|';
+  key += v ? formatFixed(*v, 6) : std::string("-");
+}
+
+}  // namespace
+
+std::string holeSetCacheKey(const HoleParams& hole, const ScrewParams& screws,
+                            const HoleLimits& limits) {
+  std::string key = cacheKey("holes", {static_cast<double>(hole.type)});
+  for (const std::optional<double>& v :
+       {hole.d, hole.angle, hole.flat, hole.af, hole.bcd, hole.bore, hole.clearance})
+    appendValue(key, v);
+  appendValue(key, hole.key ? std::optional<double>(hole.key->b) : std::nullopt);
+  appendValue(key, hole.key ? std::optional<double>(hole.key->t2) : std::nullopt);
+  appendValue(key, hole.count ? std::optional<double>(*hole.count) : std::nullopt);
+  key += '|';
+  key += hole.size;
+  key += cacheKey("", {static_cast<double>(screws.count), screws.r, screws.d, screws.angle});
+  // rMax to 4 decimals, like the module it comes from; an unlimited rMax has its own word.
+  key += std::isfinite(limits.rMax) ? "|" + formatFixed(roundHalfUp(limits.rMax * 1e4) / 1e4, 4)
+                                    : std::string("|inf");
+  key += cacheKey("", {limits.rMin, limits.wall});
+  return key;
+}
+
+std::shared_ptr<const HoleSet> cachedHoleSet(GeometryCache& cache, const HoleParams& hole,
+                                             const ScrewParams& screws, const HoleLimits& limits) {
+  return cache.get<HoleSet>(holeSetCacheKey(hole, screws, limits),
+                            [&] { return holeSet(hole, screws, limits); });
+}
+
+HubFit hubFit(const HubParams& hub, double radiusLimit, double pitch, const HoleSet& holes,
+              double body) {
+  HubFit fit;
+  fit.limits = {holes.centre + holeWall(pitch / kPi), radiusLimit};
+  if (hub.side == HubMount::None) return fit;
+  const double width = std::max(body, hub.w);
+  if (width <= body + 1e-9) return fit;
+  const double radius = std::min(fit.limits.rMax, hub.d / 2);
+  if (radius > fit.limits.rMin) {
+    fit.hub = FittedHub{radius, width, hub.side == HubMount::Both ? HubMount::Both : HubMount::One};
+    fit.trimmed = hub.d / 2 > fit.limits.rMax + 1e-9;
+  } else {
+    fit.tooSmall = true;
+  }
+  return fit;
+}
+
+}  // namespace cw
