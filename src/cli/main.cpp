@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/geometry/geometry_cache.h"
+#include "core/model/json_text.h"
 #include "core/model/normalize.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/report.h"
@@ -40,8 +41,9 @@ int info(const char* path) {
   if (!in) return fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
   std::stringstream text;
   text << in.rdbuf();
-  const cw::Json value = cw::Json::parse(text.str(), nullptr, false);
-  if (value.is_discarded()) return fail(std::string(path) + " is not valid JSON");
+  const cw::Json value = cw::parseJsonText(text.str());
+  if (value.is_discarded())
+    return fail(std::string(path) + " is not valid JSON (or nests too deeply)");
   const std::optional<cw::Document> doc = cw::normalizeDocument(value);
   if (!doc) return fail(std::string(path) + " is not a Cogwright document (no objects or driver)");
   cw::GeometryCache cache;

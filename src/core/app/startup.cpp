@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/app/display_classes.h"
-#include "core/app/json_text.h"
+#include "core/model/json_text.h"
 #include "core/model/normalize.h"
 
 namespace cw {

@@ -2,7 +2,7 @@
 #include "core/app/store.h"
 
 #include "core/app/display_classes.h"
-#include "core/app/json_text.h"
+#include "core/model/json_text.h"
 #include "core/model/document_json.h"
 #include "core/model/drives.h"
 #include "core/sim/solve_geometry.h"

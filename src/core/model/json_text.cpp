@@ -1,5 +1,5 @@
 // The nesting check and the non-throwing parse.
-#include "core/app/json_text.h"
+#include "core/model/json_text.h"
 
 namespace cw {
 

@@ -1,5 +1,5 @@
 // The nesting check in front of the JSON parser.
-#include "core/app/json_text.h"
+#include "core/model/json_text.h"
 
 #include <gtest/gtest.h>
 
