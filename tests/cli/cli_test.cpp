@@ -63,10 +63,14 @@ TEST(CliInfo, ReportsGeometryMeshesPlacementAndSpeeds) {
 
 TEST(CliInfo, BadFilesFailWithOneLineAndStatusOne) {
   const std::string dir = ::testing::TempDir();
-  const std::string notJson = dir + "/not.json", noDriver = dir + "/nodriver.json";
+  const std::string notJson = dir + "/not.json", noDriver = dir + "/nodriver.json",
+                    deep = dir + "/deep.json";
   std::ofstream(notJson) << "{ this is not json";
   std::ofstream(noDriver) << R"({"objects": {"1": {"type": "gear"}}, "rootId": 7})";
-  for (const std::string& path : {notJson, noDriver, dir + "/missing.cw"}) {
+  // Copying a value this deeply nested would recurse once per level.
+  std::ofstream(deep) << R"({"objects": )" << std::string(200000, '[') << std::string(200000, ']')
+                      << R"(, "rootId": 1})";
+  for (const std::string& path : {notJson, noDriver, deep, dir + "/missing.cw"}) {
     const CliRun r = run("info " + path);
     EXPECT_EQ(r.status, 1) << path;
     EXPECT_TRUE(r.out.empty()) << path;
