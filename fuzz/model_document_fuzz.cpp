@@ -7,6 +7,7 @@
 
 #include "core/model/document_json.h"
 #include "core/model/drives.h"
+#include "core/model/json_text.h"
 #include "core/model/mesh_groups.h"
 #include "core/model/normalize.h"
 #include "core/model/train_edit.h"
@@ -141,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data + 1), textSize);
   Bytes script{data + 1 + textSize, scriptSize};
 
-  Json value = Json::parse(text, nullptr, false);
+  // Through the depth-checked reader every document from outside passes.
+  Json value = parseJsonText(text);
   std::optional<Document> doc;
   if (!value.is_discarded()) doc = normalizeDocument(value);
   if (!doc) doc = createDocument();
