@@ -66,15 +66,6 @@ bool meshesWithParent(const Document& doc, const TrainObject& obj, ObjectType pa
   return true;
 }
 
-std::string key(const char* kind, std::initializer_list<double> values) {
-  std::string k = kind;
-  for (double v : values) {
-    k += '|';
-    k += formatFixed(v, 6);
-  }
-  return k;
-}
-
 std::string twoDecimals(double x) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.2f", roundHalfUp(x * 100) / 100);
@@ -128,9 +119,7 @@ class Solver {
       case ObjectType::Gear: {
         const GearRecord& rec = obj.gear();
         GearParams p{rec.N, t.m, t.alpha, t.x, tip_[obj.id], rec.backlash / t.m, tol};
-        g.gear = cache_.get<GearGeometry>(
-            key("gear", {double(p.N), p.m, p.alpha, p.x, p.tipReduction, rec.backlash, p.tol}),
-            [&] { return gearGeometry(p); });
+        g.gear = cachedGearGeometry(cache_, p);
         g.r = g.gear->r;
         g.ra = g.gear->ra;
         g.rf = g.gear->rf;
@@ -150,7 +139,8 @@ class Solver {
         p.backlash = rec.backlash / t.m;
         p.tol = tol;
         p.cutters = cuttersOf(obj);
-        std::string k = key("ring", {double(p.N), p.m, p.alpha, p.x, rec.rim, rec.backlash, tol});
+        std::string k =
+            cacheKey("ring", {double(p.N), p.m, p.alpha, p.x, rec.rim, rec.backlash, tol});
         for (const RingCutter& c : p.cutters)
           k += "|" + std::to_string(c.N) + ":" + formatFixed(c.x, 6);
         g.ring = cache_.get<RingGeometry>(k, [&] { return ringGeometry(p); });
@@ -163,7 +153,7 @@ class Solver {
       }
       case ObjectType::Rack: {
         const RackRecord& rec = obj.rack();
-        g.rack = cache_.get<RackGeometry>(key("rack", {t.m, t.alpha, rec.bodyHeight}), [&] {
+        g.rack = cache_.get<RackGeometry>(cacheKey("rack", {t.m, t.alpha, rec.bodyHeight}), [&] {
           return rackGeometry(t.m, t.alpha, rec.bodyHeight / t.m);
         });
         g.teeth = std::max(1, static_cast<int>(roundHalfUp(rec.teeth)));
