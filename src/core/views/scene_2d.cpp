@@ -1,0 +1,241 @@
+// The 2D scene: keyed per-object rebuilds, drawing order, selection classes and frames.
+#include "core/views/scene_2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/model/document_json.h"
+#include "core/sim/drive_form.h"
+#include "core/views/path_data.h"
+#include "core/views/scene_parts.h"
+
+namespace cw {
+
+SceneHost createStageTree(SceneTree& tree) {
+  SceneNode& svg = tree.root();
+  svg.setId("view");
+  svg.setAttr("preserveAspectRatio", "xMidYMid meet");
+  svg.setAttr("viewBox", "-100 -100 200 200");
+  SceneHost host;
+  host.defs = &svg.append(NodeKind::Defs);
+  host.defs->setId("defs");
+  host.world = &svg.append(NodeKind::Group);
+  host.world->setId("world");
+  host.world->setAttr("transform", "scale(1,-1)");
+  SceneNode& grid = host.world->append(NodeKind::Rect);
+  grid.setId("gridrect");
+  grid.setAttr("fill", "url(#gridpattern)");
+  host.objectsLayer = &host.world->append(NodeKind::Group);
+  host.objectsLayer->setId("objectsLayer");
+  host.overlayLayer = &host.world->append(NodeKind::Group);
+  host.overlayLayer->setId("overlayLayer");
+  return host;
+}
+
+std::string newSceneToken() {
+  static std::uint64_t counter = 0;
+  ++counter;
+  const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string head;
+  for (std::uint64_t v = counter; v > 0; v /= 36) head.insert(head.begin(), digits[v % 36]);
+  // Four characters that differ between scenes made by separate programs on one page; a
+  // mixed counter is enough here, the ids only need to differ, not to be secret.
+  std::uint64_t z = counter * 0x9e3779b97f4a7c15ULL +
+                    reinterpret_cast<std::uintptr_t>(&counter) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  z ^= z >> 31;
+  for (int i = 0; i < 4; ++i) {
+    head += digits[z % 36];
+    z /= 36;
+  }
+  return head;
+}
+
+Scene2D::Scene2D(SceneHost host, SceneOptions options) : host_(host), options_(std::move(options)) {
+  if (options_.token.empty()) options_.token = newSceneToken();
+  if (!options_.decor) options_.decor = radiiDecor;
+}
+
+Scene2D::~Scene2D() = default;
+
+namespace {
+
+const void* recordOf(const ObjectGeometry& g) {
+  if (g.gear) return g.gear.get();
+  if (g.ring) return g.ring.get();
+  if (g.rack) return g.rack.get();
+  return nullptr;
+}
+
+std::string rebuildKey(const TrainObject& obj, const SceneContext& ctx) {
+  return objectToJson(obj).dump() + "|" + std::string(keyOf(ctx.unitSystem)) + "|" +
+         (ctx.labels ? "1" : "0");
+}
+
+double toDegrees(double radians) { return radians * 180 / kPi; }
+
+}  // namespace
+
+void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& kin,
+                   const SceneContext& ctx) {
+  // 1. Drawing order: the walk order, stably sorted by layer.
+  std::vector<int> order;
+  for (int id : kin.order)
+    if (geo.find(id) && doc.find(id)) order.push_back(id);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const ObjectState* sa = kin.find(a);
+    const ObjectState* sb = kin.find(b);
+    return (sa ? sa->level : 0) < (sb ? sb->level : 0);
+  });
+
+  // Drawings of objects no longer shown go first.
+  for (auto it = drawings_.begin(); it != drawings_.end();) {
+    if (std::find(order.begin(), order.end(), it->first) == order.end()) {
+      host_.objectsLayer->remove(*it->second->group);
+      it = drawings_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  // 2. Keyed rebuilds.
+  for (int id : order) {
+    const TrainObject& obj = *doc.find(id);
+    const ObjectGeometry& g = *geo.find(id);
+    const std::string key = rebuildKey(obj, ctx);
+    const void* record = recordOf(g);
+    auto found = drawings_.find(id);
+    if (found != drawings_.end() && found->second->key == key && found->second->record == record &&
+        found->second->type == obj.type())
+      continue;
+    std::size_t at = host_.objectsLayer->children().size();
+    if (found != drawings_.end()) {
+      at = host_.objectsLayer->indexOf(*found->second->group);
+      host_.objectsLayer->remove(*found->second->group);
+      drawings_.erase(found);
+    }
+    auto d = std::make_unique<Drawing>();
+    d->id = id;
+    d->type = obj.type();
+    d->key = key;
+    d->record = record;
+    SceneNode& group = host_.objectsLayer->insert(at, NodeKind::Group);
+    group.setClass("obj", true);
+    group.setAttr("data-id", std::to_string(id));
+    d->group = &group;
+    const std::map<std::string, SceneDecor> decor = options_.decor(obj, g, ctx.unitSystem);
+    const auto decorOf = [&](const std::string& member) {
+      const auto it = decor.find(member);
+      return it == decor.end() ? SceneDecor{} : it->second;
+    };
+    switch (obj.type()) {
+      case ObjectType::Gear:
+      case ObjectType::Internal: {
+        WheelSource src;
+        src.id = id;
+        src.member = "body";
+        src.outline = g.gear ? static_cast<const Outline*>(g.gear.get())
+                             : static_cast<const Outline*>(g.ring.get());
+        src.decor = decorOf("body");
+        if (src.outline)
+          d->wheels.push_back(buildWheel(group, src, options_.construction, ctx.labels, d->guides));
+        break;
+      }
+      case ObjectType::Rack: {
+        if (!g.rack) break;
+        d->rack = buildRack(group, id, g.rack);
+        const ObjectState* st = kin.find(id);
+        if (st && st->rack)
+          updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
+                           d->guides);
+        break;
+      }
+      case ObjectType::Planetary:
+      case ObjectType::Chain:
+      case ObjectType::Belt:
+        // Their drawings join when the solution carries their wheel records.
+        break;
+    }
+    ++builds_;
+    drawings_[id] = std::move(d);
+  }
+
+  // 3. Order in the layer, moving a group only when it is out of place.
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    SceneNode* group = drawings_.at(order[i])->group;
+    if (host_.objectsLayer->indexOf(*group) != i) host_.objectsLayer->adopt(i, *group);
+  }
+
+  // 4. Selection, related and dimming classes.
+  const TrainObject* selObj = doc.selectedId ? doc.find(*doc.selectedId) : nullptr;
+  const int selId = selObj ? selObj->id : -1;
+  int selLevel = 0;
+  if (selObj)
+    if (const ObjectState* s = kin.find(selId)) selLevel = s->level;
+  for (auto& [id, d] : drawings_) {
+    const TrainObject* obj = doc.find(id);
+    const bool selected = selObj && selId == id;
+    const bool related = selObj && (selected || (selObj->parentId && *selObj->parentId == id) ||
+                                    (obj && obj->parentId && *obj->parentId == selId));
+    const ObjectState* st = kin.find(id);
+    const int level = st ? st->level : 0;
+    bool dimmed = false;
+    if (doc.settings.visibility == Visibility::Level) dimmed = level != selLevel;
+    if (doc.settings.visibility == Visibility::Object) dimmed = !selected;
+    d->group->setClass("selected", selected);
+    d->group->setClass("related", related);
+    d->group->setClass("dimmed", dimmed);
+  }
+
+  // The window of a rack follows its state even when the rack itself was not rebuilt.
+  for (auto& [id, d] : drawings_)
+    if (d->rack)
+      if (const ObjectState* st = kin.find(id); st && st->rack)
+        updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
+                         d->guides);
+}
+
+void Scene2D::frame(const Document&, const Solution&, const Kinematics& kin,
+                    const std::vector<double>& thetas, const SceneContext&, double worldPerPixel) {
+  worldPerPixel_ = worldPerPixel;
+  for (auto& [id, d] : drawings_) {
+    const ObjectState* st = kin.find(id);
+    if (!st) continue;
+    if (d->type == ObjectType::Gear || d->type == ObjectType::Internal) {
+      for (WheelNodes& w : d->wheels) {
+        w.pos->setAttr("transform",
+                       "translate(" + sceneNumber(st->x) + "," + sceneNumber(st->y) + ")");
+        w.spin->setAttr("transform",
+                        "rotate(" + sceneAngle(toDegrees(formValue(st->rot, thetas))) + ")");
+      }
+    } else if (d->rack && st->rack) {
+      if (updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
+                           d->guides)) {
+        // Only a walk that was not followed by a sync can get here.
+      }
+      const double travel = st->travel ? formValue(*st->travel, thetas) : 0;
+      frameRack(*d->rack, *st->rack, travel);
+    }
+  }
+}
+
+void Scene2D::dispose() {
+  for (auto& [id, d] : drawings_) host_.objectsLayer->remove(*d->group);
+  drawings_.clear();
+  if (host_.overlayLayer) host_.overlayLayer->clearChildren();
+}
+
+std::vector<GuideRegistration> Scene2D::guides() const {
+  std::vector<GuideRegistration> out;
+  for (const auto& [id, d] : drawings_) out.insert(out.end(), d->guides.begin(), d->guides.end());
+  return out;
+}
+
+const SceneNode* Scene2D::objectGroup(int id) const {
+  const auto it = drawings_.find(id);
+  return it == drawings_.end() ? nullptr : it->second->group;
+}
+
+}  // namespace cw

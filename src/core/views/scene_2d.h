@@ -1,0 +1,88 @@
+// The 2D scene of the stage: builds and keeps one drawing per train object in a retained
+// tree, rebuilding only what changed, and moves the drawings each frame.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/document.h"
+#include "core/sim/kinematics.h"
+#include "core/sim/solution.h"
+#include "core/views/scene_decor.h"
+#include "core/views/scene_tree.h"
+
+namespace cw {
+
+// What the scene is drawn into. `createStageTree` makes the stage's own.
+struct SceneHost {
+  SceneNode* world = nullptr;
+  SceneNode* defs = nullptr;
+  SceneNode* objectsLayer = nullptr;
+  SceneNode* overlayLayer = nullptr;
+};
+
+// svg#view > defs#defs, g#world ("scale(1,-1)") > rect#gridrect, g#objectsLayer,
+// g#overlayLayer.
+SceneHost createStageTree(SceneTree& tree);
+
+struct SceneOptions {
+  bool construction = true;  // curve kinds and Bézier nodes
+  bool dimensions = true;    // the dimension overlay
+  SceneDecorSource decor;    // empty: radiiDecor
+  std::string token;         // empty: a fresh scene token
+};
+
+struct SceneContext {
+  UnitSystem unitSystem = UnitSystem::Metric;
+  bool labels = true;
+  bool lineOfAction = false;
+};
+
+// A guide path whose data the guide clipper cuts to the visible area: a circle about the
+// origin of the path's own coordinates, or a straight line at height y from x0 to x1.
+struct GuideRegistration {
+  SceneNode* path = nullptr;
+  bool circle = true;
+  double radius = 0;
+  double x0 = 0, x1 = 0, y = 0;
+};
+
+// "<counter in base 36><four base-36 characters>", different for every call.
+std::string newSceneToken();
+
+class Scene2D {
+ public:
+  Scene2D(SceneHost host, SceneOptions options = {});
+  ~Scene2D();
+  Scene2D(const Scene2D&) = delete;
+  Scene2D& operator=(const Scene2D&) = delete;
+
+  void sync(const Document& doc, const Solution& geo, const Kinematics& kin,
+            const SceneContext& ctx);
+  void frame(const Document& doc, const Solution& geo, const Kinematics& kin,
+             const std::vector<double>& thetas, const SceneContext& ctx, double worldPerPixel);
+  void dispose();
+
+  const std::string& token() const { return options_.token; }
+  // Every guide path now in the scene, for the guide clipper.
+  std::vector<GuideRegistration> guides() const;
+  // How many object drawings were built since the scene was created.
+  int buildCount() const { return builds_; }
+  // The object group of an id; null when it has no drawing.
+  const SceneNode* objectGroup(int id) const;
+  double worldPerPixel() const { return worldPerPixel_; }
+
+  struct Drawing;
+
+ private:
+  SceneHost host_;
+  SceneOptions options_;
+  std::map<int, std::unique_ptr<Drawing>> drawings_;
+  int builds_ = 0;
+  double worldPerPixel_ = 0;
+};
+
+}  // namespace cw

@@ -1,0 +1,508 @@
+// The 2D scene tree: element ids and classes, path data against the gear geometry, what a
+// frame writes, keyed rebuilds, selection and dimming classes, the display filter and racks.
+#include "core/views/scene_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/geometry/gear_geometry.h"
+#include "core/model/train_edit.h"
+#include "core/sim/solve_geometry.h"
+#include "core/views/path_data.h"
+#include "core/views/scene_parts.h"
+#include "core/views/theme_styles.h"
+
+namespace cw {
+namespace {
+
+struct Fixture {
+  Document doc = createDocument();
+  GeometryCache cache;
+  Solution geo;
+  Kinematics kin;
+  SceneTree tree;
+  SceneHost host = createStageTree(tree);
+  Scene2D scene;
+  SceneContext ctx;
+
+  explicit Fixture(bool construction = true)
+      : scene(host, SceneOptions{construction, true, {}, "tok"}) {}
+
+  void solveAndSync() {
+    geo = solveGeometry(doc, cache);
+    kin = solveKinematics(doc, geo);
+    scene.sync(doc, geo, kin, ctx);
+  }
+  int add(int parent, ObjectType type, Connection c = Connection::Mesh, double angle = 0) {
+    const int id = *addChildObject(doc, parent, type);
+    setConnection(doc, id, c);
+    doc.objects.at(id).angle = angle;
+    return id;
+  }
+};
+
+int count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (std::size_t i = s.find(what); i != std::string::npos; i = s.find(what, i + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> childClasses(const SceneNode& n) {
+  std::vector<std::string> out;
+  for (const auto& c : n.children()) out.push_back(c->classText());
+  return out;
+}
+
+TEST(ScenePaths, NumbersHaveFourDecimalsInTheirShortestForm) {
+  const std::pair<double, const char*> cases[] = {{12.5, "12.5"},
+                                                  {3.0, "3"},
+                                                  {0.00004, "0"},
+                                                  {-0.00004, "0"},
+                                                  {0.00006, "0.0001"},
+                                                  {-1.23456, "-1.2346"},
+                                                  {1234567.00001, "1234567"},
+                                                  {NAN, "0"},
+                                                  {INFINITY, "0"}};
+  for (const auto& [v, text] : cases) EXPECT_EQ(sceneNumber(v), text) << v;
+  EXPECT_EQ(sceneAngle(90), "90.0000");
+  EXPECT_EQ(sceneAngle(-12.5), "-12.5000");
+  EXPECT_EQ(sceneAngle(0.00004), "0.0000");
+  // Angles from a long run stay within one turn.
+  EXPECT_EQ(sceneAngle(360 * 1e9 + 45), "45.0000");
+}
+
+TEST(ScenePaths, WriterAndReaderAgree) {
+  PathWriter w;
+  w.moveTo({1, 2});
+  w.segment(straightSegment({1, 2}, {4, 6}));
+  w.segment({{4, 6}, {5, 7}, {6, 7}, {7, 6}});
+  w.close();
+  w.dot({3, 3});
+  EXPECT_EQ(w.text(), "M1,2L4,6C5,7 6,7 7,6ZM3,3h0");
+  const std::vector<PathCommand> cmds = parsePathData(w.text());
+  ASSERT_EQ(cmds.size(), 6u);
+  EXPECT_EQ(cmds[2].op, 'C');
+  EXPECT_DOUBLE_EQ(cmds[2].c1.x, 5);
+  EXPECT_EQ(cmds[3].op, 'Z');
+  EXPECT_EQ(cmds[5].op, 'L');
+  EXPECT_DOUBLE_EQ(cmds[5].p.x, 3);
+  // The centre mark's two half arcs read back as a circle of radius 0.35·n.
+  const auto rings = flattenPathData(centerMarkData(2), 1e-4);
+  ASSERT_EQ(rings.size(), 3u);
+  for (const Point& p : rings[2]) EXPECT_NEAR(norm(p), 0.7, 1e-3);
+}
+
+TEST(ScenePaths, TransformsReadBack) {
+  const Transform t = parseTransform("translate(10,5) rotate(90)");
+  const Point p = t.apply({1, 0});
+  EXPECT_NEAR(p.x, 10, 1e-12);
+  EXPECT_NEAR(p.y, 6, 1e-12);
+  const Transform m = parseTransform(matrixText({0, 1}, {-1, 0}, {3, 4}));
+  const Point q = m.apply({2, 1});
+  EXPECT_NEAR(q.x, 3 - 1, 1e-12);
+  EXPECT_NEAR(q.y, 4 + 2, 1e-12);
+  const Point f = parseTransform("scale(1,-1)").apply({2, 3});
+  EXPECT_DOUBLE_EQ(f.y, -3);
+}
+
+TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
+  Fixture f;
+  f.solveAndSync();
+  const SceneNode& root = f.tree.root();
+  EXPECT_EQ(root.id(), "view");
+  EXPECT_EQ(root.attrOr("preserveAspectRatio"), "xMidYMid meet");
+  for (const char* id : {"defs", "world", "gridrect", "objectsLayer", "overlayLayer"})
+    EXPECT_NE(root.findId(id), nullptr) << id;
+  EXPECT_EQ(root.findId("world")->attrOr("transform"), "scale(1,-1)");
+
+  const SceneNode& layer = *f.host.objectsLayer;
+  ASSERT_EQ(layer.children().size(), 1u);
+  const SceneNode& obj = *layer.children()[0];
+  EXPECT_TRUE(obj.hasClass("obj"));
+  EXPECT_EQ(obj.attrOr("data-id"), "1");
+  ASSERT_EQ(obj.children().size(), 1u);
+  const SceneNode& pos = *obj.children()[0];
+  EXPECT_EQ(childClasses(pos), (std::vector<std::string>{"guides", "spin", "centermark"}));
+  EXPECT_EQ(childClasses(*pos.children()[0]),
+            (std::vector<std::string>{"root", "base", "ref", "tip"}));
+  const SceneNode& spin = *pos.children()[1];
+  EXPECT_EQ(childClasses(spin), (std::vector<std::string>{"body", "construction", "firstmarker"}));
+  const SceneNode& body = *spin.children()[0];
+  EXPECT_EQ(body.attrOr("data-id"), "1");
+  EXPECT_EQ(body.attrOr("fill-rule"), "evenodd");
+  const SceneNode& marker = *spin.children()[2];
+  EXPECT_EQ(marker.attrOr("data-id"), "1");
+  EXPECT_EQ(marker.attrOr("data-member"), "body");
+  EXPECT_EQ(marker.attrOr("cx"), "15");
+  EXPECT_EQ(marker.attrOr("cy"), "0");
+  EXPECT_EQ(marker.attrOr("r"), "0.78");
+  // Guides are registered for the clipper with their radii.
+  const auto guides = f.scene.guides();
+  ASSERT_EQ(guides.size(), 4u);
+  EXPECT_NEAR(guides[0].radius, 12.5, 1e-9);
+  EXPECT_NEAR(guides[2].radius, 15, 1e-9);
+  EXPECT_NEAR(guides[3].radius, 17, 1e-9);
+  // Centre mark n = clamp(0.12·15, 1.6, 4) = 1.8.
+  EXPECT_EQ(count(pos.children()[2]->attrOr("d"), "M-1.8,0L1.8,0"), 1);
+}
+
+TEST(SceneTree, BodyPathIsTheGearsBeziers) {
+  Fixture f;
+  f.solveAndSync();
+  const SceneNode* body = f.host.objectsLayer->findClass("body");
+  ASSERT_NE(body, nullptr);
+  // The gear built afresh from the document's numbers, not taken from the scene.
+  const TrainObject& gear = f.doc.objects.at(1);
+  const ObjectTransverse t = objectTransverse(gear);
+  const GearGeometry g =
+      gearGeometry({gear.gear().N, t.m, t.alpha, t.x, 0, 0, fitTolerance(f.doc, t.m)});
+  const std::vector<PathCommand> cmds = parsePathData(body->attrOr("d"));
+  std::size_t i = 0;
+  int curves = 0, lines = 0;
+  for (const auto& loop : g.loops) {
+    ASSERT_LT(i, cmds.size());
+    EXPECT_EQ(cmds[i].op, 'M');
+    EXPECT_NEAR(cmds[i].p.x, loop.front().p0.x, 5.1e-5);
+    EXPECT_NEAR(cmds[i].p.y, loop.front().p0.y, 5.1e-5);
+    ++i;
+    for (const Bezier& b : loop) {
+      ASSERT_LT(i, cmds.size());
+      const PathCommand& c = cmds[i++];
+      EXPECT_NEAR(c.p.x, b.p3.x, 5.1e-5);
+      EXPECT_NEAR(c.p.y, b.p3.y, 5.1e-5);
+      if (isStraight(b)) {
+        EXPECT_EQ(c.op, 'L');
+        ++lines;
+      } else {
+        ASSERT_EQ(c.op, 'C');
+        EXPECT_NEAR(c.c1.x, b.p1.x, 5.1e-5);
+        EXPECT_NEAR(c.c1.y, b.p1.y, 5.1e-5);
+        EXPECT_NEAR(c.c2.x, b.p2.x, 5.1e-5);
+        EXPECT_NEAR(c.c2.y, b.p2.y, 5.1e-5);
+        ++curves;
+      }
+    }
+    ASSERT_LT(i, cmds.size());
+    EXPECT_EQ(cmds[i++].op, 'Z');
+  }
+  EXPECT_EQ(i, cmds.size());
+  EXPECT_GT(curves, 15 * 4);  // involutes and fillets at least
+  (void)lines;
+}
+
+TEST(SceneTree, ConstructionOverlayFollowsTheOutline) {
+  Fixture f;
+  f.solveAndSync();
+  const GearGeometry& g = *f.geo.find(1)->gear;
+  const SceneNode* curves = f.host.objectsLayer->findClass("curves");
+  const SceneNode* nodes = f.host.objectsLayer->findClass("nodes");
+  ASSERT_TRUE(curves && nodes);
+  // Kinds in order of first appearance, one subpath per segment.
+  std::vector<std::string> kinds;
+  for (SegmentKind k : g.types) {
+    const std::string name = std::string("seg ") + segmentKindName(k);
+    if (std::find(kinds.begin(), kinds.end(), name) == kinds.end()) kinds.push_back(name);
+  }
+  EXPECT_EQ(childClasses(*curves), kinds);
+  int subpaths = 0;
+  for (const auto& c : curves->children()) subpaths += count(c->attrOr("d"), "M");
+  EXPECT_EQ(subpaths, static_cast<int>(g.outline.size()));
+  EXPECT_EQ(childClasses(*nodes), (std::vector<std::string>{"handles", "ctrl", "anchors"}));
+  int curved = 0;
+  for (const Bezier& b : g.outline) curved += isStraight(b) ? 0 : 1;
+  EXPECT_EQ(count(nodes->children()[2]->attrOr("d"), "h0"), static_cast<int>(g.outline.size()));
+  EXPECT_EQ(count(nodes->children()[1]->attrOr("d"), "h0"), 2 * curved);
+  EXPECT_EQ(count(nodes->children()[0]->attrOr("d"), "L"), 2 * curved);
+
+  // Without the option there is no construction group.
+  Fixture plain(false);
+  plain.solveAndSync();
+  EXPECT_EQ(plain.host.objectsLayer->findClass("construction"), nullptr);
+}
+
+TEST(SceneFrame, AFrameOnlyWritesTransforms) {
+  Fixture f;
+  const int g2 = f.add(1, ObjectType::Gear);
+  f.add(g2, ObjectType::Gear, Connection::Axle);
+  f.solveAndSync();
+  f.scene.frame(f.doc, f.geo, f.kin, {0}, f.ctx, 0.25);
+  const std::string before = sceneMarkup(f.tree.root(), {false, false});
+  const int builds = f.scene.buildCount();
+  f.tree.log().clear();
+  f.scene.frame(f.doc, f.geo, f.kin, {1.234}, f.ctx, 0.25);
+  EXPECT_GT(f.tree.log().transformWrites, 0u);
+  EXPECT_EQ(f.tree.log().otherWrites, 0u);
+  EXPECT_EQ(f.tree.log().structureChanges, 0u);
+  EXPECT_EQ(sceneMarkup(f.tree.root(), {false, false}), before);
+  EXPECT_EQ(f.scene.buildCount(), builds);
+  // The spin group carries the wheel's angle in degrees; the pos group its centre.
+  const SceneNode* obj = f.scene.objectGroup(g2);
+  const SceneNode& pos = *obj->children()[0];
+  const double deg = formValue(f.kin.find(g2)->rot, {1.234}) * 180 / kPi;
+  EXPECT_EQ(pos.children()[1]->attrOr("transform"), "rotate(" + sceneAngle(deg) + ")");
+  EXPECT_EQ(pos.attrOr("transform"), "translate(30,0)");
+  // The same angles again write nothing at all.
+  f.tree.log().clear();
+  f.scene.frame(f.doc, f.geo, f.kin, {1.234}, f.ctx, 0.25);
+  EXPECT_EQ(f.tree.log().transformWrites, 0u);
+}
+
+TEST(SceneSync, RebuildsOnlyWhatChanged) {
+  Fixture f;
+  const int g2 = f.add(1, ObjectType::Gear);
+  const int g3 = f.add(g2, ObjectType::Gear, Connection::Axle);
+  f.solveAndSync();
+  EXPECT_EQ(f.scene.buildCount(), 3);
+  const SceneNode* keep = f.scene.objectGroup(1);
+  f.solveAndSync();
+  EXPECT_EQ(f.scene.buildCount(), 3);
+  // An axle child's teeth: only that gear's record and key change.
+  f.doc.objects.at(g3).gear().N = 20;
+  f.solveAndSync();
+  EXPECT_EQ(f.scene.buildCount(), 4);
+  EXPECT_EQ(f.scene.objectGroup(1), keep);
+  // Labels and units rebuild every drawing.
+  f.ctx.labels = false;
+  f.solveAndSync();
+  EXPECT_EQ(f.scene.buildCount(), 7);
+  f.ctx.unitSystem = UnitSystem::Imperial;
+  f.solveAndSync();
+  EXPECT_EQ(f.scene.buildCount(), 10);
+  // Removal takes the drawing away; layers order the groups (level 1 after level 0).
+  removeObject(f.doc, g3);
+  f.solveAndSync();
+  EXPECT_EQ(f.scene.objectGroup(g3), nullptr);
+  EXPECT_EQ(f.host.objectsLayer->children().size(), 2u);
+}
+
+TEST(SceneSync, GroupsAreInLayerOrder) {
+  Fixture f;
+  const int g2 = f.add(1, ObjectType::Gear);
+  const int g3 = f.add(g2, ObjectType::Gear, Connection::Axle);      // level 1
+  const int g4 = f.add(1, ObjectType::Gear, Connection::Mesh, kPi);  // level 0, walked later
+  f.solveAndSync();
+  std::vector<std::string> ids;
+  for (const auto& c : f.host.objectsLayer->children()) ids.push_back(c->attrOr("data-id"));
+  const std::vector<std::string> want = {"1", std::to_string(g2), std::to_string(g4),
+                                         std::to_string(g3)};
+  EXPECT_EQ(ids, want);
+}
+
+TEST(SceneSync, SelectionRelatedAndDimmedClasses) {
+  Fixture f;
+  const int g2 = f.add(1, ObjectType::Gear);
+  const int g3 = f.add(g2, ObjectType::Gear, Connection::Mesh, kPi / 2);
+  const int g4 = f.add(g2, ObjectType::Gear, Connection::Axle);  // level 1
+  const int g5 = f.add(g3, ObjectType::Gear, Connection::Mesh, 0);
+  const auto cls = [&](int id, const char* c) { return f.scene.objectGroup(id)->hasClass(c); };
+
+  struct Case {
+    Visibility vis;
+    std::optional<int> sel;
+    std::vector<int> selected, related, dimmed;
+  };
+  const Case cases[] = {
+      {Visibility::All, g2, {g2}, {1, g2, g3, g4}, {}},
+      {Visibility::All, std::nullopt, {}, {}, {}},
+      {Visibility::Object, std::nullopt, {}, {}, {1, g2, g3, g4, g5}},
+      {Visibility::Object, g3, {g3}, {g2, g3, g5}, {1, g2, g4, g5}},
+      {Visibility::Level, std::nullopt, {}, {}, {g4}},
+      {Visibility::Level, g4, {g4}, {g2, g4}, {1, g2, g3, g5}},
+  };
+  for (const Case& c : cases) {
+    f.doc.settings.visibility = c.vis;
+    f.doc.selectedId = c.sel;
+    f.solveAndSync();
+    for (int id : {1, g2, g3, g4, g5}) {
+      const auto in = [&](const std::vector<int>& v) {
+        return std::find(v.begin(), v.end(), id) != v.end();
+      };
+      EXPECT_EQ(cls(id, "selected"), in(c.selected)) << id;
+      EXPECT_EQ(cls(id, "related"), in(c.related)) << id;
+      EXPECT_EQ(cls(id, "dimmed"), in(c.dimmed)) << id << " vis " << int(c.vis);
+    }
+  }
+}
+
+TEST(SceneStyle, DisplaySwitchesHideTheirElements) {
+  Fixture f;
+  const int g2 = f.add(1, ObjectType::Gear);
+  f.doc.selectedId = 1;
+  f.solveAndSync();
+  const SceneNode& obj1 = *f.scene.objectGroup(1);
+  const SceneNode& obj2 = *f.scene.objectGroup(g2);
+  const SceneNode& root = f.tree.root();
+  struct Case {
+    const char* classes;
+    const SceneNode* node;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"", obj1.findClass("guides")->children()[0].get(), true},
+      {"blueprint hide-guides", obj1.findClass("guides")->children()[0].get(), false},
+      {"hide-grid", root.findId("gridrect"), false},
+      {"hide-guides", root.findId("gridrect"), true},
+      {"hide-marks", obj1.findClass("firstmarker"), false},
+      {"hide-marks", obj1.findClass("centermark"), false},
+      {"hide-marks", obj1.findClass("body"), true},
+      {"hide-curves", obj1.findClass("seg"), false},
+      {"hide-curves", obj1.findClass("anchors"), true},
+      {"hide-nodes", obj1.findClass("anchors"), false},
+      // Nodes show only on related objects (the selection, its parent and children).
+      {"", obj2.findClass("anchors"), true},
+      {"hide-curvesx", obj1.findClass("seg"), true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.node, nullptr) << c.classes;
+    EXPECT_EQ(isDisplayed(*c.node, c.classes), c.shown) << c.classes << " " << c.node->classText();
+  }
+  f.doc.selectedId.reset();
+  f.solveAndSync();
+  EXPECT_FALSE(isDisplayed(*obj2.findClass("anchors"), ""));
+  EXPECT_TRUE(isDisplayed(*obj2.findClass("seg"), ""));
+}
+
+struct RackFixture : Fixture {
+  int rack = 0;
+  explicit RackFixture(RackDisplay display) {
+    rack = *addChildObject(doc, 1, ObjectType::Rack);
+    doc.objects.at(rack).rack().display = display;
+    solveAndSync();
+  }
+  const RackWindow& window() { return kin.find(rack)->rack->window; }
+};
+
+TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
+  RackFixture f(RackDisplay::Fade);
+  const SceneNode& obj = *f.scene.objectGroup(f.rack);
+  EXPECT_EQ(childClasses(obj), (std::vector<std::string>{"", "rackframe"}));
+  const SceneNode& frame = *obj.children()[1];
+  EXPECT_EQ(childClasses(frame),
+            (std::vector<std::string>{"guides", "body", "", "rackconstruction"}));
+  const RackWindow& w = f.window();
+  const RackGeometry& g = *f.geo.find(f.rack)->rack;
+  const std::string base = "rackwin" + std::to_string(f.rack) + "_tok";
+  const SceneNode* fill = obj.findId(base + "f");
+  const SceneNode* line = obj.findId(base + "s");
+  const SceneNode* clip = obj.findId(base + "c");
+  ASSERT_TRUE(fill && line && clip);
+  EXPECT_TRUE(fill->hasClass("rackfade-fill"));
+  EXPECT_TRUE(line->hasClass("rackfade-line"));
+  // Stops at 0, e, 1 − e, 1 with opacities 0, 1, 1, 0.
+  const double e = std::min(w.margin, std::max(2 * g.p, w.margin / 2)) / (w.x1 - w.x0);
+  const double offsets[] = {0, std::min(0.5, e), std::max(0.5, 1 - e), 1};
+  const char* opacities[] = {"0", "1", "1", "0"};
+  ASSERT_EQ(fill->children().size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(std::stod(fill->children()[i]->attrOr("offset")), offsets[i], 1e-4);
+    EXPECT_EQ(fill->children()[i]->attrOr("stop-opacity"), opacities[i]);
+  }
+  EXPECT_EQ(fill->children()[0]->attrOr("stop-color"), "var(--gear-fill)");
+  EXPECT_EQ(line->children()[0]->attrOr("stop-color"), "var(--stroke)");
+  EXPECT_NEAR(std::stod(fill->attrOr("x1")), w.x0, 1e-4);
+  EXPECT_NEAR(std::stod(fill->attrOr("x2")), w.x1, 1e-4);
+  const SceneNode& body = *frame.children()[1];
+  EXPECT_EQ(body.attrOr("fill"), "url(#" + base + "f)");
+  EXPECT_EQ(body.attrOr("stroke"), "url(#" + base + "s)");
+  for (const auto& guide : frame.children()[0]->children())
+    EXPECT_EQ(guide->attrOr("stroke"), "url(#" + base + "s)");
+  EXPECT_EQ(frame.children()[3]->attrOr("clip-path"), "url(#" + base + "c)");
+  const SceneNode& rect = *clip->children()[0];
+  EXPECT_NEAR(std::stod(rect.attrOr("y")), -g.hf - g.body - g.m, 1e-4);
+  EXPECT_NEAR(std::stod(rect.attrOr("height")), g.ha + g.hf + g.body + 2 * g.m, 1e-4);
+
+  // A frame slides the teeth: the body stays inside the window and keeps its ends.
+  const double travel = 0.37 * g.p;
+  std::vector<double> thetas(1, 0);
+  const DriveForm& tf = *f.kin.find(f.rack)->travel;
+  thetas[0] = travel / tf.k[0];
+  f.tree.log().clear();
+  f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
+  EXPECT_EQ(f.tree.log().structureChanges, 0u);
+  EXPECT_EQ(f.tree.log().otherNames, (std::vector<std::string>{"path.d"}));
+  const auto poly = flattenPathData(body.attrOr("d"), 1e-3);
+  ASSERT_EQ(poly.size(), 1u);
+  double minX = 1e9, maxX = -1e9;
+  for (const Point& p : poly[0]) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    EXPECT_GE(p.y, -g.hf - g.body - 1e-4);
+    EXPECT_LE(p.y, g.ha + 1e-4);
+  }
+  EXPECT_NEAR(minX, w.x0, 1e-4);
+  EXPECT_NEAR(maxX, w.x1, 1e-4);
+  const double o = std::fmod(travel, g.p);
+  EXPECT_EQ(frame.children()[3]->children()[0]->attrOr("transform"),
+            "translate(" + sceneNumber(o) + ",0)");
+}
+
+TEST(SceneRack, WindowPolygonFollowsTheToothProfile) {
+  const RackGeometry g = rackGeometry(2, degrees(20), 3);
+  const double o = 0.8;
+  const std::vector<Point> poly = rackWindowPolygon(g, -10.3, 12.1, o);
+  ASSERT_GE(poly.size(), 6u);
+  EXPECT_DOUBLE_EQ(poly.front().x, -10.3);
+  EXPECT_DOUBLE_EQ(poly.front().y, -g.hf - g.body);
+  EXPECT_DOUBLE_EQ(poly.back().x, 12.1);
+  // Every inner vertex lies on a tooth's profile: tip corners at c ± wt, root at c ± wr.
+  for (std::size_t i = 2; i + 2 < poly.size(); ++i) {
+    const double rel = std::remainder(poly[i].x - o - g.p / 2, g.p);
+    if (std::fabs(poly[i].y - g.ha) < 1e-9)
+      EXPECT_NEAR(std::fabs(rel), g.wt, 1e-9);
+    else
+      EXPECT_NEAR(std::fabs(rel), g.wr, 1e-9);
+  }
+  // The ends sit on the profile too: x0 lies on a flank between root and tip here.
+  const double rel0 = std::fabs(std::remainder(-10.3 - o - g.p / 2, g.p));
+  double want = rel0 <= g.wt   ? g.ha
+                : rel0 >= g.wr ? -g.hf
+                               : g.ha - (rel0 - g.wt) / (g.wr - g.wt) * (g.ha + g.hf);
+  EXPECT_NEAR(poly[1].y, want, 1e-9);
+  // A huge window is capped rather than built tooth by tooth.
+  EXPECT_LT(rackWindowPolygon(g, -1e12, 1e12, 0).size(), 100000u);
+  EXPECT_TRUE(rackWindowPolygon(g, NAN, 1, 0).empty());
+}
+
+TEST(SceneRack, LengthModeTravelsAsAWholePieceOfItsTeeth) {
+  RackFixture f(RackDisplay::Length);
+  const SceneNode& frame = *f.scene.objectGroup(f.rack)->children()[1];
+  // Guides and body ride in the slider; no fades.
+  EXPECT_EQ(childClasses(frame), (std::vector<std::string>{"", "rackconstruction"}));
+  const SceneNode& slider = *frame.children()[0];
+  EXPECT_EQ(childClasses(slider), (std::vector<std::string>{"guides", "body"}));
+  EXPECT_EQ(f.scene.objectGroup(f.rack)->children()[0]->children().size(), 0u);
+  const RackGeometry& g = *f.geo.find(f.rack)->rack;
+  const int teeth = f.doc.objects.at(f.rack).rack().teeth;
+  // Count the tip lands: horizontal lines at y = ha.
+  const auto poly = flattenPathData(slider.children()[1]->attrOr("d"), 1e-3);
+  ASSERT_EQ(poly.size(), 1u);
+  int lands = 0;
+  for (std::size_t i = 1; i < poly[0].size(); ++i)
+    if (std::fabs(poly[0][i].y - g.ha) < 1e-4 && std::fabs(poly[0][i - 1].y - g.ha) < 1e-4) ++lands;
+  EXPECT_EQ(lands, teeth);
+  // Both sliders move together by the wrapped travel; the body path is not rewritten.
+  std::vector<double> thetas = {2.5};
+  f.tree.log().clear();
+  f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
+  EXPECT_EQ(f.tree.log().otherWrites, 0u);
+  const double t = wrapRackTravel(f.window(), g.p, formValue(*f.kin.find(f.rack)->travel, thetas));
+  EXPECT_EQ(slider.attrOr("transform"), "translate(" + sceneNumber(t) + ",0)");
+  EXPECT_EQ(frame.children()[1]->children()[0]->attrOr("transform"), slider.attrOr("transform"));
+}
+
+TEST(SceneLifecycle, DisposeRemovesEverything) {
+  Fixture f;
+  f.add(1, ObjectType::Rack);
+  f.solveAndSync();
+  EXPECT_EQ(f.host.objectsLayer->children().size(), 2u);
+  f.scene.dispose();
+  EXPECT_TRUE(f.host.objectsLayer->children().empty());
+  EXPECT_TRUE(f.scene.guides().empty());
+  // Two scenes never share a token.
+  EXPECT_NE(newSceneToken(), newSceneToken());
+}
+
+}  // namespace
+}  // namespace cw
