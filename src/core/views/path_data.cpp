@@ -15,6 +15,8 @@ std::string sceneNumber(double value) {
   return formatFixed(value, 4);
 }
 
+std::string preciseNumber(double value) { return formatFixed(value, 12); }
+
 std::string sceneAngle(double degrees) {
   if (!std::isfinite(degrees)) degrees = 0;
   // Angles come from drive forms that may have run for days; keep them in one turn so the

@@ -11,6 +11,9 @@ namespace cw {
 
 // 4 decimals in the shortest form; magnitudes below 0.00005 (and non-finite values) are "0".
 std::string sceneNumber(double value);
+// 12 decimals in the shortest form, for the stage's view box, `--px` and grid, which must
+// stay exact at any zoom; non-finite values are "0".
+std::string preciseNumber(double value);
 // Degrees with exactly 4 decimals, zeros kept ("90.0000", "-12.5000").
 std::string sceneAngle(double degrees);
 

@@ -1,6 +1,9 @@
 // The style table of the 2D scene and the display-switch filter.
 #include "core/views/theme_styles.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace cw {
 
 namespace {
@@ -183,6 +186,11 @@ PaintStyle paintStyle(const SceneNode& node, const StyleState& st) {
     s.fillRef = "gridpattern";
     s.pointer = false;
   }
+
+  // Thin decoration lines never take a press from the shapes under them (a wheel's guide
+  // circle crosses its neighbour's tooth-0 marker at the mesh).
+  if (!s.fill && s.fillRef.empty() && !node.hasClass("band") && !node.hasClass("belt-tooth"))
+    s.pointer = false;
 
   // Paint servers written on the element (the rack window's fades) replace the table.
   if (const std::string* f = node.attr("fill")) {

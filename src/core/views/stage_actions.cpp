@@ -1,0 +1,60 @@
+// The application's handlers of the stage's clicks and drags.
+#include "core/views/stage_actions.h"
+
+#include <cstdlib>
+
+#include "core/views/scene_hit.h"
+
+namespace cw {
+
+bool AnimationTurns::startTurn(int id, const std::string& member, Point world, double nowMs) {
+  return cw::startTurn(state_, host_, HandRef{id, member}, world, nowMs / 1000);
+}
+
+void AnimationTurns::moveTurn(Point world, double nowMs) {
+  cw::moveTurn(state_, world, nowMs / 1000);
+}
+
+void AnimationTurns::endTurn(double nowMs) { cw::endTurn(state_, host_, nowMs / 1000); }
+
+bool AnimationTurns::isStopped() const { return cw::isStopped(state_); }
+
+std::optional<int> selectionAfterClick(const SceneNode* element, std::optional<int> current) {
+  const SceneNode* obj = objectElement(element);
+  if (!obj) return std::nullopt;
+  const std::string text = obj->attrOr("data-id");
+  char* end = nullptr;
+  const long id = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return std::nullopt;
+  if (current && *current == id) return std::nullopt;
+  return static_cast<int>(id);
+}
+
+StageHandlers stageHandlers(const StageApp& app) {
+  StageHandlers h;
+  h.onClick = [app](const SceneNode* element) {
+    if (app.select)
+      app.select(selectionAfterClick(element, app.selection ? app.selection() : std::nullopt));
+  };
+  h.onDblClick = [app] {
+    if (app.zoomAll) app.zoomAll();
+  };
+  h.onDragStart = [app](const SceneNode* element, Point world) {
+    if (!element || !element->hasClass("firstmarker") || !app.turns) return false;
+    const std::string text = element->attrOr("data-id");
+    char* end = nullptr;
+    const long id = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str()) return false;
+    return app.turns->startTurn(static_cast<int>(id), element->attrOr("data-member"), world,
+                                app.nowMs ? app.nowMs() : 0);
+  };
+  h.onDragMove = [app](Point world) {
+    if (app.turns) app.turns->moveTurn(world, app.nowMs ? app.nowMs() : 0);
+  };
+  h.onDragEnd = [app] {
+    if (app.turns) app.turns->endTurn(app.nowMs ? app.nowMs() : 0);
+  };
+  return h;
+}
+
+}  // namespace cw

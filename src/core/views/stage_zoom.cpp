@@ -1,0 +1,102 @@
+// Object boxes and the stage's zoom commands.
+#include "core/views/stage_zoom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cw {
+
+namespace {
+
+void unite(std::optional<WorldBox>& into, const std::optional<WorldBox>& b) {
+  if (!b) return;
+  if (!into) {
+    into = b;
+    return;
+  }
+  into->x0 = std::min(into->x0, b->x0);
+  into->y0 = std::min(into->y0, b->y0);
+  into->x1 = std::max(into->x1, b->x1);
+  into->y1 = std::max(into->y1, b->y1);
+}
+
+WorldBox around(double x, double y, double r) { return {x - r, y - r, x + r, y + r}; }
+
+}  // namespace
+
+std::optional<ZoomKind> parseZoomKind(std::string_view text) {
+  if (text == "all") return ZoomKind::All;
+  if (text == "selection") return ZoomKind::Selection;
+  if (text == "connection") return ZoomKind::Connection;
+  if (text == "100%") return ZoomKind::Actual;
+  return std::nullopt;
+}
+
+std::optional<WorldBox> objectBox(const TrainObject& object, const Solution& geo,
+                                  const Kinematics& kin) {
+  const ObjectGeometry* g = geo.find(object.id);
+  const ObjectState* st = kin.find(object.id);
+  if (!g || !st) return std::nullopt;
+  switch (object.type()) {
+    case ObjectType::Gear:
+      return around(st->x, st->y, g->ra);
+    case ObjectType::Internal:
+      return around(st->x, st->y, g->rOut);
+    case ObjectType::Rack: {
+      if (!g->rack || !st->rack) return std::nullopt;
+      const RackGeometry& r = *g->rack;
+      const RackFrame& f = *st->rack;
+      double x0 = f.window.x0, x1 = f.window.x1;
+      if (!(x1 > x0)) {
+        x0 = -g->length / 2;
+        x1 = g->length / 2;
+      }
+      std::optional<WorldBox> box;
+      for (double x : {x0, x1})
+        for (double y : {-r.hf - r.body, r.ha}) {
+          const Point p = f.O + f.ex * x + f.ey * y;
+          unite(box, WorldBox{p.x, p.y, p.x, p.y});
+        }
+      return box;
+    }
+    case ObjectType::Planetary:
+    case ObjectType::Chain:
+    case ObjectType::Belt:
+      // Their boxes (set centre ± outer radius; wheel A's and B's circles) follow their
+      // geometry records, which the solution does not carry yet.
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<WorldBox> zoomBox(ZoomKind kind, const Document& doc, const Solution& geo,
+                                const Kinematics& kin) {
+  std::optional<WorldBox> box;
+  const TrainObject* sel = doc.selectedId ? doc.find(*doc.selectedId) : nullptr;
+  if (kind == ZoomKind::Actual) return std::nullopt;
+  if (kind == ZoomKind::All || !sel) {
+    for (const auto& [id, obj] : doc.objects) unite(box, objectBox(obj, geo, kin));
+    return box;
+  }
+  unite(box, objectBox(*sel, geo, kin));
+  if (kind == ZoomKind::Connection) {
+    if (const TrainObject* parent = parentOf(doc, sel->id))
+      unite(box, objectBox(*parent, geo, kin));
+    for (const TrainObject* child : childrenOf(doc, sel->id))
+      unite(box, objectBox(*child, geo, kin));
+  }
+  return box;
+}
+
+void zoomStage(StageView& stage, ZoomKind kind, const Document& doc, const Solution& geo,
+               const Kinematics& kin, bool animate) {
+  if (stage.locked()) return;
+  if (kind == ZoomKind::Actual) {
+    stage.setScale(1 / kPxPerMm, animate);
+    return;
+  }
+  if (const std::optional<WorldBox> box = zoomBox(kind, doc, geo, kin))
+    stage.setView(*box, animate);
+}
+
+}  // namespace cw
