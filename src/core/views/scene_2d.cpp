@@ -55,7 +55,7 @@ std::string newSceneToken() {
 
 Scene2D::Scene2D(SceneHost host, SceneOptions options) : host_(host), options_(std::move(options)) {
   if (options_.token.empty()) options_.token = newSceneToken();
-  if (!options_.decor) options_.decor = radiiDecor;
+  if (!options_.decor) options_.decor = cw::decor;
 }
 
 Scene2D::~Scene2D() = default;
@@ -125,10 +125,10 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     group.setClass("obj", true);
     group.setAttr("data-id", std::to_string(id));
     d->group = &group;
-    const std::map<std::string, SceneDecor> decor = options_.decor(obj, g, ctx.unitSystem);
+    const std::map<std::string, WheelDecor> decorations = options_.decor(obj, g, ctx.unitSystem);
     const auto decorOf = [&](const std::string& member) {
-      const auto it = decor.find(member);
-      return it == decor.end() ? SceneDecor{} : it->second;
+      const auto it = decorations.find(member);
+      return it == decorations.end() ? WheelDecor{} : it->second;
     };
     switch (obj.type()) {
       case ObjectType::Gear:
@@ -139,6 +139,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         src.outline = g.gear ? static_cast<const Outline*>(g.gear.get())
                              : static_cast<const Outline*>(g.ring.get());
         src.decor = decorOf("body");
+        src.holeLoops = objectHoleSet(obj, g).loops;
         if (src.outline)
           d->wheels.push_back(buildWheel(group, src, options_.construction, ctx.labels, d->guides));
         break;

@@ -2,6 +2,7 @@
 // tree, rebuilding only what changed, and moves the drawings each frame.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,8 +12,8 @@
 #include "core/model/document.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solution.h"
-#include "core/views/scene_decor.h"
 #include "core/views/scene_tree.h"
+#include "core/views/wheel_decor.h"
 
 namespace cw {
 
@@ -28,10 +29,14 @@ struct SceneHost {
 // g#overlayLayer.
 SceneHost createStageTree(SceneTree& tree);
 
+// Decorations of each member of an object ("body"; "ring", "sun", "planet"; "A", "B").
+using SceneDecorSource = std::function<std::map<std::string, WheelDecor>(
+    const TrainObject& object, const ObjectGeometry& geometry, UnitSystem units)>;
+
 struct SceneOptions {
   bool construction = true;  // curve kinds and Bézier nodes
   bool dimensions = true;    // the dimension overlay
-  SceneDecorSource decor;    // empty: radiiDecor
+  SceneDecorSource decor;    // empty: the wheel decorations (`decor`)
   std::string token;         // empty: a fresh scene token
 };
 

@@ -11,7 +11,6 @@
 #include "core/geometry/rack_geometry.h"
 #include "core/sim/kinematics.h"
 #include "core/views/scene_2d.h"
-#include "core/views/scene_decor.h"
 #include "core/views/scene_tree.h"
 
 namespace cw {
@@ -53,7 +52,7 @@ struct WheelSource {
   std::string member = "body";
   const Outline* outline = nullptr;
   std::vector<std::vector<Bezier>> holeLoops;
-  SceneDecor decor;
+  WheelDecor decor;
 };
 WheelNodes buildWheel(SceneNode& parent, const WheelSource& source, bool construction, bool labels,
                       std::vector<GuideRegistration>& guides);

@@ -78,10 +78,10 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
 
   SceneNode& guideGroup = pos.append(NodeKind::Group);
   guideGroup.setClass("guides", true);
-  for (const SceneGuide& g : src.decor.guides) {
+  for (const Guide& g : src.decor.guides) {
     if (!(g.radius > 0)) continue;
     SceneNode& path = guideGroup.append(NodeKind::Path);
-    path.setClass(g.kind, true);
+    path.setClass(guideKindName(g.kind), true);
     // The whole circle until the guide clipper cuts it to the visible area.
     path.setAttr("d", circlePathData({0, 0}, g.radius));
     guides.push_back({&path, true, g.radius, 0, 0, 0});
@@ -120,10 +120,10 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   marker.setAttr("data-member", src.member);
   marker.setAttr("cx", sceneNumber(src.decor.marker.x));
   marker.setAttr("cy", sceneNumber(src.decor.marker.y));
-  marker.setAttr("r", sceneNumber(src.decor.markerRadius));
+  marker.setAttr("r", sceneNumber(src.decor.marker.r));
 
   if (labels && src.decor.label) {
-    const SceneLabel& l = *src.decor.label;
+    const WheelLabel& l = *src.decor.label;
     SceneNode& group = spin.append(NodeKind::Group);
     group.setClass("label", true);
     SceneNode& path = group.append(NodeKind::Path);

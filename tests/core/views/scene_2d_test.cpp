@@ -12,7 +12,9 @@
 #include "core/sim/solve_geometry.h"
 #include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
+#include "core/views/stroke_font.h"
 #include "core/views/theme_styles.h"
+#include "core/views/wheel_decor.h"
 
 namespace cw {
 namespace {
@@ -128,7 +130,8 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   EXPECT_EQ(childClasses(*pos.children()[0]),
             (std::vector<std::string>{"root", "base", "ref", "tip"}));
   const SceneNode& spin = *pos.children()[1];
-  EXPECT_EQ(childClasses(spin), (std::vector<std::string>{"body", "construction", "firstmarker"}));
+  EXPECT_EQ(childClasses(spin),
+            (std::vector<std::string>{"body", "construction", "firstmarker", "label"}));
   const SceneNode& body = *spin.children()[0];
   EXPECT_EQ(body.attrOr("data-id"), "1");
   EXPECT_EQ(body.attrOr("fill-rule"), "evenodd");
@@ -138,6 +141,28 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   EXPECT_EQ(marker.attrOr("cx"), "15");
   EXPECT_EQ(marker.attrOr("cy"), "0");
   EXPECT_EQ(marker.attrOr("r"), "0.78");
+  // The label: the stroke font's text on its arc, each stroke a polyline.
+  const SceneNode& label = *spin.children()[3];
+  ASSERT_EQ(label.children().size(), 1u);
+  EXPECT_TRUE(label.children()[0]->hasClass("label"));
+  const std::map<std::string, WheelDecor> d =
+      decor(f.doc.objects.at(1), *f.geo.find(1), UnitSystem::Metric);
+  ASSERT_TRUE(d.at("body").label.has_value());
+  const WheelLabel& wl = *d.at("body").label;
+  EXPECT_EQ(wl.text, "*1 M2 N=15 D=30mm PA=20");
+  const ArcText arc = textOnArc(wl.text, wl.radius, wl.size);
+  const auto strokes = flattenPathData(label.children()[0]->attrOr("d"), 1);
+  ASSERT_EQ(strokes.size(), arc.strokes.size());
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    ASSERT_EQ(strokes[i].size(), arc.strokes[i].size());
+    EXPECT_NEAR(strokes[i].back().x, arc.strokes[i].back().x, 5.1e-5);
+    EXPECT_NEAR(strokes[i].back().y, arc.strokes[i].back().y, 5.1e-5);
+  }
+  // Without labels the group is left out.
+  Fixture unlabelled;
+  unlabelled.ctx.labels = false;
+  unlabelled.solveAndSync();
+  EXPECT_EQ(unlabelled.host.objectsLayer->findClass("label"), nullptr);
   // Guides are registered for the clipper with their radii.
   const auto guides = f.scene.guides();
   ASSERT_EQ(guides.size(), 4u);
@@ -159,9 +184,14 @@ TEST(SceneTree, BodyPathIsTheGearsBeziers) {
   const GearGeometry g =
       gearGeometry({gear.gear().N, t.m, t.alpha, t.x, 0, 0, fitTolerance(f.doc, t.m)});
   const std::vector<PathCommand> cmds = parsePathData(body->attrOr("d"));
+  // The outline's loops, then the bore's.
+  std::vector<std::vector<Bezier>> loops = g.loops;
+  const HoleSet holes = objectHoleSet(gear, *f.geo.find(1));
+  ASSERT_FALSE(holes.loops.empty());
+  loops.insert(loops.end(), holes.loops.begin(), holes.loops.end());
   std::size_t i = 0;
   int curves = 0, lines = 0;
-  for (const auto& loop : g.loops) {
+  for (const auto& loop : loops) {
     ASSERT_LT(i, cmds.size());
     EXPECT_EQ(cmds[i].op, 'M');
     EXPECT_NEAR(cmds[i].p.x, loop.front().p0.x, 5.1e-5);

@@ -328,11 +328,11 @@ TEST(StageHitTest, FindsBodiesMarkersAndNothing) {
   EXPECT_EQ(m->attrOr("data-id"), "1");
   const double q = f.stage.view->pxPerUnit();
   EXPECT_TRUE(f.hit({15 + 0.78 + 6 * q, 0})->hasClass("firstmarker"));
-  // Inside the body between marker and bore; the bore of the body itself is a hole only
-  // once hole sets are drawn, so test a point of the rim instead.
+  // Inside the body; inside the bore (even-odd) nothing of the wheel is hit.
   const SceneNode* b = f.hit({0, 10});
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(objectElement(b)->attrOr("data-id"), "1");
+  EXPECT_EQ(f.hit({0, 1}), nullptr);
   // The mesh partner at (30, 0).
   EXPECT_EQ(objectElement(f.hit({30, 10}))->attrOr("data-id"), "2");
   // Far away: only the grid rect, which ignores the pointer.
