@@ -1,0 +1,137 @@
+// The side panel: its sections as row descriptions, rebuilt when the structure key changes and
+// refreshed after every change, with every action routed to the store.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app/store.h"
+#include "core/panel/panel_rows.h"
+
+namespace cw {
+
+inline constexpr const char* kPanelTitle = "Cogwright 3";
+
+// What later parts of the editor supply to the panel.
+struct PanelHooks {
+  // The magnitude a second drive's member must supply (N·m or W, following the drive's load
+  // mode), by drive index; none before the loads have been worked out.
+  std::function<std::optional<double>(size_t driveIndex)> requiredLoad;
+  // The note under a drive's load field, by drive index.
+  std::function<std::string(size_t driveIndex)> driveNote;
+  // Fill the selection's sections when they are rebuilt (the id is the selection's).
+  std::function<void(PanelSection&, int id)> properties;
+  std::function<void(PanelSection&, int id)> holes;
+  std::function<void(PanelSection&, int id)> properties3d;
+  // After every update: the info box, the scroll fades, the Undo and Redo buttons.
+  std::vector<std::function<void()>> updated;
+};
+
+class Panel {
+ public:
+  // Builds the fixed rows and follows the store from its next refresh on. The panel must live
+  // as long as the store.
+  explicit Panel(Store& store, PanelHooks hooks = {});
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  // Rebuilds the document rows when forced or when the structure key changed, then updates.
+  void render(bool force = false);
+  // Refreshes every row without rebuilding any.
+  void update();
+
+  const std::string& structureKey() const { return key_; }
+  // Counts the rebuilds of the document rows: a widget layer rebuilds its widgets when it moves.
+  int generation() const { return generation_; }
+  bool mode3d() const { return mode3d_; }
+
+  const std::vector<PanelSection>& sections() const { return sections_; }
+  const PanelSection& section(SectionId id) const;
+  PanelSection& section(SectionId id);
+
+  // The rows a widget layer and tests look for.
+  const PanelRow& titleRow() const { return *titleRow_; }
+  const PanelRow& animationHeader() const { return *animationHeader_; }
+  const PanelRow& gearsHeader() const { return *gearsHeader_; }
+  const PanelRow& objectList() const { return *objectList_; }
+  const PanelRow& visibilityRow() const { return *visibilityRow_; }
+  const PanelRow& typeBar() const { return *typeBar_; }
+  const PanelRow& curvePrecisionRow() const { return *curvePrecision_; }
+  // The first row of a section labelled `label`, or null.
+  const PanelRow* findRow(SectionId id, const std::string& label) const;
+  // The rows of drive `index`'s block.
+  std::vector<const PanelRow*> driveRows(size_t index) const;
+
+  // Input from the object list and the type bar.
+  void clickLine(int id);
+  // The refusal of the change, or ok.
+  EditResult clickType(ObjectType type);
+
+ private:
+  PanelRow& addRow(SectionId id, RowKind kind, std::string label = "");
+  void buildFixed();
+  void rebuild();
+  void retire(PanelSection& section, size_t keep);
+
+  // Runs a widget's callback; rows replaced while it runs stay alive until it has returned.
+  void guarded(const std::function<void()>& action);
+  std::function<void()> guard(std::function<void()> action);
+  std::function<void(double, ValueFlags)> guardSet(std::function<void(double, ValueFlags)> set);
+  UnitContext unitContext() const;
+  std::unique_ptr<ValueField> makeField(ValueFieldOptions options);
+
+  // panel_animation.cpp
+  void buildAnimationHeader();
+  void buildDriveBlock(size_t index);
+  void editDrive(int driveId, const std::string& field, const std::function<void(Drive&)>& change);
+  void editBackForth(int driveId, const std::string& field,
+                     const std::function<void(BackForth&)>& change);
+  void setSpeed(int driveId, size_t index, double rpm, ValueFlags flags);
+
+  // panel_gears.cpp
+  void buildGears();
+  void refreshGearsHeader(PanelRow& row);
+  void refreshObjectList(PanelRow& row);
+  void refreshTypeBar(PanelRow& row);
+
+  // panel_connection.cpp
+  void buildConnection(int id);
+  void buildDriverRows(int id);
+  void buildChildRows(int id);
+  void addAngleField(SectionId section, int id, const std::string& label, const std::string& title);
+
+  // panel_document.cpp
+  void buildTitle();
+  void buildDocument();
+
+  Store& store_;
+  PanelHooks hooks_;
+  std::vector<PanelSection> sections_;
+  PanelRows retired_;
+  int depth_ = 0;
+  std::string key_;
+  int generation_ = 0;
+  bool mode3d_ = false;
+
+  PanelRow* titleRow_ = nullptr;
+  PanelRow* animationHeader_ = nullptr;
+  PanelRow* gearsHeader_ = nullptr;
+  PanelRow* objectList_ = nullptr;
+  PanelRow* visibilityRow_ = nullptr;
+  PanelRow* typeBar_ = nullptr;
+  PanelRow* curvePrecision_ = nullptr;
+  // Each drive block's first row index in the Animation section and its row count.
+  std::vector<std::pair<size_t, size_t>> driveBlocks_;
+};
+
+// The share of the parent's torque an object's branch takes: its own `loadShare`, or an equal
+// part of what its siblings' given shares leave; every share is scaled down when the given
+// ones add up to more than the whole, or when all are given.
+double effectiveLoadShare(const Document& doc, int id);
+
+// An angle wrapped into (−π, π].
+double wrapAngle(double angle);
+
+}  // namespace cw

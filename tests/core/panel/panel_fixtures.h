@@ -1,0 +1,54 @@
+// A store on a manual platform with a side panel following it, for the panel tests.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/app/manual_platform.h"
+#include "core/app/store.h"
+#include "core/model/drives.h"
+#include "core/model/train_edit.h"
+#include "core/panel/panel.h"
+
+namespace cw::testing {
+
+struct PanelBench {
+  ManualPlatform host;
+  Store store{host.platform()};
+  Panel panel;
+
+  explicit PanelBench(PanelHooks hooks = {}) : panel(store, std::move(hooks)) {
+    store.setInitialDocument(createDocument());
+    store.refresh();
+  }
+
+  // A structural change made directly on the document, as one undo step.
+  void build(const std::function<void(Document&)>& change) { store.edit("", change); }
+  // The new child's id.
+  int add(int parent, ObjectType type) {
+    int id = 0;
+    build([&](Document& d) { id = addChildObject(d, parent, type).value_or(0); });
+    return id;
+  }
+  void wait(double ms) { host.advance(ms); }
+  double now() const { return host.clock.nowMs(); }
+
+  // Types into a field and commits with Enter (Shift+Enter with `shift`).
+  void type(ValueField& field, const std::string& text, bool shift = false) {
+    field.focusIn();
+    field.editText(text);
+    field.pressEnter(shift, now());
+    field.focusOut(now());
+  }
+  const PanelRow& row(SectionId section, const std::string& label) const {
+    const PanelRow* found = panel.findRow(section, label);
+    return found ? *found : missing;
+  }
+  ValueField& field(SectionId section, const std::string& label, size_t index = 0) {
+    return *row(section, label).field(index);
+  }
+
+  PanelRow missing;
+};
+
+}  // namespace cw::testing
