@@ -184,11 +184,8 @@ TEST(SceneTree, BodyPathIsTheGearsBeziers) {
   const GearGeometry g =
       gearGeometry({gear.gear().N, t.m, t.alpha, t.x, 0, 0, fitTolerance(f.doc, t.m)});
   const std::vector<PathCommand> cmds = parsePathData(body->attrOr("d"));
-  // The outline's loops, then the bore's.
-  std::vector<std::vector<Bezier>> loops = g.loops;
-  const HoleSet holes = objectHoleSet(gear, *f.geo.find(1));
-  ASSERT_FALSE(holes.loops.empty());
-  loops.insert(loops.end(), holes.loops.begin(), holes.loops.end());
+  // The outline's loops first, then the bore's.
+  const std::vector<std::vector<Bezier>>& loops = g.loops;
   std::size_t i = 0;
   int curves = 0, lines = 0;
   for (const auto& loop : loops) {
@@ -217,7 +214,16 @@ TEST(SceneTree, BodyPathIsTheGearsBeziers) {
     ASSERT_LT(i, cmds.size());
     EXPECT_EQ(cmds[i++].op, 'Z');
   }
-  EXPECT_EQ(i, cmds.size());
+  // What follows is the default round bore of 5 mm: one closed loop on a 2.5 mm circle.
+  ASSERT_LT(i, cmds.size());
+  EXPECT_EQ(cmds[i].op, 'M');
+  int closes = 0;
+  for (std::size_t k = i; k < cmds.size(); ++k) {
+    closes += cmds[k].op == 'Z' ? 1 : 0;
+    EXPECT_NEAR(norm(cmds[k].p), 2.5, 1e-4);
+  }
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(cmds.back().op, 'Z');
   EXPECT_GT(curves, 15 * 4);  // involutes and fillets at least
   (void)lines;
 }
