@@ -24,6 +24,12 @@ double wrapAngle(double angle) {
   return wrapped <= -std::numbers::pi ? std::numbers::pi : wrapped;
 }
 
+ScrollFades scrollFades(double scrolledFromTop, double leftBelow) {
+  // Each fade reaches full strength once 32 px of the panel lie beyond its edge.
+  auto fade = [](double px) { return std::clamp(px, 0.0, 32.0) / 32; };
+  return {fade(scrolledFromTop), fade(leftBelow)};
+}
+
 double effectiveLoadShare(const Document& doc, int id) {
   const TrainObject* parent = parentOf(doc, id);
   if (!parent) return 1;

@@ -131,6 +131,15 @@ class Panel {
 // ones add up to more than the whole, or when all are given.
 double effectiveLoadShare(const Document& doc, int id);
 
+// The opacities of the gradients over the top and the bottom of the scrolling panel.
+struct ScrollFades {
+  double top = 0;
+  double bottom = 0;
+  bool operator==(const ScrollFades&) const = default;
+};
+inline constexpr double kScrollFadePx = 100;  // the gradients' height
+ScrollFades scrollFades(double scrolledFromTop, double leftBelow);
+
 // An angle wrapped into (−π, π].
 double wrapAngle(double angle);
 

@@ -1,4 +1,5 @@
 // The Animation section: start, freeze, reset, and one block of rows per drive.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

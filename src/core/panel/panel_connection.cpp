@@ -1,5 +1,6 @@
 // The Connection section of the selected object: the driver's position, or the parent, the
 // connection, the load share and the placement.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

@@ -1,7 +1,9 @@
 // The side panel's structure key.
 #include "core/panel/structure_key.h"
 
+#include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace cw {
 

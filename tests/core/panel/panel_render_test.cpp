@@ -175,6 +175,12 @@ TEST(PanelRender, SectionsShownForTheSelectionAndTheViewMode) {
   EXPECT_EQ(b.panel.section(SectionId::Gears).rows.size(), 4u);
 }
 
+TEST(PanelScrollFades, FadeInOverTheFirst32Pixels) {
+  EXPECT_EQ(scrollFades(0, 500), (ScrollFades{0, 1}));
+  EXPECT_EQ(scrollFades(8, 16), (ScrollFades{0.25, 0.5}));
+  EXPECT_EQ(scrollFades(40, 0), (ScrollFades{1, 0}));
+}
+
 TEST(PanelTitle, ProductNameInTwoStrokeFontImages) {
   PanelBench b;
   const PanelRow& title = b.panel.titleRow();
