@@ -1,0 +1,186 @@
+// The start-up hooks of the desktop and the per-frame work they do.
+#include "desktop/desktop_app.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "core/views/stage_keys.h"
+#include "core/views/theme_colours.h"
+#include "desktop/stage_widget.h"
+
+namespace cw::desktop {
+
+namespace {
+
+QColor colourOf(Theme theme, const char* variable) {
+  const Rgba c = themeColour(theme, variable);
+  return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                          static_cast<float>(c.a));
+}
+
+// The key as a browser names it, for the core's shortcut table.
+std::string keyName(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Delete:
+      return "Delete";
+    case Qt::Key_Backspace:
+      return "Backspace";
+    case Qt::Key_Escape:
+      return "Escape";
+    case Qt::Key_Space:
+      return " ";
+    default:
+      return event.text().toStdString();
+  }
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(Platform platform)
+    : platform_(platform), app_(platform, hooks()), host_(createStageTree(tree_)) {
+  window_ = std::make_unique<MainWindow>();
+  loop_ = std::make_unique<FrameLoop>([this] { return platform_.clock.nowMs(); },
+                                      [this](double now) { app_.frame(now); },
+                                      [this] { return moving(); });
+  stage().onInput([this] { loop_->wake(); });
+  window_->onKey([this](QKeyEvent* event) { return keyPressed(event); });
+  applyClasses(app_.initialClasses().empty() ? std::string("blueprint") : app_.initialClasses());
+}
+
+DesktopApp::~DesktopApp() {
+  // The window's stage paints the scene tree: it goes first.
+  window_.reset();
+  scene_.reset();
+}
+
+StageWidget& DesktopApp::stage() { return window_->stage(); }
+
+void DesktopApp::start() {
+  app_.start();
+  applyClasses(store().displayClassList().empty() ? app_.initialClasses()
+                                                  : store().displayClassList());
+}
+
+bool DesktopApp::moving() const {
+  if (!app_.revealed()) return true;
+  const Store& s = app_.store();
+  if (s.hasKinematics() && !s.isStopped()) return true;
+  if (!stage_) return false;
+  const StageView& v = stage_->view();
+  return v.animating() || v.gliding() || !v.stageClass().empty();
+}
+
+StartupHooks DesktopApp::hooks() {
+  StartupHooks h;
+  h.createStage = [this](Store& store) { createStage(store); };
+  h.createViews = [this](Store& store) { createViews(store); };
+  h.stageStep = [this](double, double nowMs) { stage_->view().step(nowMs); };
+  h.sceneFrame = [this](double) { sceneFrame(); };
+  h.reveal = [this] { window_->reveal(); };
+  h.requestFrame = [this] { loop_->request(); };
+  return h;
+}
+
+void DesktopApp::createStage(Store& store) {
+  stage_ = std::make_unique<StageBinding>(store, tree_.root(), [this] { stage().update(); });
+  stage_->setSize(stage().width(), stage().height());
+  stage().attach(&tree_, &stage_->view());
+  stage().onResize([this](double w, double h) {
+    stage_->setSize(w, h);
+    loop_->wake();
+  });
+  store.attachStage(stage_.get());
+  store.hooks().stageGrid.push_back(
+      [this, &store] { stage_->view().setUnitSystem(store.doc().settings.unitSystem); });
+  store.hooks().displayClasses.push_back(
+      [this](const std::string& classes) { applyClasses(classes); });
+  store.onChange([this] { loop_->wake(); });
+  store.onViewChange([this] { loop_->wake(); });
+}
+
+void DesktopApp::createViews(Store& store) {
+  scene_ = std::make_unique<Scene2D>(host_);
+  store.hooks().scene.push_back([this](SyncCause) { syncScene(); });
+}
+
+void DesktopApp::syncScene() {
+  const Store& s = store();
+  if (!s.hasDocument() || !s.hasKinematics()) return;
+  const DisplayContext ctx = s.ctx();
+  scene_->sync(s.doc(), s.geo(), s.kin(), {ctx.unitSystem, ctx.labels, ctx.lineOfAction});
+  // A drawing built by the sync is in place only after a frame; paint none half placed.
+  sceneFrame();
+  loop_->wake();
+}
+
+void DesktopApp::sceneFrame() {
+  const Store& s = store();
+  const DisplayContext ctx = s.ctx();
+  scene_->frame(s.doc(), s.geo(), s.kin(), s.animation().thetas,
+                {ctx.unitSystem, ctx.labels, ctx.lineOfAction}, stage_->view().pxPerUnit());
+  PaintOptions options = stage().options();
+  options.style.animationStopped = s.isStopped();
+  stage().setOptions(std::move(options));  // repaints
+}
+
+void DesktopApp::applyClasses(const std::string& classes) {
+  PaintOptions options = stage().options();
+  options.rootClasses = classes;
+  options.style.theme = themeOfClasses(classes);
+  window_->setColours(colourOf(options.style.theme, "--bg"), colourOf(options.style.theme, "--fg"));
+  stage().setOptions(std::move(options));
+}
+
+bool DesktopApp::keyPressed(QKeyEvent* event) {
+  StageKeyPress press;
+  press.key = keyName(*event);
+  if (press.key.empty()) return false;
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  press.ctrl = mods & Qt::ControlModifier;
+  press.meta = mods & Qt::MetaModifier;
+  press.alt = mods & Qt::AltModifier;
+  press.shift = mods & Qt::ShiftModifier;
+  press.textFocus = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+  press.modalOpen = QApplication::activeModalWidget() != nullptr;
+  press.view3d = store().viewMode() == ViewMode::Solid;
+  const StageKeyResult result = stageKey(press);
+  switch (result.command) {
+    case StageCommand::Undo:
+      store().undo();
+      break;
+    case StageCommand::Redo:
+      store().redo();
+      break;
+    case StageCommand::Remove:
+      store().removeSelected();
+      break;
+    case StageCommand::TogglePlay:
+      store().togglePlay();
+      break;
+    case StageCommand::ZoomAll:
+      stage_->zoom(ZoomKind::All, true);
+      break;
+    case StageCommand::ZoomSelection:
+      stage_->zoom(ZoomKind::Selection, true);
+      break;
+    case StageCommand::ZoomConnection:
+      stage_->zoom(ZoomKind::Connection, true);
+      break;
+    case StageCommand::Zoom100:
+      stage_->zoom(ZoomKind::Actual, true);
+      break;
+    case StageCommand::Leave3d:
+      store().setViewMode(ViewMode::Flat);
+      break;
+    case StageCommand::ClearSelection:
+      store().select(std::nullopt);
+      break;
+    default:
+      return false;
+  }
+  loop_->wake();
+  return true;
+}
+
+}  // namespace cw::desktop

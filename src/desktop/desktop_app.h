@@ -1,0 +1,60 @@
+// Puts the desktop application together: the core's application with its store, the stage
+// controller and 2D scene, the main window and the frame loop.
+#pragma once
+
+#include <QColor>
+#include <memory>
+
+#include "core/app/startup.h"
+#include "core/views/scene_2d.h"
+#include "core/views/scene_tree.h"
+#include "desktop/frame_loop.h"
+#include "desktop/main_window.h"
+#include "desktop/stage_binding.h"
+
+class QKeyEvent;
+
+namespace cw::desktop {
+
+class DesktopApp {
+ public:
+  explicit DesktopApp(Platform platform);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // Runs the core's start-up; call once the window has its size (after showing it).
+  void start();
+
+  Application& app() { return app_; }
+  Store& store() { return app_.store(); }
+  MainWindow& window() { return *window_; }
+  StageWidget& stage();
+  StageBinding& stageBinding() { return *stage_; }
+  Scene2D& scene() { return *scene_; }
+  const SceneTree& sceneTree() const { return tree_; }
+  FrameLoop& frames() { return *loop_; }
+  // Whether another frame is due: the train turns, the view glides or zooms, a hand turns,
+  // or the content is not revealed yet.
+  bool moving() const;
+
+ private:
+  StartupHooks hooks();
+  void createStage(Store& store);
+  void createViews(Store& store);
+  void applyClasses(const std::string& classes);
+  void syncScene();
+  void sceneFrame();
+  bool keyPressed(QKeyEvent* event);
+
+  Platform platform_;
+  Application app_;
+  SceneTree tree_;
+  SceneHost host_;
+  std::unique_ptr<StageBinding> stage_;
+  std::unique_ptr<Scene2D> scene_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<FrameLoop> loop_;
+};
+
+}  // namespace cw::desktop

@@ -1,0 +1,28 @@
+// The desktop program: the Qt application, the host services and the main window.
+#include <QApplication>
+#include <QTimer>
+#include <clocale>
+#include <cstring>
+
+#include "desktop/desktop_app.h"
+#include "desktop/qt_platform.h"
+#include "desktop/screenshot.h"
+
+int main(int argc, char** argv) {
+  QApplication qtApp(argc, argv);
+  // Qt sets the C locale from the environment; the core's number texts expect "C".
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setOrganizationName("Cogwright");
+  QApplication::setApplicationName("Cogwright Pro");
+
+  cw::desktop::QtPlatform platform;
+  cw::desktop::DesktopApp app(platform.platform());
+  app.window().show();
+  QTimer::singleShot(0, [&app] { app.start(); });
+
+  // A diagnostic path for checking the window without a screen grabber: "--screenshot FILE".
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--screenshot") == 0)
+      cw::desktop::saveScreenshotWhenReady(app, argv[i + 1]);
+  return QApplication::exec();
+}

@@ -1,0 +1,45 @@
+// The main window: the side panel column on the left, the stage on the right.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+class QKeyEvent;
+
+namespace cw::desktop {
+
+class StageWidget;
+
+inline constexpr int kWindowWidth = 1280;
+inline constexpr int kWindowHeight = 820;
+inline constexpr int kMinWindowWidth = 800;
+inline constexpr int kMinWindowHeight = 600;
+inline constexpr int kPanelWidth = 368;
+
+class MainWindow : public QWidget {
+ public:
+  MainWindow();
+
+  StageWidget& stage() { return *stage_; }
+  QScrollArea& panelArea() { return *panelArea_; }
+  // The panel's content widget; replaced when the panel is rebuilt.
+  void setPanelContent(QWidget* content);
+  // Shows the content once the application is ready; before that only the background.
+  void reveal();
+  bool revealed() const { return revealed_; }
+  // The background and text colours of the panel column.
+  void setColours(const QColor& background, const QColor& text);
+  void onKey(std::function<bool(QKeyEvent*)> handler) { key_ = std::move(handler); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  StageWidget* stage_;
+  QScrollArea* panelArea_;
+  bool revealed_ = false;
+  std::function<bool(QKeyEvent*)> key_;
+};
+
+}  // namespace cw::desktop

@@ -1,0 +1,415 @@
+// The QPainter walk over the scene tree: transforms, group opacity, clip paths, symbol
+// instances and paint servers (the grid pattern, the rack's fade gradients).
+#include "desktop/scene_painter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+#include "core/views/path_data.h"
+#include "core/views/theme_colours.h"
+
+namespace cw::desktop {
+
+namespace {
+
+double numberAttr(const SceneNode& node, std::string_view name, double fallback = 0) {
+  const std::string* text = node.attr(name);
+  if (!text || text->empty()) return fallback;
+  char* end = nullptr;
+  const double value = std::strtod(text->c_str(), &end);
+  return end == text->c_str() || !std::isfinite(value) ? fallback : value;
+}
+
+bool hasWord(const std::string& list, std::string_view word) {
+  std::istringstream in(list);
+  std::string w;
+  while (in >> w)
+    if (w == word) return true;
+  return false;
+}
+
+QTransform toQt(const Transform& t) { return QTransform(t.a, t.c, t.b, t.d, t.tx, t.ty); }
+
+QTransform localTransform(const SceneNode& node) {
+  const std::string* text = node.attr("transform");
+  return text ? toQt(parseTransform(*text)) : QTransform();
+}
+
+QColor toQColor(const Rgba& c, double extraAlpha = 1) {
+  QColor q;
+  q.setRgbF(static_cast<float>(std::clamp(c.r, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.g, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.b, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.a * extraAlpha, 0.0, 1.0)));
+  return q;
+}
+
+// "url(#id)" or "#id" → "id".
+std::string refId(const std::string& text) {
+  if (text.rfind("url(#", 0) == 0 && text.size() > 6) return text.substr(5, text.size() - 6);
+  if (text.rfind('#', 0) == 0) return text.substr(1);
+  return {};
+}
+
+// Zero-length subpaths ("M p h0") are dots; Qt's stroker draws nothing for them, so they
+// are collected and drawn as caps of the pen's width.
+std::vector<QPointF> dotsOf(const std::vector<PathCommand>& commands) {
+  std::vector<QPointF> dots;
+  for (std::size_t i = 0; i + 1 < commands.size(); ++i) {
+    const PathCommand& m = commands[i];
+    const PathCommand& l = commands[i + 1];
+    const bool lastOfSubpath = i + 2 >= commands.size() || commands[i + 2].op == 'M';
+    if (m.op == 'M' && l.op == 'L' && l.p.x == m.p.x && l.p.y == m.p.y && lastOfSubpath)
+      dots.emplace_back(m.p.x, m.p.y);
+  }
+  return dots;
+}
+
+QPainterPath pathFromCommands(const std::vector<PathCommand>& commands) {
+  QPainterPath path;
+  for (const PathCommand& c : commands) {
+    switch (c.op) {
+      case 'M':
+        path.moveTo(c.p.x, c.p.y);
+        break;
+      case 'L':
+        path.lineTo(c.p.x, c.p.y);
+        break;
+      case 'C':
+        path.cubicTo(c.c1.x, c.c1.y, c.c2.x, c.c2.y, c.p.x, c.p.y);
+        break;
+      case 'Z':
+        path.closeSubpath();
+        break;
+      default:
+        break;
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
+QTransform viewToPixels(const SceneNode& svgRoot, QSizeF size) {
+  double box[4] = {-100, -100, 200, 200};
+  if (const std::string* text = svgRoot.attr("viewBox")) {
+    std::istringstream in(*text);
+    double v[4];
+    if (in >> v[0] >> v[1] >> v[2] >> v[3] && v[2] > 0 && v[3] > 0)
+      std::copy(std::begin(v), std::end(v), std::begin(box));
+  }
+  const double scale = std::min(size.width() / box[2], size.height() / box[3]);
+  QTransform t;
+  t.translate(size.width() / 2, size.height() / 2);
+  t.scale(scale, scale);
+  t.translate(-(box[0] + box[2] / 2), -(box[1] + box[3] / 2));
+  return t;
+}
+
+Theme themeOfClasses(const std::string& classes) {
+  if (hasWord(classes, "light")) return Theme::Light;
+  if (hasWord(classes, "dark")) return Theme::Dark;
+  return Theme::Blueprint;
+}
+
+// One pass over the tree.
+class ScenePainter::Walk {
+ public:
+  Walk(ScenePainter& owner, const SceneTree& tree, const PaintOptions& options)
+      : owner_(owner), options_(options) {
+    index(tree.root());
+  }
+
+  QPainter* painter = nullptr;
+
+  void visit(const SceneNode& node, const QTransform& parent, double opacity,
+             const std::optional<QPainterPath>& clip) {
+    switch (node.kind()) {
+      case NodeKind::Defs:
+      case NodeKind::Pattern:
+      case NodeKind::LinearGradient:
+      case NodeKind::Stop:
+      case NodeKind::ClipPath:
+        return;  // definitions are painted only where they are referenced
+      default:
+        break;
+    }
+    if (!isDisplayed(node, options_.rootClasses)) return;
+    const PaintStyle style = paintStyle(node, options_.style);
+    if (!style.drawn) return;
+    QTransform t = localTransform(node) * parent;
+    if (node.kind() == NodeKind::Use) {
+      t = QTransform::fromTranslate(numberAttr(node, "x"), numberAttr(node, "y")) * t;
+      const std::string* href = node.attr("href");
+      if (!href) href = node.attr("xlink:href");
+      if (href) {
+        auto it = ids_.find(refId(*href));
+        if (it != ids_.end()) visitReferenced(*it->second, t, opacity * style.opacity, clip);
+      }
+      return;
+    }
+    const std::optional<QPainterPath> ownClip = clipOf(node, t, clip);
+    if (node.kind() == NodeKind::Svg || node.kind() == NodeKind::Group) {
+      for (const auto& child : node.children()) visit(*child, t, opacity * style.opacity, ownClip);
+      return;
+    }
+    drawShape(node, style, t, opacity * style.opacity, ownClip);
+  }
+
+ private:
+  // A symbol drawn by a "use": the symbol keeps its own style.
+  void visitReferenced(const SceneNode& symbol, const QTransform& t, double opacity,
+                       const std::optional<QPainterPath>& clip) {
+    if (symbol.kind() == NodeKind::Group) {
+      const QTransform inner = localTransform(symbol) * t;
+      for (const auto& child : symbol.children())
+        visit(*child, inner, opacity * paintStyle(symbol, options_.style).opacity, clip);
+    } else {
+      visit(symbol, t, opacity, clip);
+    }
+  }
+
+  void index(const SceneNode& node) {
+    if (!node.id().empty()) ids_.emplace(node.id(), &node);
+    for (const auto& child : node.children()) index(*child);
+  }
+
+  std::optional<QPainterPath> clipOf(const SceneNode& node, const QTransform& t,
+                                     const std::optional<QPainterPath>& outer) {
+    const std::string* ref = node.attr("clip-path");
+    if (!ref) return outer;
+    auto it = ids_.find(refId(*ref));
+    if (it == ids_.end()) return outer;
+    QPainterPath device;
+    for (const auto& child : it->second->children()) {
+      const QPainterPath shape = shapeOf(*child);
+      device.addPath((localTransform(*child) * t).map(shape));
+    }
+    return outer ? outer->intersected(device) : device;
+  }
+
+  QPainterPath shapeOf(const SceneNode& node) {
+    QPainterPath path;
+    switch (node.kind()) {
+      case NodeKind::Path:
+        return owner_.pathOf(node);
+      case NodeKind::Circle: {
+        const double r = numberAttr(node, "r");
+        if (r > 0) path.addEllipse(QPointF(numberAttr(node, "cx"), numberAttr(node, "cy")), r, r);
+        return path;
+      }
+      case NodeKind::Rect:
+        path.addRect(numberAttr(node, "x"), numberAttr(node, "y"), numberAttr(node, "width"),
+                     numberAttr(node, "height"));
+        return path;
+      default:
+        return path;
+    }
+  }
+
+  std::vector<QPointF> dotsOfNode(const SceneNode& node) {
+    if (node.kind() != NodeKind::Path) return {};
+    owner_.pathOf(node);
+    return owner_.cache_[&node].dots;
+  }
+
+  const SceneNode* server(const std::string& id) const {
+    auto it = ids_.find(id);
+    return it == ids_.end() ? nullptr : it->second;
+  }
+
+  // A linear gradient in user space with stops whose colours may name theme variables.
+  std::optional<QBrush> gradientBrush(const SceneNode& grad) const {
+    if (grad.kind() != NodeKind::LinearGradient) return std::nullopt;
+    QLinearGradient g(numberAttr(grad, "x1"), numberAttr(grad, "y1"), numberAttr(grad, "x2"),
+                      numberAttr(grad, "y2"));
+    for (const auto& stop : grad.children()) {
+      if (stop->kind() != NodeKind::Stop) continue;
+      std::string colour = stop->attrOr("stop-color", "black");
+      Rgba rgba;
+      if (colour.rfind("var(", 0) == 0 && colour.size() > 5)
+        rgba = themeColour(options_.style.theme, colour.substr(4, colour.size() - 5));
+      else
+        rgba = parseColour(colour);
+      g.setColorAt(std::clamp(numberAttr(*stop, "offset"), 0.0, 1.0),
+                   toQColor(rgba, numberAttr(*stop, "stop-opacity", 1)));
+    }
+    return QBrush(g);
+  }
+
+  void drawShape(const SceneNode& node, const PaintStyle& style, const QTransform& t,
+                 double opacity, const std::optional<QPainterPath>& clip) {
+    QPainterPath shape = shapeOf(node);
+    if (shape.isEmpty() && node.kind() != NodeKind::Path) return;
+    shape.setFillRule(style.evenOdd || node.attrOr("fill-rule") == "evenodd" ? Qt::OddEvenFill
+                                                                             : Qt::WindingFill);
+    const double scale = std::sqrt(std::abs(t.determinant()));
+    if (!(scale > 0)) return;
+    const double width = style.strokePx / scale + style.strokeWorld;
+
+    if (!painter || opacity <= 0) return;
+    painter->save();
+    if (clip) {
+      painter->setTransform(QTransform());
+      painter->setClipPath(*clip);
+    }
+    painter->setTransform(t);
+    painter->setOpacity(opacity);
+
+    if (!style.fillRef.empty()) {
+      if (const SceneNode* ref = server(style.fillRef)) {
+        if (ref->kind() == NodeKind::Pattern)
+          paintPattern(*ref, shape.boundingRect(), t, opacity);
+        else if (auto brush = gradientBrush(*ref))
+          painter->fillPath(shape, *brush);
+      }
+    } else if (style.fill) {
+      painter->fillPath(shape, toQColor(*style.fill));
+    }
+
+    if ((style.stroke || !style.strokeRef.empty()) && width > 0) {
+      QBrush brush;
+      if (!style.strokeRef.empty()) {
+        const SceneNode* ref = server(style.strokeRef);
+        auto grad = ref ? gradientBrush(*ref) : std::nullopt;
+        brush = grad ? *grad : QBrush(Qt::NoBrush);
+      } else {
+        brush = QBrush(toQColor(*style.stroke));
+      }
+      QPen pen(brush, width);
+      pen.setCapStyle(style.cap == LineCap::Round    ? Qt::RoundCap
+                      : style.cap == LineCap::Square ? Qt::SquareCap
+                                                     : Qt::FlatCap);
+      pen.setJoinStyle(style.join == LineJoin::Round ? Qt::RoundJoin : Qt::MiterJoin);
+      QVector<qreal> dashes;
+      for (double d : style.dashPx) dashes << d / scale / width;
+      for (double d : style.dashWorld) dashes << d / width;
+      if (dashes.size() % 2 == 1) dashes << dashes;
+      if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+      painter->strokePath(shape, pen);
+      if (style.cap != LineCap::Butt) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(brush);
+        for (const QPointF& p : dotsOfNode(node)) {
+          if (style.cap == LineCap::Round)
+            painter->drawEllipse(p, width / 2, width / 2);
+          else
+            painter->drawRect(QRectF(p.x() - width / 2, p.y() - width / 2, width, width));
+        }
+      }
+    }
+    painter->restore();
+  }
+
+  // The grid pattern: rows and columns of lines that run through whole tiles are drawn as
+  // one line across the rectangle, so a fine grid costs lines, not tiles.
+  void paintPattern(const SceneNode& pattern, const QRectF& area, const QTransform& t,
+                    double opacity) {
+    const double w = numberAttr(pattern, "width"), h = numberAttr(pattern, "height");
+    if (!(w > 0) || !(h > 0) || area.isEmpty()) return;
+    const double px = numberAttr(pattern, "x"), py = numberAttr(pattern, "y");
+    const long long i0 = static_cast<long long>(std::floor((area.left() - px) / w));
+    const long long i1 = static_cast<long long>(std::ceil((area.right() - px) / w));
+    const long long j0 = static_cast<long long>(std::floor((area.top() - py) / h));
+    const long long j1 = static_cast<long long>(std::ceil((area.bottom() - py) / h));
+    if (i1 - i0 > 100000 || j1 - j0 > 100000) return;
+    const double scale = std::sqrt(std::abs(t.determinant()));
+    painter->save();
+    QPainterPath areaPath;
+    areaPath.addRect(area);
+    painter->setClipPath(areaPath, Qt::IntersectClip);
+    const double eps = 1e-9 * std::max(w, h);
+    for (const auto& child : pattern.children()) {
+      if (child->kind() != NodeKind::Path) continue;
+      const PaintStyle style = paintStyle(*child, options_.style);
+      if (!style.stroke) continue;
+      QPainterPath lines;
+      const std::vector<PathCommand> commands = parsePathData(child->attrOr("d"));
+      Point at;
+      for (const PathCommand& c : commands) {
+        if (c.op != 'L') {
+          at = c.p;
+          continue;
+        }
+        const Point a = at, b = c.p;
+        at = b;
+        const bool rowLine = std::abs(a.y - b.y) < eps && std::abs(std::abs(a.x - b.x) - w) < eps;
+        const bool columnLine =
+            std::abs(a.x - b.x) < eps && std::abs(std::abs(a.y - b.y) - h) < eps;
+        if (rowLine) {
+          for (long long j = j0; j <= j1; ++j) {
+            lines.moveTo(area.left(), py + j * h + a.y);
+            lines.lineTo(area.right(), py + j * h + a.y);
+          }
+        } else if (columnLine) {
+          for (long long i = i0; i <= i1; ++i) {
+            lines.moveTo(px + i * w + a.x, area.top());
+            lines.lineTo(px + i * w + a.x, area.bottom());
+          }
+        } else if ((i1 - i0 + 1) * (j1 - j0 + 1) <= 20000) {
+          for (long long j = j0; j <= j1; ++j)
+            for (long long i = i0; i <= i1; ++i) {
+              lines.moveTo(px + i * w + a.x, py + j * h + a.y);
+              lines.lineTo(px + i * w + b.x, py + j * h + b.y);
+            }
+        }
+      }
+      QPen pen(toQColor(*style.stroke), style.strokePx / scale);
+      painter->setOpacity(opacity * style.opacity);
+      painter->strokePath(lines, pen);
+    }
+    painter->restore();
+  }
+
+  ScenePainter& owner_;
+  const PaintOptions& options_;
+  std::unordered_map<std::string, const SceneNode*> ids_;
+};
+
+const QPainterPath& ScenePainter::pathOf(const SceneNode& node) {
+  CachedPath& entry = cache_[&node];
+  entry.used = true;
+  const std::string* d = node.attr("d");
+  const std::string& text = d ? *d : std::string();
+  if (entry.d != text || (entry.path.isEmpty() && !text.empty() && entry.dots.empty())) {
+    const std::vector<PathCommand> commands = parsePathData(text);
+    entry.d = text;
+    entry.path = pathFromCommands(commands);
+    entry.dots = dotsOf(commands);
+    ++parsed_;
+  }
+  return entry.path;
+}
+
+void ScenePainter::pruneCache() {
+  // Entries of nodes that were not drawn may belong to removed nodes whose address is
+  // reused later; the text comparison guards against that, pruning only bounds the memory.
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (!it->second.used)
+      it = cache_.erase(it);
+    else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
+void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,
+                         const PaintOptions& options) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const Theme theme = options.style.theme;
+  painter.fillRect(QRectF(QPointF(0, 0), size),
+                   toQColor(themeColour(theme, "--screen", {0, 0.443, 0.722, 1})));
+  Walk walk(*this, tree, options);
+  walk.painter = &painter;
+  walk.visit(tree.root(), viewToPixels(tree.root(), size), 1, std::nullopt);
+  painter.restore();
+  pruneCache();
+}
+
+}  // namespace cw::desktop

@@ -1,0 +1,58 @@
+// The 2D stage: paints the scene tree and hands pointer input to the stage controller.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/views/scene_tree.h"
+#include "core/views/stage_view.h"
+#include "desktop/scene_painter.h"
+
+namespace cw::desktop {
+
+class StageWidget : public QWidget {
+ public:
+  explicit StageWidget(QWidget* parent = nullptr);
+
+  // The scene and controller to show; both must outlive the widget's use of them.
+  void attach(const SceneTree* tree, StageView* view);
+  void setOptions(PaintOptions options);
+  const PaintOptions& options() const { return options_; }
+  // Until revealed the stage shows only its background colour.
+  void setRevealed(bool revealed);
+  // Runs after every input event, so the host can wake its frame loop; and on resizes.
+  void onInput(std::function<void()> input) { input_ = std::move(input); }
+  void onResize(std::function<void(double w, double h)> resized) { resized_ = std::move(resized); }
+
+  // The scene as painted now, into an image of the widget's size.
+  QImage render();
+  const SceneNode* elementAt(QPointF pixel);
+  std::optional<int> hoveredId() const { return options_.style.hoveredId; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void paintInto(QPainter& painter);
+  void updateHover(QPointF pixel);
+  void updateCursor(const SceneNode* under);
+  void inputDone();
+
+  const SceneTree* tree_ = nullptr;
+  StageView* view_ = nullptr;
+  ScenePainter painter_;
+  PaintOptions options_;
+  bool revealed_ = false;
+  std::function<void()> input_;
+  std::function<void(double, double)> resized_;
+};
+
+}  // namespace cw::desktop

@@ -1,0 +1,145 @@
+// Painting a small hand-built scene: the view box fit, even-odd holes, group opacity,
+// display switches and clip paths.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "core/views/theme_colours.h"
+#include "desktop/scene_painter.h"
+
+namespace cw::desktop {
+namespace {
+
+// An object group holding a 40 × 40 square body with a 20 × 20 square hole, centred on the
+// world origin, under "scale(1,-1)", with a centre mark; view box 100 × 100 about the origin.
+struct SquareScene {
+  SceneTree tree;
+  SceneNode* obj = nullptr;
+  SceneNode* body = nullptr;
+  SceneNode* mark = nullptr;
+  SquareScene() {
+    SceneNode& svg = tree.root();
+    svg.setAttr("viewBox", "-50 -50 100 100");
+    SceneNode& world = svg.append(NodeKind::Group);
+    world.setAttr("transform", "scale(1,-1)");
+    obj = &world.append(NodeKind::Group);
+    obj->setClass("obj", true);
+    obj->setAttr("data-id", "1");
+    body = &obj->append(NodeKind::Path);
+    body->setClass("body", true);
+    body->setAttr("data-id", "1");
+    body->setAttr("d", "M-20 -20L20 -20L20 20L-20 20ZM-10 -10L10 -10L10 10L-10 10Z");
+    mark = &obj->append(NodeKind::Path);
+    mark->setClass("centermark", true);
+    mark->setAttr("d", "M30 -40L30 40");
+  }
+};
+
+QImage paint(const SceneTree& tree, const PaintOptions& options, QSize size = {200, 100}) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  ScenePainter scenePainter;
+  scenePainter.paint(painter, tree, QSizeF(size), options);
+  return image;
+}
+
+QColor expected(const Rgba& over, const Rgba& under) {
+  const double a = over.a;
+  return QColor::fromRgbF(static_cast<float>(over.r * a + under.r * (1 - a)),
+                          static_cast<float>(over.g * a + under.g * (1 - a)),
+                          static_cast<float>(over.b * a + under.b * (1 - a)));
+}
+
+void expectNear(QRgb pixel, const QColor& want, int tolerance = 3) {
+  EXPECT_NEAR(qRed(pixel), want.red(), tolerance);
+  EXPECT_NEAR(qGreen(pixel), want.green(), tolerance);
+  EXPECT_NEAR(qBlue(pixel), want.blue(), tolerance);
+}
+
+TEST(ViewToPixelsTest, TheViewBoxIsFittedWithItsAspectKeptAndCentred) {
+  SquareScene s;
+  const QTransform t = viewToPixels(s.tree.root(), QSizeF(200, 100));
+  EXPECT_EQ(t.map(QPointF(0, 0)), QPointF(100, 50));
+  EXPECT_EQ(t.map(QPointF(-50, -50)), QPointF(50, 0));
+  EXPECT_EQ(t.map(QPointF(50, 50)), QPointF(150, 100));
+}
+
+TEST(ScenePainterTest, BodiesAreFilledEvenOddOverTheScreenColour) {
+  SquareScene s;
+  for (const Theme theme : {Theme::Light, Theme::Dark}) {
+    PaintOptions options;
+    options.style.theme = theme;
+    const QImage image = paint(s.tree, options);
+    const Rgba screen = themeColour(theme, "--screen");
+    const Rgba fill = themeColour(theme, "--gear-fill");
+    // World (15, 15) lies in the ring; the view maps 1 world unit to 1 pixel here.
+    expectNear(image.pixel(115, 35), expected(fill, screen));
+    expectNear(image.pixel(100, 50), expected(screen, screen));  // the hole
+    expectNear(image.pixel(10, 50), expected(screen, screen));   // outside
+  }
+}
+
+TEST(ScenePainterTest, SelectionDimmingAndHoverChangeTheFill) {
+  SquareScene s;
+  PaintOptions options;
+  options.style.theme = Theme::Light;
+  const Rgba screen = themeColour(Theme::Light, "--screen");
+  s.obj->setClass("selected", true);
+  expectNear(paint(s.tree, options).pixel(115, 35),
+             expected(themeColour(Theme::Light, "--gear-sel"), screen));
+  s.obj->setClass("selected", false);
+  options.style.hoveredId = 1;
+  expectNear(paint(s.tree, options).pixel(115, 35),
+             expected(themeColour(Theme::Light, "--gear-hover"), screen));
+  options.style.hoveredId.reset();
+  s.obj->setClass("dimmed", true);
+  Rgba fill = themeColour(Theme::Light, "--gear-fill");
+  fill.a *= 0.3;
+  expectNear(paint(s.tree, options).pixel(115, 35), expected(fill, screen));
+}
+
+TEST(ScenePainterTest, DisplaySwitchesHideTheirElements) {
+  SquareScene s;
+  PaintOptions options;
+  options.style.theme = Theme::Light;
+  const QColor screen = expected(themeColour(Theme::Light, "--screen"), {});
+  // The centre mark is a vertical line at world x = 30.
+  const QImage shown = paint(s.tree, options);
+  EXPECT_NE(QColor(shown.pixel(130, 70)), screen);
+  options.rootClasses = "light hide-marks";
+  const QImage hidden = paint(s.tree, options);
+  expectNear(hidden.pixel(130, 70), screen);
+}
+
+TEST(ScenePainterTest, ClipPathsCutTheirElements) {
+  SquareScene s;
+  PaintOptions options;
+  // A clip path keeping only world x < 0 takes the right half away.
+  SceneNode& defs = s.tree.root().insert(0, NodeKind::Defs);
+  SceneNode& clip = defs.append(NodeKind::ClipPath);
+  clip.setId("leftonly");
+  SceneNode& rect = clip.append(NodeKind::Rect);
+  rect.setAttr("x", "-50");
+  rect.setAttr("y", "-50");
+  rect.setAttr("width", "50");
+  rect.setAttr("height", "100");
+  s.obj->setAttr("clip-path", "url(#leftonly)");
+  options.style.theme = Theme::Light;
+  const QImage image = paint(s.tree, options);
+  const Rgba screen = themeColour(Theme::Light, "--screen");
+  expectNear(image.pixel(115, 35), expected(screen, screen));
+  expectNear(image.pixel(85, 35), expected(themeColour(Theme::Light, "--gear-fill"), screen));
+}
+
+TEST(ScenePainterTest, ThemeOfClassesDefaultsToBlueprint) {
+  EXPECT_EQ(themeOfClasses("light hide-grid"), Theme::Light);
+  EXPECT_EQ(themeOfClasses("hide-grid dark"), Theme::Dark);
+  EXPECT_EQ(themeOfClasses("blueprint"), Theme::Blueprint);
+  EXPECT_EQ(themeOfClasses(""), Theme::Blueprint);
+  EXPECT_EQ(themeOfClasses("lightish"), Theme::Blueprint);
+}
+
+}  // namespace
+}  // namespace cw::desktop

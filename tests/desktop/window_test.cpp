@@ -1,0 +1,151 @@
+// The desktop window end to end: size, reveal, the default document painted, a click that
+// selects, a gear added through the store, and a frame loop that sleeps when nothing moves.
+#include <QApplication>
+#include <QScrollArea>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "desktop/stage_widget.h"
+#include "desktop_fixture.h"
+
+namespace cw::desktop::testing {
+namespace {
+
+int driverId(const Store& store) {
+  for (const auto& [id, object] : store.doc().objects)
+    if (!object.parentId) return id;
+  return 0;
+}
+
+class WindowTest : public DesktopFixture {};
+
+TEST_F(WindowTest, OpensAtItsSizeAndRevealsOnlyWhenReady) {
+  MainWindow& w = app->window();
+  EXPECT_EQ(w.size(), QSize(1280, 820));
+  EXPECT_EQ(w.minimumSize(), QSize(800, 600));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_FALSE(w.revealed());
+  EXPECT_FALSE(w.panelArea().isVisible());
+  EXPECT_EQ(w.panelArea().width(), 368);
+  // Before start-up the stage shows only its background: one colour everywhere.
+  const QImage blank = w.stage().render();
+  EXPECT_EQ(blank.pixel(10, 10), blank.pixel(blank.width() / 2, blank.height() / 2));
+
+  app->start();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return app->app().revealed(); }, 3000));
+  EXPECT_TRUE(w.revealed());
+  EXPECT_TRUE(w.panelArea().isVisible());
+  EXPECT_EQ(w.stage().geometry().left(), 368);
+  EXPECT_EQ(w.stage().size(), QSize(1280 - 368, 820));
+}
+
+TEST_F(WindowTest, PaintsTheDefaultDocumentAndAClickSelectsTheDriver) {
+  startApp();
+  Store& store = app->store();
+  const int id = driverId(store);
+  ASSERT_NE(id, 0);
+  const ObjectState& state = store.kin().states.at(id);
+  const ObjectGeometry& geometry = store.geo().objects.at(id);
+  const double q = app->stageBinding().view().pxPerUnit();
+  const QPointF centre = pixelOf({state.x, state.y});
+
+  // The tooth outlines are drawn in the ring between root and tip circles, nearly white;
+  // well outside the tip circle nothing is.
+  const QImage image = app->stage().render();
+  const int teethPixels =
+      outlinePixelsInRing(image, centre, geometry.rf / q - 1, geometry.ra / q + 1);
+  EXPECT_GT(teethPixels, 200);
+  EXPECT_EQ(outlinePixelsInRing(image, centre, geometry.ra / q + 4, geometry.ra / q + 40), 0);
+
+  // A point of the body half-way between the bore and the root circle, opposite tooth 0.
+  const QPoint inBody = pixelOf({state.x - 0.93 * geometry.rf, state.y});
+  const int doubleClickMs = QApplication::doubleClickInterval();
+  store.select(std::nullopt);  // the default document starts with its driver selected
+  const QRgb before = app->stage().render().pixel(inBody);
+  QTest::mouseClick(&app->stage(), Qt::LeftButton, {}, inBody);
+  EXPECT_EQ(store.doc().selectedId, std::optional<int>(id));
+  const QRgb after = app->stage().render().pixel(inBody);
+  // Blueprint: the body's fill matches the screen; the selection's is lighter.
+  EXPECT_GT(qBlue(after), qBlue(before) + 10);
+  EXPECT_GT(qRed(after), qRed(before) + 25);
+
+  // A second click on the selection clears it (later than a double click would be).
+  spin(doubleClickMs + 50);
+  QTest::mouseClick(&app->stage(), Qt::LeftButton, {}, inBody);
+  EXPECT_FALSE(store.doc().selectedId);
+}
+
+TEST_F(WindowTest, AGearAddedThroughTheStoreIsPaintedAsASecondWheel) {
+  startApp();
+  Store& store = app->store();
+  const int driver = driverId(store);
+  store.select(driver);
+  store.addChild(ObjectType::Gear);
+  ASSERT_EQ(store.doc().objects.size(), 2u);
+  int child = 0;
+  for (const auto& [id, object] : store.doc().objects)
+    if (id != driver) child = id;
+  app->stageBinding().fitAll();
+  const double q = app->stageBinding().view().pxPerUnit();
+  const ObjectState& a = store.kin().states.at(driver);
+  const ObjectState& b = store.kin().states.at(child);
+  const double rf = store.geo().objects.at(child).rf, ra = store.geo().objects.at(child).ra;
+  const QPointF ca = pixelOf({a.x, a.y}), cb = pixelOf({b.x, b.y});
+  // The child's far half (away from the driver) holds only its own outline.
+  const QPointF away = cb - ca;
+
+  const QImage two = app->stage().render();
+  EXPECT_GT(outlinePixelsInRing(two, cb, rf / q - 1, ra / q + 1, away), 100);
+  EXPECT_GT(outlinePixelsInRing(two, ca, store.geo().objects.at(driver).rf / q - 1,
+                                store.geo().objects.at(driver).ra / q + 1, -away),
+            100);
+
+  // Undo with the same view: that region is empty; redo brings the wheel back.
+  store.undo();
+  ASSERT_EQ(store.doc().objects.size(), 1u);
+  EXPECT_EQ(outlinePixelsInRing(app->stage().render(), cb, rf / q - 1, ra / q + 1, away), 0);
+  store.redo();
+  EXPECT_GT(outlinePixelsInRing(app->stage().render(), cb, rf / q - 1, ra / q + 1, away), 100);
+}
+
+TEST_F(WindowTest, FramesRunWhileTheTrainTurnsAndStopWhenEverythingIsStill) {
+  startApp();
+  Store& store = app->store();
+  ASSERT_FALSE(store.isStopped());  // the default document turns
+  const long long start = app->frames().frames();
+  spin(200);
+  EXPECT_GT(app->frames().frames() - start, 4);
+
+  store.togglePlay();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return store.isStopped(); }, 3000));
+  spin(100);  // let the speed ease out and the last frames run
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app->frames().scheduled(); }, 3000));
+  const long long still = app->frames().frames();
+  spin(200);
+  EXPECT_EQ(app->frames().frames(), still);
+
+  // Input wakes the loop for a frame at least.
+  QTest::mouseMove(&app->stage(), QPoint(20, 20));
+  spin(50);
+  EXPECT_GT(app->frames().frames(), still);
+}
+
+TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
+  startApp();
+  StageView& view = app->stageBinding().view();
+  const double q0 = view.pxPerUnit();
+  const QPoint at(200, 300);
+  const Point worldBefore = view.clientToWorld(at.x(), at.y());
+  QWheelEvent wheel(QPointF(at), app->stage().mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&app->stage(), &wheel);
+  EXPECT_LT(view.pxPerUnit(), q0);  // wheel away from the user zooms in
+  const Point worldAfter = view.clientToWorld(at.x(), at.y());
+  EXPECT_NEAR(worldAfter.x, worldBefore.x, 1e-6 * std::max(1.0, std::abs(worldBefore.x)));
+  EXPECT_NEAR(worldAfter.y, worldBefore.y, 1e-6 * std::max(1.0, std::abs(worldBefore.y)));
+}
+
+}  // namespace
+}  // namespace cw::desktop::testing
