@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/geometry/gear_geometry.h"
+#include "core/geometry/hole_set.h"
 #include "core/geometry/rack_geometry.h"
 #include "core/geometry/ring_geometry.h"
 #include "core/model/document.h"
@@ -23,6 +24,7 @@ struct ObjectGeometry {
   std::shared_ptr<const GearGeometry> gear;  // kind gear
   std::shared_ptr<const RingGeometry> ring;  // kind internal
   std::shared_ptr<const RackGeometry> rack;  // kind rack
+  std::shared_ptr<const HoleSet> holes;      // gears and internal gears
   double r = 0;
   double ra = 0;
   double rf = 0;

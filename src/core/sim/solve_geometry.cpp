@@ -8,6 +8,7 @@
 
 #include "core/common/numbers.h"
 #include "core/sim/mesh_math.h"
+#include "core/sim/object_holes.h"
 
 namespace cw {
 
@@ -96,6 +97,11 @@ class Solver {
  private:
   void warn(int id, std::string text) { sol_.warnings[id].push_back(std::move(text)); }
 
+  void warnDropped(int id, const HoleSet& holes) {
+    if (holes.holeDropped) warn(id, "No room for the centre hole: left out");
+    if (holes.screwsDropped) warn(id, "No room for the screw holes: left out");
+  }
+
   void tipReductions() {
     for (const auto& [id, obj] : doc_.objects) {
       const TrainObject* parent = nullptr;
@@ -124,6 +130,8 @@ class Solver {
         g.ra = g.gear->ra;
         g.rf = g.gear->rf;
         g.rb = g.gear->rb;
+        g.holes = objectHoleSet(cache_, obj, g.rf, 0);
+        warnDropped(obj.id, *g.holes);
         if (g.gear->undercut && g.gear->rStar > 1.02 * g.gear->rb)
           warn(obj.id, "Undercut: consider a profile shift");
         break;
@@ -149,6 +157,8 @@ class Solver {
         g.rf = g.ring->rf;
         g.rb = g.ring->rb;
         g.rOut = g.ring->rOut;
+        g.holes = objectHoleSet(cache_, obj, g.rf, g.rOut);
+        warnDropped(obj.id, *g.holes);
         break;
       }
       case ObjectType::Rack: {

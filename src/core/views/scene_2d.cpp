@@ -139,7 +139,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         src.outline = g.gear ? static_cast<const Outline*>(g.gear.get())
                              : static_cast<const Outline*>(g.ring.get());
         src.decor = decorOf("body");
-        src.holeLoops = objectHoleSet(obj, g).loops;
+        if (g.holes) src.holeLoops = g.holes->loops;
         if (src.outline)
           d->wheels.push_back(buildWheel(group, src, options_.construction, ctx.labels, d->guides));
         break;

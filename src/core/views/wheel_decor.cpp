@@ -220,72 +220,6 @@ WheelDecor beltWheelDecor(std::optional<double> R, std::optional<double> rf,
   return d;
 }
 
-namespace {
-
-HoleKind holeKind(HoleType type) {
-  switch (type) {
-    case HoleType::None:
-      return HoleKind::None;
-    case HoleType::Round:
-      return HoleKind::Round;
-    case HoleType::DFlat:
-      return HoleKind::DFlat;
-    case HoleType::DoubleD:
-      return HoleKind::DoubleD;
-    case HoleType::Keyway:
-      return HoleKind::Keyway;
-    case HoleType::Hex:
-      return HoleKind::Hex;
-    case HoleType::Square:
-      return HoleKind::Square;
-    case HoleType::NutTrap:
-      return HoleKind::NutTrap;
-  }
-  return HoleKind::None;
-}
-
-}  // namespace
-
-HoleParams holeParams(const Hole& hole) {
-  HoleParams p;
-  p.type = holeKind(hole.type);
-  p.d = hole.d;
-  p.angle = hole.angle;
-  p.flat = hole.flat;
-  if (hole.key && !hole.key->isAuto) p.key = KeySize{hole.key->b, hole.key->t2};
-  p.af = hole.af;
-  p.size = hole.size.value_or("");
-  p.count = hole.count;
-  p.bcd = hole.bcd;
-  p.bore = hole.bore;
-  p.clearance = hole.clearance;
-  return p;
-}
-
-ScrewParams screwParams(const ScrewCircle& screws) {
-  return {screws.count, screws.r, screws.d, screws.angle};
-}
-
-HubParams hubParams(const Hub& hub) {
-  const HubMount side = hub.side == HubSide::Both  ? HubMount::Both
-                        : hub.side == HubSide::One ? HubMount::One
-                                                   : HubMount::None;
-  return {side, hub.d, hub.w};
-}
-
-HoleSet objectHoleSet(const TrainObject& object, const ObjectGeometry& g) {
-  if (object.is(ObjectType::Gear)) {
-    const GearRecord& rec = object.gear();
-    return holeSet(holeParams(rec.hole), screwParams(rec.screws),
-                   wheelHoleLimits(g.rf, rec.module));
-  }
-  if (object.is(ObjectType::Internal)) {
-    const InternalRecord& rec = object.internal();
-    return holeSet({}, screwParams(rec.screws), ringHoleLimits(g.rf, g.rOut, rec.module));
-  }
-  return {};
-}
-
 std::map<std::string, WheelDecor> decor(const TrainObject& object, const ObjectGeometry& g,
                                         UnitSystem units) {
   std::map<std::string, WheelDecor> out;
@@ -293,20 +227,20 @@ std::map<std::string, WheelDecor> decor(const TrainObject& object, const ObjectG
   switch (object.type()) {
     case ObjectType::Gear: {
       const GearRecord& rec = object.gear();
-      const HoleSet holes = objectHoleSet(object, g);
+      const HoleSet* holes = g.holes.get();
       const double mt = objectTransverse(object).m;
       const std::string text =
           gearLabelText(object.name, object.id, rec.N, rec.module, mt, rec.pressureAngle, units);
-      out["body"] = gearWheelDecor(radii, rec.module, &holes, text);
+      out["body"] = gearWheelDecor(radii, rec.module, holes, text);
       break;
     }
     case ObjectType::Internal: {
       const InternalRecord& rec = object.internal();
-      const HoleSet holes = objectHoleSet(object, g);
+      const HoleSet* holes = g.holes.get();
       const double mt = objectTransverse(object).m;
       const std::string text =
           gearLabelText(object.name, object.id, rec.N, rec.module, mt, rec.pressureAngle, units);
-      out["body"] = internalWheelDecor(radii, rec.N, rec.module, &holes, text);
+      out["body"] = internalWheelDecor(radii, rec.N, rec.module, holes, text);
       break;
     }
     case ObjectType::Planetary:

@@ -98,15 +98,6 @@ WheelDecor chainWheelDecor(double rf, double R, double ra, double pitch, const H
 WheelDecor beltWheelDecor(std::optional<double> R, std::optional<double> rf,
                           std::optional<double> Ro);
 
-// The model's hole records as the geometry's plain inputs.
-HoleParams holeParams(const Hole& hole);
-ScrewParams screwParams(const ScrewCircle& screws);
-HubParams hubParams(const Hub& hub);
-
-// The hole set of a gear (centre hole and screws) or an internal gear (rim screws); an
-// empty set for the other kinds.
-HoleSet objectHoleSet(const TrainObject& object, const ObjectGeometry& geometry);
-
 // The decorations of each member of an object: "body" for a gear or internal gear; "ring",
 // "sun", "planet" for a planetary set, "A" and "B" for a chain or belt set once their
 // geometry records exist; nothing for a rack. Labels are computed whatever the labels switch.

@@ -137,6 +137,7 @@ TEST(Warnings, ForeignMismatchedModuleAndLowContactRatio) {
   doc.objects.at(1).gear().pressureAngle = degrees(35);
   doc.objects.at(child).gear().pressureAngle = degrees(35);
   doc.objects.at(child).gear().N = 4;
+  doc.objects.at(child).gear().hole.type = HoleType::None;  // no room for a bore in 4 teeth
   GeometryCache cache;
   const Solution sol = solveGeometry(doc, cache);
   const auto& list = sol.warnings.at(child);
@@ -149,6 +150,35 @@ TEST(Warnings, ForeignMismatchedModuleAndLowContactRatio) {
   char expected[80];
   std::snprintf(expected, sizeof expected, "Contact ratio %.2f < 1 with #1", cr);
   EXPECT_EQ(list.back(), expected);
+}
+
+TEST(Warnings, HolesWithoutRoomAreLeftOutAndReported) {
+  struct Case {
+    const char* what;
+    double bore, screwRadius;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"fits", 5, 5, {}},
+      {"screws too close to the bore", 5, 4, {"No room for the screw holes: left out"}},
+      // The dropped bore no longer counts: the screws are measured against the wall alone.
+      {"bore too large", 40, 4, {"No room for the centre hole: left out"}},
+  };
+  for (const Case& c : cases) {
+    Document doc = createDocument();
+    GearRecord& gear = doc.objects.at(1).gear();
+    gear.hole = roundHole(c.bore);
+    gear.screws.count = 2;
+    gear.screws.r = c.screwRadius;
+    gear.screws.d = 3;
+    GeometryCache cache;
+    const Solution sol = solveGeometry(doc, cache);
+    const auto it = sol.warnings.find(1);
+    EXPECT_EQ(it == sol.warnings.end() ? std::vector<std::string>{} : it->second, c.expected)
+        << c.what;
+    const HoleSet& holes = *sol.objects.at(1).holes;
+    EXPECT_EQ(holes.holeDropped, c.bore == 40) << c.what;
+  }
 }
 
 TEST(GeometryCache, NameEditReusesEveryRecordAndTeethEditRebuildsOnlyItsNeighbours) {

@@ -10,6 +10,7 @@
 #include "core/common/math.h"
 #include "core/geometry/gear_geometry.h"
 #include "core/geometry/ring_geometry.h"
+#include "core/sim/object_holes.h"
 #include "core/views/stroke_font.h"
 
 namespace cw {
@@ -27,6 +28,19 @@ TrainObject ringObject(int id) {
   obj.id = id;
   obj.params = InternalRecord{};
   return obj;
+}
+
+// The hole set a solve gives the object, as the decorations read it from the solution.
+GeometryCache holeCache;
+
+HoleSet holesOf(const TrainObject& obj, const ObjectGeometry& g) {
+  const auto holes = objectHoleSet(holeCache, obj, g.rf, g.rOut);
+  return holes ? *holes : HoleSet{};
+}
+
+ObjectGeometry withHoles(const TrainObject& obj, ObjectGeometry g) {
+  g.holes = objectHoleSet(holeCache, obj, g.rf, g.rOut);
+  return g;
 }
 
 ObjectGeometry gearSolution(const GearGeometry& gear) {
@@ -76,7 +90,7 @@ bool insideSomeBand(const WheelLabel& label, const std::vector<LabelBand>& bands
 
 TEST(WheelDecor, DefaultGear) {
   const std::map<std::string, WheelDecor> all =
-      decor(gearObject(1), defaultGear(), UnitSystem::Metric);
+      decor(gearObject(1), withHoles(gearObject(1), defaultGear()), UnitSystem::Metric);
   ASSERT_EQ(all.size(), 1u);
   const WheelDecor& d = all.at("body");
   ASSERT_EQ(d.guides.size(), 4u);
@@ -99,14 +113,17 @@ TEST(WheelDecor, DefaultGear) {
   EXPECT_NEAR(d.label->radius, 8.3, 1e-9);
   EXPECT_TRUE(insideSomeBand(*d.label, {{2.5, 12.5}}));
 
-  const WheelDecor imperial = decor(gearObject(1), defaultGear(), UnitSystem::Imperial).at("body");
+  const WheelDecor imperial =
+      decor(gearObject(1), withHoles(gearObject(1), defaultGear()), UnitSystem::Imperial)
+          .at("body");
   ASSERT_TRUE(imperial.label);
   EXPECT_EQ(imperial.label->text, "*1 N=15 Pitch D=1.181 P=12.7 PA=20");
 }
 
 TEST(WheelDecor, DefaultRing) {
   const ObjectGeometry g = defaultRing();
-  const WheelDecor d = decor(ringObject(2), g, UnitSystem::Metric).at("body");
+  const WheelDecor d =
+      decor(ringObject(2), withHoles(ringObject(2), g), UnitSystem::Metric).at("body");
   ASSERT_EQ(d.guides.size(), 4u);
   EXPECT_EQ(d.guides[0].radius, g.rf);
   EXPECT_EQ(d.guides[1].radius, g.rb);
@@ -125,7 +142,9 @@ TEST(WheelDecor, DefaultRing) {
   EXPECT_NEAR(g.rOut - g.rf, 6, 0.1);
   EXPECT_NEAR(d.label->size, (g.rOut - g.rf) / 18, 1e-12);
   EXPECT_NEAR(d.label->radius, (g.rf + g.rOut) / 2, 1e-12);
-  EXPECT_EQ(decor(ringObject(2), g, UnitSystem::Imperial).at("body").label->text,
+  EXPECT_EQ(decor(ringObject(2), withHoles(ringObject(2), g), UnitSystem::Imperial)
+                .at("body")
+                .label->text,
             "*2 N=30 Pitch D=2.362 P=12.7 PA=20");
 }
 
@@ -133,8 +152,9 @@ TEST(WheelDecor, LabelTexts) {
   TrainObject named = gearObject(3);
   named.name = "Drive";
   named.gear().helix.form = HelixForm::Helical;  // D from the transverse module 2/cos 20°
-  EXPECT_EQ(decor(named, defaultGear(), UnitSystem::Metric).at("body").label->text,
-            "Drive *3 M2 N=15 D=31.93mm PA=20");
+  EXPECT_EQ(
+      decor(named, withHoles(named, defaultGear()), UnitSystem::Metric).at("body").label->text,
+      "Drive *3 M2 N=15 D=31.93mm PA=20");
   EXPECT_EQ(gearLabelText("", 4, 27, 1.25, 1.25, degrees(14.5), UnitSystem::Metric),
             "*4 M1.25 N=27 D=33.75mm PA=14.5");
   EXPECT_EQ(gearLabelText("", 4, 27, 1.25, 1.25, degrees(14.5), UnitSystem::Imperial),
@@ -190,7 +210,7 @@ TEST(WheelDecor, PlanetaryChainAndBeltRows) {
   // Racks carry no decorations.
   TrainObject rack;
   rack.params = RackRecord{};
-  EXPECT_TRUE(decor(rack, {}, UnitSystem::Metric).empty());
+  EXPECT_TRUE(decor(rack, withHoles(rack, {}), UnitSystem::Metric).empty());
 }
 
 TEST(FitLabel, MarginsAndTheSmallestSize) {
@@ -221,11 +241,11 @@ TEST(FitLabel, GearWithoutRoomHasNoLabel) {
   TrainObject obj = gearObject(1);
   obj.gear().hole = roundHole(21);
   const ObjectGeometry g = defaultGear();
-  EXPECT_FALSE(objectHoleSet(obj, g).holeDropped);
-  EXPECT_FALSE(decor(obj, g, UnitSystem::Metric).at("body").label);
+  EXPECT_FALSE(holesOf(obj, g).holeDropped);
+  EXPECT_FALSE(decor(obj, withHoles(obj, g), UnitSystem::Metric).at("body").label);
   obj.gear().hole = roundHole(40);
-  EXPECT_TRUE(objectHoleSet(obj, g).holeDropped);
-  EXPECT_TRUE(decor(obj, g, UnitSystem::Metric).at("body").label);
+  EXPECT_TRUE(holesOf(obj, g).holeDropped);
+  EXPECT_TRUE(decor(obj, withHoles(obj, g), UnitSystem::Metric).at("body").label);
 }
 
 struct SplitCase {
@@ -248,11 +268,11 @@ TEST(FitLabel, ScrewHolesSplitTheBand) {
     SCOPED_TRACE(c.name);
     TrainObject obj = gearObject(1);
     obj.gear().screws = c.screws;
-    const HoleSet holes = objectHoleSet(obj, g);
+    const HoleSet holes = holesOf(obj, g);
     ASSERT_TRUE(holes.screwBand);
     const std::vector<LabelBand> bands = labelBands(2.5, g.rf, &holes);
     ASSERT_EQ(bands.size(), 2u);
-    const auto label = decor(obj, g, UnitSystem::Metric).at("body").label;
+    const auto label = decor(obj, withHoles(obj, g), UnitSystem::Metric).at("body").label;
     ASSERT_TRUE(label);
     EXPECT_NEAR(label->size, c.size, 1e-12);
     EXPECT_NEAR(label->radius, c.radius, 1e-12);
@@ -286,7 +306,7 @@ TEST(WheelDecor, HoleRecordsConvert) {
   // The ring's screws are measured from its rim limits.
   TrainObject ring = ringObject(2);
   ring.internal().screws = {8, 36, 1, 0, {}};
-  const HoleSet rim = objectHoleSet(ring, defaultRing());
+  const HoleSet rim = holesOf(ring, defaultRing());
   EXPECT_FALSE(rim.screwsDropped);
   EXPECT_EQ(rim.loops.size(), 8u);
 }

@@ -1,0 +1,71 @@
+// The document's hole records as hole geometry inputs, and each wheel's hole set.
+#include "core/sim/object_holes.h"
+
+namespace cw {
+
+namespace {
+HoleKind holeKind(HoleType type) {
+  switch (type) {
+    case HoleType::None:
+      return HoleKind::None;
+    case HoleType::Round:
+      return HoleKind::Round;
+    case HoleType::DFlat:
+      return HoleKind::DFlat;
+    case HoleType::DoubleD:
+      return HoleKind::DoubleD;
+    case HoleType::Keyway:
+      return HoleKind::Keyway;
+    case HoleType::Hex:
+      return HoleKind::Hex;
+    case HoleType::Square:
+      return HoleKind::Square;
+    case HoleType::NutTrap:
+      return HoleKind::NutTrap;
+  }
+  return HoleKind::None;
+}
+}  // namespace
+
+HoleParams holeParams(const Hole& hole) {
+  HoleParams p;
+  p.type = holeKind(hole.type);
+  p.d = hole.d;
+  p.angle = hole.angle;
+  p.flat = hole.flat;
+  if (hole.key && !hole.key->isAuto) p.key = KeySize{hole.key->b, hole.key->t2};
+  p.af = hole.af;
+  p.size = hole.size.value_or("");
+  p.count = hole.count;
+  p.bcd = hole.bcd;
+  p.bore = hole.bore;
+  p.clearance = hole.clearance;
+  return p;
+}
+
+ScrewParams screwParams(const ScrewCircle& screws) {
+  return {screws.count, screws.r, screws.d, screws.angle};
+}
+
+HubParams hubParams(const Hub& hub) {
+  const HubMount side = hub.side == HubSide::Both  ? HubMount::Both
+                        : hub.side == HubSide::One ? HubMount::One
+                                                   : HubMount::None;
+  return {side, hub.d, hub.w};
+}
+
+std::shared_ptr<const HoleSet> objectHoleSet(GeometryCache& cache, const TrainObject& object,
+                                             double rf, double rOut) {
+  if (object.is(ObjectType::Gear)) {
+    const GearRecord& rec = object.gear();
+    return cachedHoleSet(cache, holeParams(rec.hole), screwParams(rec.screws),
+                         wheelHoleLimits(rf, rec.module));
+  }
+  if (object.is(ObjectType::Internal)) {
+    const InternalRecord& rec = object.internal();
+    return cachedHoleSet(cache, {}, screwParams(rec.screws), ringHoleLimits(rf, rOut, rec.module));
+  }
+  return nullptr;
+}
+
+}  // namespace cw
