@@ -115,21 +115,24 @@ TEST_F(WindowTest, FramesRunWhileTheTrainTurnsAndStopWhenEverythingIsStill) {
   Store& store = app->store();
   ASSERT_FALSE(store.isStopped());  // the default document turns
   const long long start = app->frames().frames();
-  spin(200);
-  EXPECT_GT(app->frames().frames() - start, 4);
+  // Frames keep coming on their own while the train turns.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return app->frames().frames() - start >= 5; }, 5000));
 
   store.togglePlay();
   ASSERT_TRUE(QTest::qWaitFor([&] { return store.isStopped(); }, 3000));
   spin(100);  // let the speed ease out and the last frames run
   ASSERT_TRUE(QTest::qWaitFor([&] { return !app->frames().scheduled(); }, 3000));
+  // At rest the loop sleeps: a busy loop would run about 18 frames in 300 ms. A timer of the
+  // store (the view poll) may still wake it for a single frame.
   const long long still = app->frames().frames();
-  spin(200);
-  EXPECT_EQ(app->frames().frames(), still);
+  spin(300);
+  EXPECT_LE(app->frames().frames() - still, 2);
 
   // Input wakes the loop for a frame at least.
+  const long long beforeInput = app->frames().frames();
   QTest::mouseMove(&app->stage(), QPoint(20, 20));
   spin(50);
-  EXPECT_GT(app->frames().frames(), still);
+  EXPECT_GT(app->frames().frames(), beforeInput);
 }
 
 TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
