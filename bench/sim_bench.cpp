@@ -1,34 +1,19 @@
 // Solving and walking trains: a cold solve, a warm re-solve after one edit, a walk.
 #include <benchmark/benchmark.h>
 
+#include "bench_trains.h"
+
 #include <string>
 
 #include "core/geometry/geometry_cache.h"
 #include "core/model/document.h"
-#include "core/model/train_edit.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solve_geometry.h"
 
 namespace {
 
-// A train of `count` gears: pairs on a shaft, each pair meshing with the next, with varied
-// teeth and shifts so every gear is its own cache record.
-cw::Document train(int count) {
-  cw::Document doc = cw::createDocument();
-  int parent = doc.rootId;
-  for (int i = 1; i < count; ++i) {
-    const int id = *cw::addChildObject(doc, parent, cw::ObjectType::Gear);
-    cw::TrainObject& obj = doc.objects.at(id);
-    obj.gear().N = 12 + (i * 7) % 40;
-    obj.gear().shift = 0.1 * (i % 4);
-    if (i % 2 == 0) cw::setConnection(doc, id, cw::Connection::Axle);
-    parent = id;
-  }
-  return doc;
-}
-
 void solveCold(benchmark::State& state) {
-  const cw::Document doc = train(20);
+  const cw::Document doc = cw::bench::gearTrain(20);
   for (auto _ : state) {
     cw::GeometryCache cache;
     benchmark::DoNotOptimize(cw::solveGeometry(doc, cache));
@@ -39,7 +24,7 @@ BENCHMARK(solveCold)->Unit(benchmark::kMicrosecond);
 // One gear's teeth change back and forth, so each iteration rebuilds that gear and its
 // mesh neighbours and reuses the other records.
 void solveWarmAfterTeethEdit(benchmark::State& state) {
-  cw::Document doc = train(20);
+  cw::Document doc = cw::bench::gearTrain(20);
   cw::GeometryCache cache;
   cw::solveGeometry(doc, cache);
   int& teeth = doc.objects.at(10).gear().N;
@@ -52,7 +37,7 @@ void solveWarmAfterTeethEdit(benchmark::State& state) {
 BENCHMARK(solveWarmAfterTeethEdit)->Unit(benchmark::kMicrosecond);
 
 void solveWarmAfterNameEdit(benchmark::State& state) {
-  cw::Document doc = train(20);
+  cw::Document doc = cw::bench::gearTrain(20);
   cw::GeometryCache cache;
   cw::solveGeometry(doc, cache);
   for (auto _ : state) {
@@ -67,7 +52,7 @@ void solveWarmAfterNameEdit(benchmark::State& state) {
 BENCHMARK(solveWarmAfterNameEdit)->Unit(benchmark::kMicrosecond);
 
 void walk200(benchmark::State& state) {
-  const cw::Document doc = train(200);
+  const cw::Document doc = cw::bench::gearTrain(200);
   cw::GeometryCache cache;
   const cw::Solution geo = cw::solveGeometry(doc, cache);
   for (auto _ : state) benchmark::DoNotOptimize(cw::solveKinematics(doc, geo));

@@ -2,9 +2,10 @@
 // stage zoom step with its grid.
 #include <benchmark/benchmark.h>
 
+#include "bench_trains.h"
+
 #include "core/geometry/geometry_cache.h"
 #include "core/model/document.h"
-#include "core/model/train_edit.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_2d.h"
@@ -12,21 +13,8 @@
 
 namespace {
 
-// A train of `count` gears, pairs on shafts, with varied teeth so each is its own record.
-cw::Document train(int count) {
-  cw::Document doc = cw::createDocument();
-  int parent = doc.rootId;
-  for (int i = 1; i < count; ++i) {
-    const int id = *cw::addChildObject(doc, parent, cw::ObjectType::Gear);
-    doc.objects.at(id).gear().N = 12 + (i * 7) % 40;
-    if (i % 2 == 0) cw::setConnection(doc, id, cw::Connection::Axle);
-    parent = id;
-  }
-  return doc;
-}
-
 struct Solved {
-  cw::Document doc = train(20);
+  cw::Document doc = cw::bench::gearTrain(20);
   cw::GeometryCache cache;
   cw::Solution geo;
   cw::Kinematics kin;

@@ -25,36 +25,29 @@ Json statsJson(const OutlineStats& s) {
 Json geometryJson(const ObjectGeometry& g) {
   Json j;
   j["kind"] = keyOf(g.kind);
+  // Gears and rings share their tooth numbers; the ring adds its rim and how it was cut.
+  auto wheel = [&j](const auto& w) {
+    j["N"] = w.N;
+    j["m"] = finite(w.m);
+    j["alpha"] = finite(w.alpha);
+    j["x"] = finite(w.x);
+    j["r"] = finite(w.r);
+    j["rb"] = finite(w.rb);
+    j["ra"] = finite(w.ra);
+    j["rf"] = finite(w.rf);
+    j["psi"] = finite(w.psi);
+    j["dPsi"] = finite(w.dPsi);
+  };
   if (g.gear) {
-    const GearGeometry& w = *g.gear;
-    j["N"] = w.N;
-    j["m"] = finite(w.m);
-    j["alpha"] = finite(w.alpha);
-    j["x"] = finite(w.x);
-    j["r"] = finite(w.r);
-    j["rb"] = finite(w.rb);
-    j["ra"] = finite(w.ra);
-    j["rf"] = finite(w.rf);
-    j["psi"] = finite(w.psi);
-    j["dPsi"] = finite(w.dPsi);
-    j["rStar"] = finite(w.rStar);
-    j["undercut"] = w.undercut;
-    j["stats"] = statsJson(w.stats);
+    wheel(*g.gear);
+    j["rStar"] = finite(g.gear->rStar);
+    j["undercut"] = g.gear->undercut;
+    j["stats"] = statsJson(g.gear->stats);
   } else if (g.ring) {
-    const RingGeometry& w = *g.ring;
-    j["N"] = w.N;
-    j["m"] = finite(w.m);
-    j["alpha"] = finite(w.alpha);
-    j["x"] = finite(w.x);
-    j["r"] = finite(w.r);
-    j["rb"] = finite(w.rb);
-    j["ra"] = finite(w.ra);
-    j["rf"] = finite(w.rf);
-    j["rOut"] = finite(w.rOut);
-    j["psi"] = finite(w.psi);
-    j["dPsi"] = finite(w.dPsi);
-    j["pointed"] = w.pointed;
-    j["stats"] = statsJson(w.stats);
+    wheel(*g.ring);
+    j["rOut"] = finite(g.ring->rOut);
+    j["pointed"] = g.ring->pointed;
+    j["stats"] = statsJson(g.ring->stats);
   } else if (g.rack) {
     const RackGeometry& w = *g.rack;
     j["m"] = finite(w.m);
