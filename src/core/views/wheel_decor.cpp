@@ -145,13 +145,19 @@ DecorMarker ringMarker(const WheelRadii& w, int N, double module) {
 
 }  // namespace
 
+// Root, base, reference and tip circles: the guides of every involute wheel with its own
+// base circle drawn.
+static std::vector<Guide> involuteGuides(const WheelRadii& w) {
+  return {{GuideKind::Root, w.rf},
+          {GuideKind::Base, w.rb},
+          {GuideKind::Ref, w.r},
+          {GuideKind::Tip, w.ra}};
+}
+
 WheelDecor gearWheelDecor(const WheelRadii& w, double module, const HoleSet* holes,
                           std::string_view text) {
   WheelDecor d;
-  d.guides = {{GuideKind::Root, w.rf},
-              {GuideKind::Base, w.rb},
-              {GuideKind::Ref, w.r},
-              {GuideKind::Tip, w.ra}};
+  d.guides = involuteGuides(w);
   d.marker = {w.r, 0, 0.39 * module};
   d.mark = std::clamp(0.12 * w.r, 1.6, 4.0);
   d.label = innerLabel(text, w, module, holes);
@@ -161,10 +167,7 @@ WheelDecor gearWheelDecor(const WheelRadii& w, double module, const HoleSet* hol
 WheelDecor internalWheelDecor(const WheelRadii& w, int N, double module, const HoleSet* holes,
                               std::string_view text) {
   WheelDecor d;
-  d.guides = {{GuideKind::Root, w.rf},
-              {GuideKind::Base, w.rb},
-              {GuideKind::Ref, w.r},
-              {GuideKind::Tip, w.ra}};
+  d.guides = involuteGuides(w);
   d.marker = ringMarker(w, N, module);
   d.mark = std::clamp(0.12 * w.r, 1.6, 4.0);
   d.label = rimLabel(text, w, module, holes);
