@@ -7,17 +7,13 @@
 
 #include "core/views/stage_keys.h"
 #include "core/views/theme_colours.h"
+#include "desktop/panel_style.h"
+#include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
 
 namespace cw::desktop {
 
 namespace {
-
-QColor colourOf(Theme theme, const char* variable) {
-  const Rgba c = themeColour(theme, variable);
-  return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                          static_cast<float>(c.a));
-}
 
 // The key as a browser names it, for the core's shortcut table.
 std::string keyName(const QKeyEvent& event) {
@@ -49,7 +45,9 @@ DesktopApp::DesktopApp(Platform platform)
 }
 
 DesktopApp::~DesktopApp() {
-  // The window's stage paints the scene tree: it goes first.
+  // The window's stage paints the scene tree and its panel column shows the panel's rows:
+  // it goes first.
+  panelView_ = nullptr;
   window_.reset();
   scene_.reset();
 }
@@ -75,6 +73,7 @@ StartupHooks DesktopApp::hooks() {
   StartupHooks h;
   h.createStage = [this](Store& store) { createStage(store); };
   h.createViews = [this](Store& store) { createViews(store); };
+  h.createPanel = [this](Store& store) { createPanel(store); };
   h.stageStep = [this](double, double nowMs) { stage_->view().step(nowMs); };
   h.sceneFrame = [this](double) { sceneFrame(); };
   h.reveal = [this] { window_->reveal(); };
@@ -104,6 +103,18 @@ void DesktopApp::createViews(Store& store) {
   store.hooks().scene.push_back([this](SyncCause) { syncScene(); });
 }
 
+void DesktopApp::createPanel(Store& store) {
+  PanelHooks hooks;
+  hooks.updated.push_back([this] {
+    if (panelView_) panelView_->refresh();
+    window_->updateScrollFades();
+  });
+  panel_ = std::make_unique<Panel>(store, std::move(hooks));
+  panelView_ = new PanelView(*panel_, [this] { return platform_.clock.nowMs(); });
+  panelView_->setTheme(themeOfClasses(stage().options().rootClasses));
+  window_->setPanelContent(panelView_);
+}
+
 void DesktopApp::syncScene() {
   const Store& s = store();
   if (!s.hasDocument() || !s.hasKinematics()) return;
@@ -128,7 +139,9 @@ void DesktopApp::applyClasses(const std::string& classes) {
   PaintOptions options = stage().options();
   options.rootClasses = classes;
   options.style.theme = themeOfClasses(classes);
-  window_->setColours(colourOf(options.style.theme, "--bg"), colourOf(options.style.theme, "--fg"));
+  window_->setColours(themeQColor(options.style.theme, "--bg"),
+                      themeQColor(options.style.theme, "--fg"));
+  if (panelView_) panelView_->setTheme(options.style.theme);
   stage().setOptions(std::move(options));
 }
 

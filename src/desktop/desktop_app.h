@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/app/startup.h"
+#include "core/panel/panel.h"
 #include "core/views/scene_2d.h"
 #include "core/views/scene_tree.h"
 #include "desktop/frame_loop.h"
@@ -15,6 +16,8 @@
 class QKeyEvent;
 
 namespace cw::desktop {
+
+class PanelView;
 
 class DesktopApp {
  public:
@@ -34,6 +37,8 @@ class DesktopApp {
   Scene2D& scene() { return *scene_; }
   const SceneTree& sceneTree() const { return tree_; }
   FrameLoop& frames() { return *loop_; }
+  Panel& panel() { return *panel_; }
+  PanelView& panelView() { return *panelView_; }
   // Whether another frame is due: the train turns, the view glides or zooms, a hand turns,
   // or the content is not revealed yet.
   bool moving() const;
@@ -42,12 +47,15 @@ class DesktopApp {
   StartupHooks hooks();
   void createStage(Store& store);
   void createViews(Store& store);
+  void createPanel(Store& store);
   void applyClasses(const std::string& classes);
   void syncScene();
   void sceneFrame();
   bool keyPressed(QKeyEvent* event);
 
   Platform platform_;
+  // Declared before the application: the store calls the panel until the store is gone.
+  std::unique_ptr<Panel> panel_;
   Application app_;
   SceneTree tree_;
   SceneHost host_;
@@ -55,6 +63,7 @@ class DesktopApp {
   std::unique_ptr<Scene2D> scene_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<FrameLoop> loop_;
+  PanelView* panelView_ = nullptr;  // owned by the window's panel column
 };
 
 }  // namespace cw::desktop

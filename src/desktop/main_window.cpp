@@ -4,7 +4,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 
+#include "core/panel/panel.h"
+#include "desktop/panel_widgets.h"
 #include "desktop/stage_widget.h"
 
 namespace cw::desktop {
@@ -28,6 +31,12 @@ MainWindow::MainWindow() {
   panelArea_->setSizePolicy(policy);
   panelArea_->setVisible(false);
   layout->addWidget(panelArea_);
+  topFade_ = new ScrollFade(true, panelArea_);
+  bottomFade_ = new ScrollFade(false, panelArea_);
+  QScrollBar* bar = panelArea_->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this] { updateScrollFades(); });
+  connect(bar, &QScrollBar::rangeChanged, this, [this] { updateScrollFades(); });
+  panelArea_->viewport()->installEventFilter(this);
 
   stage_ = new StageWidget(this);
   stage_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -41,6 +50,24 @@ void MainWindow::setPanelContent(QWidget* content) {
   if (old) old->deleteLater();
 }
 
+void MainWindow::updateScrollFades() {
+  const QRect area = panelArea_->viewport()->geometry();
+  const int height = static_cast<int>(kScrollFadePx);
+  topFade_->setGeometry(area.left(), area.top(), area.width(), height);
+  bottomFade_->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+  const QScrollBar* bar = panelArea_->verticalScrollBar();
+  const ScrollFades fades = scrollFades(bar->value(), bar->maximum() - bar->value());
+  topFade_->setOpacity(fades.top);
+  bottomFade_->setOpacity(fades.bottom);
+  topFade_->raise();
+  bottomFade_->raise();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panelArea_->viewport() && event->type() == QEvent::Resize) updateScrollFades();
+  return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::reveal() {
   revealed_ = true;
   panelArea_->setVisible(true);
@@ -52,6 +79,8 @@ void MainWindow::setColours(const QColor& background, const QColor& text) {
   pal.setColor(QPalette::Window, background);
   pal.setColor(QPalette::WindowText, text);
   setPalette(pal);
+  topFade_->setColour(background);
+  bottomFade_->setColour(background);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

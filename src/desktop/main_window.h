@@ -9,6 +9,7 @@ class QKeyEvent;
 
 namespace cw::desktop {
 
+class ScrollFade;
 class StageWidget;
 
 inline constexpr int kWindowWidth = 1280;
@@ -31,13 +32,19 @@ class MainWindow : public QWidget {
   // The background and text colours of the panel column.
   void setColours(const QColor& background, const QColor& text);
   void onKey(std::function<bool(QKeyEvent*)> handler) { key_ = std::move(handler); }
+  // The gradients over the top and bottom of the panel, following its scroll position.
+  void updateScrollFades();
+  const ScrollFade& fade(bool top) const { return top ? *topFade_ : *bottomFade_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   StageWidget* stage_;
   QScrollArea* panelArea_;
+  ScrollFade* topFade_;
+  ScrollFade* bottomFade_;
   bool revealed_ = false;
   std::function<bool(QKeyEvent*)> key_;
 };

@@ -1,0 +1,63 @@
+// The side panel's style sheet, built from the theme's colour variables.
+#include "desktop/panel_style.h"
+
+#include <algorithm>
+
+#include "core/views/theme_styles.h"
+
+namespace cw::desktop {
+
+QColor themeQColor(Theme theme, const char* variable) {
+  const Rgba c = themeColour(theme, variable);
+  QColor q;
+  q.setRgbF(static_cast<float>(std::clamp(c.r, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.g, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.b, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.a, 0.0, 1.0)));
+  return q;
+}
+
+namespace {
+
+QString css(Theme theme, const char* variable) {
+  const QColor c = themeQColor(theme, variable);
+  return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+}  // namespace
+
+QString panelStyleSheet(Theme theme) {
+  auto v = [theme](const char* variable) { return css(theme, variable); };
+  QString sheet;
+  sheet += QString("#panelContent { background: %1; color: %2; }").arg(v("--bg"), v("--fg"));
+  sheet += QString("#panelContent QLabel { color: %1; }").arg(v("--fg"));
+  sheet += "#panelContent QLabel[role=\"heading\"] { font-weight: bold; }";
+  sheet += QString("#panelContent QLabel[role=\"warn\"] { color: %1; }").arg(v("--warn"));
+  sheet += QString(
+               "#panelContent QPushButton, #panelContent QToolButton { background: %1; color: %2;"
+               " border: none; border-radius: 3px; padding: 3px 7px; }")
+               .arg(v("--ctrl"), v("--ctrl-fg"));
+  sheet += QString(
+               "#panelContent QPushButton:hover, #panelContent QToolButton:hover"
+               " { background: %1; color: %2; }")
+               .arg(v("--hover"), v("--hover-fg"));
+  sheet += QString("#panelContent QPushButton[radio=\"true\"] { background: %1; border-radius: 0; }")
+               .arg(v("--radio"));
+  sheet += QString(
+               "#panelContent QPushButton:checked, #panelContent QToolButton:checked"
+               " { background: %1; color: %2; border: 1px solid %2; }")
+               .arg(v("--radio-sel"), v("--radio-sel-fg"));
+  sheet += "#panelContent QPushButton:disabled, #panelContent QToolButton:disabled"
+           " { color: rgba(128,128,128,200); }";
+  sheet += QString(
+               "#panelContent QLineEdit { background: %1; color: %2; border: 1px solid %1;"
+               " border-radius: 3px; padding: 2px 4px; }")
+               .arg(v("--ctrl"), v("--ctrl-fg"));
+  sheet += QString("#panelContent QLineEdit[error=\"true\"] { border: 2px solid %1; }").arg(v("--warn"));
+  sheet += "#panelContent QLineEdit:read-only { color: rgba(160,160,160,230); }";
+  sheet += QString("QToolTip { background: %1; color: %2; border: 1px solid %2; }")
+               .arg(v("--bg"), v("--fg"));
+  return sheet;
+}
+
+}  // namespace cw::desktop

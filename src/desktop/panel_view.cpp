@@ -1,0 +1,322 @@
+// Builds and refreshes the side panel's widgets from the core panel's rows.
+#include "desktop/panel_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "desktop/panel_style.h"
+#include "desktop/panel_widgets.h"
+#include "desktop/value_field_widget.h"
+
+namespace cw::desktop {
+
+namespace {
+
+constexpr int kLabelWidth = 104;
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QHBoxLayout* rowLayout(QWidget* widget) {
+  auto* layout = new QHBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  return layout;
+}
+
+void keepSpaceWhenHidden(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+}
+
+void setRole(QLabel* label, const std::string& role) {
+  label->setProperty("role", qs(role));
+}
+
+}  // namespace
+
+struct PanelView::Bound {
+  const PanelRow* row;
+  std::function<void()> refresh;
+};
+
+PanelView::PanelView(Panel& panel, std::function<double()> nowMs, QWidget* parent)
+    : QWidget(parent), panel_(panel), nowMs_(std::move(nowMs)) {
+  setObjectName("panelContent");
+  setAttribute(Qt::WA_StyledBackground);
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(10, 6, 10, 16);
+  setTheme(theme_);
+}
+
+PanelView::~PanelView() {
+  if (alive_) *alive_ = false;
+}
+
+void PanelView::setTheme(Theme theme) {
+  if (theme == theme_ && !styleSheet().isEmpty()) return;
+  theme_ = theme;
+  setStyleSheet(panelStyleSheet(theme));
+  applyPalette(this);
+  // The type icons and the drawn widgets take their colours when built.
+  if (generation_ >= 0) rebuild();
+}
+
+void PanelView::applyPalette(QWidget* widget) const {
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::WindowText, themeQColor(theme_, "--fg"));
+  pal.setColor(QPalette::Text, themeQColor(theme_, "--fg"));
+  pal.setColor(QPalette::Highlight, themeQColor(theme_, "--list-sel"));
+  pal.setColor(QPalette::HighlightedText, themeQColor(theme_, "--list-sel-fg"));
+  pal.setColor(QPalette::BrightText, themeQColor(theme_, "--warn"));
+  pal.setColor(QPalette::Button, themeQColor(theme_, "--ctrl"));
+  pal.setColor(QPalette::ButtonText, themeQColor(theme_, "--ctrl-fg"));
+  widget->setPalette(pal);
+}
+
+void PanelView::refresh() {
+  if (panel_.generation() != generation_) {
+    rebuild();
+    return;
+  }
+  for (const auto& [section, widget] : sections_)
+    widget->setVisible(!section->hidden && (!section->heading.empty() || !section->rows.empty()));
+  for (const auto& [row, widget] : rows_) widget->setVisible(!row->hidden);
+  for (const Bound& b : bound_)
+    if (b.refresh) b.refresh();
+}
+
+void PanelView::rebuild() {
+  generation_ = panel_.generation();
+  ++builds_;
+  if (alive_) *alive_ = false;
+  alive_ = std::make_shared<bool>(true);
+  for (ValueFieldWidget* f : fields_) f->detach();
+  bound_.clear();
+  rows_.clear();
+  sections_.clear();
+  fields_.clear();
+  objectList_ = nullptr;
+  // The old widgets may be running the callback that caused this: they go once it is over.
+  if (body_) {
+    body_->hide();
+    layout_->removeWidget(body_);
+    body_->deleteLater();
+  }
+  body_ = new QWidget(this);
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(10);
+  for (PanelSection& section : const_cast<std::vector<PanelSection>&>(panel_.sections()))
+    column->addWidget(buildSection(section));
+  column->addStretch(1);
+  layout_->addWidget(body_);
+  refresh();
+}
+
+QWidget* PanelView::buildSection(PanelSection& section) {
+  auto* widget = new QWidget(body_);
+  auto* column = new QVBoxLayout(widget);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(5);
+  if (!section.heading.empty()) {
+    auto* heading = new QLabel(qs(section.heading), widget);
+    setRole(heading, "heading");
+    column->addWidget(heading);
+  }
+  for (const auto& row : section.rows) {
+    QWidget* w = buildRow(*row);
+    w->setParent(widget);
+    column->addWidget(w);
+    rows_.emplace_back(row.get(), w);
+  }
+  sections_.emplace_back(&section, widget);
+  return widget;
+}
+
+void PanelView::bind(const PanelRow* row, std::function<void()> refresh) {
+  bound_.push_back({row, std::move(refresh)});
+}
+
+QWidget* PanelView::buildRow(PanelRow& row) {
+  switch (row.kind) {
+    case RowKind::Title: {
+      auto* title = new TitleWidget(row.images, row.text);
+      applyPalette(title);
+      return title;
+    }
+    case RowKind::Heading:
+    case RowKind::Note: {
+      auto* label = new QLabel;
+      label->setWordWrap(true);
+      setRole(label, row.kind == RowKind::Heading ? "heading" : row.textClass);
+      bind(&row, [label, &row] {
+        label->setText(qs(row.label));
+        // An empty note takes no space.
+        if (row.kind == RowKind::Note) label->setVisible(!row.hidden && !row.label.empty());
+      });
+      return label;
+    }
+    case RowKind::ObjectList: {
+      std::shared_ptr<bool> alive = alive_;
+      auto* list = new ObjectListWidget([this, alive](int id) {
+        if (*alive) panel_.clickLine(id);
+      });
+      applyPalette(list);
+      objectList_ = list;
+      bind(&row, [list, &row] { list->setLines(row.lines); });
+      return list;
+    }
+    case RowKind::TypeBar:
+      return buildTypeBar(row);
+    case RowKind::Controls:
+      return buildControls(row);
+  }
+  return new QWidget;
+}
+
+void PanelView::addButtons(PanelRow& row, std::vector<PanelButton> PanelRow::*list,
+                           QWidget* parent, QLayout* layout) {
+  std::shared_ptr<bool> alive = alive_;
+  for (size_t i = 0; i < (row.*list).size(); ++i) {
+    auto* b = new QPushButton(parent);
+    b->setFocusPolicy(Qt::NoFocus);
+    keepSpaceWhenHidden(b);
+    connect(b, &QPushButton::clicked, b, [alive, &row, list, i] {
+      if (*alive && i < (row.*list).size()) pressButton((row.*list)[i]);
+    });
+    layout->addWidget(b);
+    bind(&row, [b, &row, list, i] {
+      const PanelButton& button = (row.*list)[i];
+      b->setText(qs(button.text));
+      b->setToolTip(qs(button.title));
+      b->setEnabled(button.enabled);
+      b->setCheckable(button.selected);
+      b->setChecked(button.selected);
+      b->setVisible(button.visible);
+    });
+  }
+}
+
+QWidget* PanelView::buildControls(PanelRow& row) {
+  auto* widget = new QWidget;
+  QHBoxLayout* layout = rowLayout(widget);
+  if (!row.label.empty()) {
+    auto* label = new QLabel(qs(row.label), widget);
+    label->setFixedWidth(kLabelWidth);
+    layout->addWidget(label);
+  }
+  auto* text = new QLabel(widget);
+  layout->addWidget(text);
+  addButtons(row, &PanelRow::lead, widget, layout);
+  for (const auto& field : row.fields) {
+    const bool ownLabel = !field->options().label.empty() && field->options().label != row.label;
+    auto* f = new ValueFieldWidget(*field, nowMs_, ownLabel, widget);
+    fields_.push_back(f);
+    for (int direction : {-1, 1})
+      if (Stepper* stepper = f->stepper(direction)) applyPalette(stepper);
+    layout->addWidget(f, 1);
+    bind(&row, [f] { f->refresh(); });
+  }
+  if (row.radio) {
+    std::shared_ptr<bool> alive = alive_;
+    const std::vector<RadioButtonState> states = radioButtons(*row.radio);
+    auto* group = new QWidget(widget);
+    auto* groupLayout = rowLayout(group);
+    groupLayout->setSpacing(1);
+    for (size_t i = 0; i < states.size(); ++i) {
+      auto* b = new QPushButton(qs(states[i].label), group);
+      b->setProperty("radio", true);
+      b->setCheckable(true);
+      b->setFocusPolicy(Qt::NoFocus);
+      connect(b, &QPushButton::clicked, b, [alive, &row, i] {
+        if (*alive && row.radio) chooseRadio(*row.radio, i);
+      });
+      groupLayout->addWidget(b);
+      bind(&row, [b, &row, i] {
+        const std::vector<RadioButtonState> now = radioButtons(*row.radio);
+        if (i >= now.size()) return;
+        b->setChecked(now[i].selected);
+        b->setEnabled(!now[i].disabled);
+        b->setToolTip(qs(now[i].title));
+      });
+    }
+    layout->addWidget(group);
+  }
+  addButtons(row, &PanelRow::buttons, widget, layout);
+  if (row.fields.empty()) layout->addStretch(1);
+  bind(&row, [text, &row] {
+    text->setText(qs(row.text));
+    text->setVisible(!row.text.empty());
+  });
+  return widget;
+}
+
+QWidget* PanelView::buildTypeBar(PanelRow& row) {
+  auto* widget = new QWidget;
+  QHBoxLayout* layout = rowLayout(widget);
+  layout->setSpacing(2);
+  std::shared_ptr<bool> alive = alive_;
+  const QColor colour = themeQColor(theme_, "--ctrl-fg");
+  QColor faded = colour;
+  faded.setAlphaF(0.35f);
+  for (size_t i = 0; i < std::size(kObjectTypes); ++i) {
+    const ObjectType type = kObjectTypes[i];
+    auto* b = new QToolButton(widget);
+    b->setObjectName(QString("type-%1").arg(static_cast<int>(type)));
+    b->setIcon(typeIcon(type, colour, faded));
+    b->setIconSize(QSize(40, 32));
+    b->setCheckable(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QToolButton::clicked, b, [this, alive, type, b] {
+      if (!*alive) return;
+      const EditResult result = panel_.clickType(type);
+      // The refusal stays readable where the user clicked.
+      if (!result.ok && *alive)
+        QToolTip::showText(b->mapToGlobal(QPoint(0, b->height())), qs(result.reason), b);
+    });
+    layout->addWidget(b);
+    bind(&row, [b, &row, i] {
+      if (i >= row.types.size()) return;
+      const TypeButton& t = row.types[i];
+      b->setChecked(t.selected);
+      b->setEnabled(t.enabled);
+      b->setToolTip(qs(t.title));
+      b->setAccessibleName(qs(t.name));
+    });
+  }
+  layout->addStretch(1);
+
+  return widget;
+}
+
+QPushButton* PanelView::button(const QString& text) const {
+  if (!body_) return nullptr;
+  for (QPushButton* b : body_->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+QToolButton* PanelView::typeButton(ObjectType type) const {
+  if (!body_) return nullptr;
+  return body_->findChild<QToolButton*>(QString("type-%1").arg(static_cast<int>(type)));
+}
+
+QWidget* PanelView::rowWidget(const PanelRow& row) const {
+  for (const auto& [r, widget] : rows_)
+    if (r == &row) return widget;
+  return nullptr;
+}
+
+ValueFieldWidget* PanelView::field(const PanelRow& row, size_t index) const {
+  const ValueField* wanted = row.field(index);
+  for (ValueFieldWidget* f : fields_)
+    if (wanted && f->shows(*wanted)) return f;
+  return nullptr;
+}
+
+}  // namespace cw::desktop

@@ -1,0 +1,70 @@
+// The side panel on screen: Qt widgets for the core panel's sections and rows. Widgets are
+// built again when the panel rebuilds its rows and only refreshed after other changes, so a
+// field being typed into keeps its widget.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/model/enums.h"
+#include "core/panel/panel.h"
+
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace cw::desktop {
+
+class ObjectListWidget;
+class ValueFieldWidget;
+
+class PanelView : public QWidget {
+ public:
+  // `nowMs` is the clock value fields shake on.
+  PanelView(Panel& panel, std::function<double()> nowMs, QWidget* parent = nullptr);
+  ~PanelView() override;
+
+  // After every panel update: builds the widgets again when the panel rebuilt its rows,
+  // otherwise refreshes them.
+  void refresh();
+  void setTheme(Theme theme);
+  int builds() const { return builds_; }
+
+  // What tests and the window look for in the current widgets.
+  QPushButton* button(const QString& text) const;
+  ObjectListWidget* objectList() const { return objectList_; }
+  QToolButton* typeButton(ObjectType type) const;
+  ValueFieldWidget* field(const PanelRow& row, size_t index = 0) const;
+  QWidget* rowWidget(const PanelRow& row) const;
+
+ private:
+  struct Bound;
+  void rebuild();
+  QWidget* buildSection(PanelSection& section);
+  QWidget* buildRow(PanelRow& row);
+  QWidget* buildControls(PanelRow& row);
+  QWidget* buildTypeBar(PanelRow& row);
+  void addButtons(PanelRow& row, std::vector<PanelButton> PanelRow::*list, QWidget* parent,
+                  QLayout* layout);
+  void bind(const PanelRow* row, std::function<void()> refresh);
+  void applyPalette(QWidget* widget) const;
+
+  Panel& panel_;
+  std::function<double()> nowMs_;
+  Theme theme_ = Theme::Blueprint;
+  int generation_ = -1;
+  int builds_ = 0;
+  QVBoxLayout* layout_ = nullptr;
+  QWidget* body_ = nullptr;
+  // Cleared when the widgets are built again: callbacks of old widgets then do nothing.
+  std::shared_ptr<bool> alive_;
+  std::vector<Bound> bound_;
+  std::vector<std::pair<const PanelSection*, QWidget*>> sections_;
+  std::vector<std::pair<const PanelRow*, QWidget*>> rows_;
+  std::vector<ValueFieldWidget*> fields_;
+  ObjectListWidget* objectList_ = nullptr;
+};
+
+}  // namespace cw::desktop

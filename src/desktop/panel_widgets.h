@@ -1,0 +1,77 @@
+// The panel's own drawn widgets: the stroke-font title, the object list and the type icons.
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "core/model/enums.h"
+#include "core/panel/panel_rows.h"
+
+namespace cw::desktop {
+
+// Screen text images side by side, wrapping between them when the row is too narrow.
+class TitleWidget : public QWidget {
+ public:
+  TitleWidget(std::vector<ScreenTextImage> images, const std::string& text,
+              QWidget* parent = nullptr);
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  // The top-left corner of each image at `width`.
+  std::vector<QPoint> layoutAt(int width) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<ScreenTextImage> images_;
+};
+
+// The Gears section's list: one line per object, indented by layer, cut with an ellipsis,
+// the selected line highlighted and bold, a warning sign after lines with warnings.
+class ObjectListWidget : public QWidget {
+ public:
+  explicit ObjectListWidget(std::function<void(int id)> clicked, QWidget* parent = nullptr);
+  void setLines(std::vector<ObjectLine> lines);
+  const std::vector<ObjectLine>& lines() const { return lines_; }
+  // The line under a point of the widget, or -1.
+  int lineAt(QPoint point) const;
+  QRect lineRect(int index) const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;  // the warning tooltip
+
+ private:
+  int lineHeight() const;
+  std::function<void(int)> clicked_;
+  std::vector<ObjectLine> lines_;
+};
+
+// A gradient from the panel's background to transparent over one edge of the scrolling
+// panel, telling that more lies beyond; it lets every click through.
+class ScrollFade : public QWidget {
+ public:
+  ScrollFade(bool top, QWidget* parent);
+  void setColour(const QColor& colour);
+  void setOpacity(double opacity);
+  double opacity() const { return opacity_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool top_;
+  QColor colour_;
+  double opacity_ = 0;
+};
+
+// A 40 × 32 px line drawing of an object type, in `colour`.
+QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour);
+
+}  // namespace cw::desktop
