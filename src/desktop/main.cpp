@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstring>
 
+#include "desktop/automation.h"
 #include "desktop/desktop_app.h"
 #include "desktop/qt_platform.h"
 #include "desktop/screenshot.h"
@@ -24,5 +25,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--screenshot") == 0)
       cw::desktop::saveScreenshotWhenReady(app, argv[i + 1]);
+  // "--automation": commands on standard input, for driving the program from a test.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--automation") == 0) cw::desktop::startAutomation(app);
   return QApplication::exec();
 }

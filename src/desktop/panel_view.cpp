@@ -16,7 +16,7 @@ namespace cw::desktop {
 
 namespace {
 
-constexpr int kLabelWidth = 104;
+constexpr int kLabelWidth = 120;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 

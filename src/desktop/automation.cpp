@@ -1,0 +1,124 @@
+// The automation line protocol over standard input and output.
+#include "desktop/automation.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "core/common/math.h"
+#include "core/views/scene_hit.h"
+#include "desktop/desktop_app.h"
+#include "desktop/panel_view.h"
+#include "desktop/panel_widgets.h"
+#include "desktop/stage_widget.h"
+
+namespace cw::desktop {
+
+namespace {
+
+using nlohmann::json;
+
+json rectJson(const QWidget& widget, const QRect& local) {
+  const QPoint corner = widget.mapToGlobal(local.topLeft());
+  return json::array({corner.x(), corner.y(), local.width(), local.height()});
+}
+
+json pointJson(const QWidget& widget, QPointF local) {
+  const QPoint p = widget.mapToGlobal(local.toPoint());
+  return json::array({p.x(), p.y()});
+}
+
+// A stage pixel whose hit test finds the object itself, searched on rings about its centre
+// from the inside out; none when no part of it is on the stage.
+std::optional<QPointF> bodyPixel(DesktopApp& app, int id, QPointF centre, double outerPx) {
+  StageWidget& stage = app.stage();
+  for (double r = 2; r <= outerPx; r += 2) {
+    for (int k = 0; k < 24; ++k) {
+      const double a = k * 2 * kPi / 24;
+      const QPointF p = centre + QPointF(r * std::cos(a), r * std::sin(a));
+      if (!stage.rect().contains(p.toPoint())) continue;
+      const SceneNode* object = objectElement(stage.elementAt(p));
+      if (object && std::atoi(object->attrOr("data-id").c_str()) == id) return p;
+    }
+  }
+  return std::nullopt;
+}
+
+json stateJson(DesktopApp& app) {
+  json out;
+  out["ready"] = app.app().revealed();
+  if (!app.app().revealed()) return out;
+  const Store& store = app.store();
+  const Document& doc = store.doc();
+  out["selected"] = doc.selectedId ? json(*doc.selectedId) : json(nullptr);
+  StageWidget& stage = app.stage();
+  out["stage"] = rectJson(stage, stage.rect());
+  const StageView& view = app.stageBinding().view();
+  json objects = json::array();
+  for (int id : store.kin().order) {
+    const ObjectState* state = store.kin().find(id);
+    const auto geometry = store.geo().objects.find(id);
+    if (!state || geometry == store.geo().objects.end()) continue;
+    const Point c = view.worldToClient({state->x, state->y});
+    const QPointF centre(c.x, c.y);
+    json o = {{"id", id}, {"centre", pointJson(stage, centre)}};
+    const double outer = std::max(geometry->second.ra, 1.0) / view.pxPerUnit();
+    if (std::optional<QPointF> body = bodyPixel(app, id, centre, std::min(outer, 4000.0)))
+      o["body"] = pointJson(stage, *body);
+    objects.push_back(o);
+  }
+  out["objects"] = objects;
+  json buttons = json::array();
+  for (const QPushButton* b : app.window().findChildren<QPushButton*>())
+    if (b->isVisible() && b->isEnabled())
+      buttons.push_back({{"text", b->text().toStdString()}, {"rect", rectJson(*b, b->rect())}});
+  out["buttons"] = buttons;
+  json lines = json::array();
+  if (ObjectListWidget* list = app.panelView().objectList()) {
+    for (size_t i = 0; i < list->lines().size(); ++i) {
+      const ObjectLine& line = list->lines()[i];
+      lines.push_back({{"id", line.id},
+                       {"text", line.text},
+                       {"selected", line.selected},
+                       {"rect", rectJson(*list, list->lineRect(static_cast<int>(i)))}});
+    }
+  }
+  out["lines"] = lines;
+  return out;
+}
+
+}  // namespace
+
+std::string automationReply(DesktopApp& app, const std::string& command) {
+  if (command == "state") return stateJson(app).dump();
+  if (command == "quit") return "";
+  return json{{"error", "unknown command: " + command}}.dump();
+}
+
+void startAutomation(DesktopApp& app) {
+  auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [&app, notifier] {
+    std::string line;
+    char c = 0;
+    // One byte at a time: buffered reading would keep the next command from the notifier.
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') line += c;
+    if (line.empty() && c != '\n') {  // end of input
+      notifier->setEnabled(false);
+      QApplication::quit();
+      return;
+    }
+    const std::string reply = automationReply(app, line);
+    if (line == "quit") {
+      QApplication::quit();
+      return;
+    }
+    std::fputs((reply + "\n").c_str(), stdout);
+    std::fflush(stdout);
+  });
+}
+
+}  // namespace cw::desktop
