@@ -1,0 +1,228 @@
+// The side panel's widgets in the running application: buttons, the object list, value
+// fields with their keys and steppers, the type bar, the visibility radio group, the scroll
+// fades and the title.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "desktop/panel_view.h"
+#include "desktop/panel_widgets.h"
+#include "desktop/value_field_widget.h"
+#include "desktop_fixture.h"
+
+namespace cw::desktop::testing {
+namespace {
+
+class PanelTest : public DesktopFixture {
+ protected:
+  void SetUp() override {
+    DesktopFixture::SetUp();
+    startApp();
+  }
+  PanelView& view() { return app->panelView(); }
+  Store& store() { return app->store(); }
+  void press(const QString& text) {
+    QPushButton* button = view().button(text);
+    ASSERT_NE(button, nullptr) << text.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  ValueFieldWidget& speedField() {
+    const PanelRow* row = app->panel().driveRows(0).at(0);
+    EXPECT_EQ(row->label, "Speed:");
+    ValueFieldWidget* field = view().field(*row);
+    EXPECT_NE(field, nullptr);
+    return *field;
+  }
+  // Focuses the input and waits until the field has selected its text, as after a click.
+  void focus(ValueFieldWidget& field) {
+    field.input().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field.input().hasSelectedText(); }, 1000));
+  }
+  double rpm() { return store().doc().drives.at(0).rpm; }
+};
+
+TEST_F(PanelTest, AddNewRemoveAndClearWorkThroughTheirButtons) {
+  ASSERT_NE(view().objectList(), nullptr);
+  EXPECT_EQ(view().objectList()->lines().size(), 1u);
+  // The default document starts with the driver selected, which cannot be removed.
+  EXPECT_FALSE(view().button("Remove")->isEnabled());
+
+  press("Add New");
+  press("Add New");
+  ASSERT_EQ(store().doc().objects.size(), 3u);
+  ASSERT_EQ(view().objectList()->lines().size(), 3u);
+  EXPECT_TRUE(view().button("Remove")->isEnabled());
+
+  press("Remove");  // the last gear added is selected: it goes
+  EXPECT_EQ(store().doc().objects.size(), 2u);
+  EXPECT_EQ(view().objectList()->lines().size(), 2u);
+
+  press("Clear");
+  EXPECT_EQ(store().doc().objects.size(), 1u);
+  store().undo();
+  EXPECT_EQ(store().doc().objects.size(), 2u);
+  EXPECT_EQ(view().objectList()->lines().size(), 2u);
+}
+
+TEST_F(PanelTest, AClickOnALineSelectsItsObjectAndOnTheSelectedLineClearsTheSelection) {
+  press("Add New");
+  ObjectListWidget* list = view().objectList();
+  ASSERT_EQ(list->lines().size(), 2u);
+  const int driver = list->lines()[0].id;
+  QTest::mouseClick(list, Qt::LeftButton, {}, list->lineRect(0).center());
+  EXPECT_EQ(store().doc().selectedId, std::optional<int>(driver));
+  spin(20);  // a new selection rebuilds the rows and their widgets, laid out by the loop
+  list = view().objectList();
+  EXPECT_TRUE(list->lines()[0].selected);
+  EXPECT_FALSE(list->lines()[1].selected);
+
+  QTest::mouseClick(list, Qt::LeftButton, {}, list->lineRect(0).center());
+  EXPECT_FALSE(store().doc().selectedId);
+  // Below the last line nothing happens.
+  spin(20);
+  list = view().objectList();
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(5, list->height() - 1));
+  EXPECT_FALSE(store().doc().selectedId);
+}
+
+TEST_F(PanelTest, TheSpeedFieldCommitsOnEnterKeepsTheValueOnErrorsAndRestoresOnEscape) {
+  ValueFieldWidget& field = speedField();
+  EXPECT_EQ(field.input().text(), "6 rpm");
+
+  focus(field);
+  QTest::keyClicks(&field.input(), "2*6");
+  QTest::keyClick(&field.input(), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(rpm(), 12);
+  EXPECT_EQ(field.input().text(), "12 rpm");
+  EXPECT_TRUE(field.input().hasSelectedText());
+
+  field.input().selectAll();
+  QTest::keyClicks(&field.input(), "12 apples");
+  QTest::keyClick(&field.input(), Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(rpm(), 12);
+  EXPECT_TRUE(field.input().property("error").toBool());
+  EXPECT_NE(field.input().toolTip(), QString(kValueFieldTitle));
+
+  field.input().selectAll();
+  QTest::keyClicks(&field.input(), "30");
+  QTest::keyClick(&field.input(), Qt::Key_Escape);
+  EXPECT_DOUBLE_EQ(rpm(), 12);
+  EXPECT_EQ(field.input().text(), "12 rpm");
+  EXPECT_FALSE(field.input().hasFocus());
+
+  // Arrow keys step; undo takes the steps back one by one.
+  focus(field);
+  QTest::keyClick(&field.input(), Qt::Key_Up);
+  EXPECT_GT(rpm(), 12);
+  QTest::keyClick(&field.input(), Qt::Key_Down);
+  EXPECT_DOUBLE_EQ(rpm(), 12);
+}
+
+TEST_F(PanelTest, AFieldBeingTypedIntoSurvivesAChangeElsewhere) {
+  ValueFieldWidget& field = speedField();
+  const int builds = view().builds();
+  focus(field);
+  QTest::keyClicks(&field.input(), "45");
+  store().editSettings("curveTolerance", [](Settings& s) { s.curveTolerance = 0.001; });
+  EXPECT_EQ(view().builds(), builds);
+  EXPECT_EQ(&speedField(), &field);
+  EXPECT_EQ(field.input().text(), "45");
+  // Leaving the field commits what was typed.
+  field.input().clearFocus();
+  EXPECT_DOUBLE_EQ(rpm(), 45);
+}
+
+TEST_F(PanelTest, SteppersStepOnAClickAndChangeContinuouslyWhenDragged) {
+  ValueFieldWidget& field = speedField();
+  Stepper* up = field.stepper(1);
+  Stepper* down = field.stepper(-1);
+  ASSERT_TRUE(up && down);
+  EXPECT_EQ(up->focusPolicy(), Qt::NoFocus);
+
+  QTest::mouseClick(up, Qt::LeftButton);
+  const double stepped = rpm();
+  EXPECT_GT(stepped, 6);
+  QTest::mouseClick(down, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(rpm(), 6);
+
+  // Moved 3 px it is still a click; moved further it is a drag, and its release adds no step.
+  const QPoint start = up->rect().center();
+  QTest::mousePress(up, Qt::LeftButton, {}, start);
+  QTest::mouseMove(up, start + QPoint(3, 0));
+  QTest::mouseRelease(up, Qt::LeftButton, {}, start + QPoint(3, 0));
+  EXPECT_DOUBLE_EQ(rpm(), stepped);
+
+  QTest::mousePress(up, Qt::LeftButton, {}, start);
+  QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(80, 0)),
+                   QPointF(up->mapToGlobal(start + QPoint(80, 0))), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(up, &move);
+  const double dragged = rpm();
+  EXPECT_GT(dragged, stepped);
+  QTest::mouseRelease(up, Qt::LeftButton, {}, start + QPoint(80, 0));
+  EXPECT_DOUBLE_EQ(rpm(), dragged);
+}
+
+TEST_F(PanelTest, TheTypeBarMarksTheTypeRefusesWithAReasonAndChangesTheType) {
+  QToolButton* gear = view().typeButton(ObjectType::Gear);
+  QToolButton* rack = view().typeButton(ObjectType::Rack);
+  ASSERT_TRUE(gear && rack);
+  EXPECT_TRUE(gear->isChecked());
+  // The driver cannot be a rack: the button says why.
+  EXPECT_FALSE(rack->isEnabled());
+  EXPECT_TRUE(rack->toolTip().startsWith("Rack Gear: ")) << rack->toolTip().toStdString();
+
+  QTest::mouseClick(view().typeButton(ObjectType::Internal), Qt::LeftButton);
+  const int driver = *store().doc().selectedId;
+  EXPECT_TRUE(store().doc().objects.at(driver).is(ObjectType::Internal));
+  EXPECT_TRUE(view().typeButton(ObjectType::Internal)->isChecked());
+  EXPECT_FALSE(view().typeButton(ObjectType::Gear)->isChecked());
+
+  // With nothing selected there is no type bar.
+  store().select(std::nullopt);
+  EXPECT_FALSE(view().typeButton(ObjectType::Gear)->isVisibleTo(&view()));
+}
+
+TEST_F(PanelTest, TheVisibilityGroupSetsTheFilter) {
+  EXPECT_TRUE(view().button("All")->isChecked());
+  press("Same layer");
+  EXPECT_EQ(store().doc().settings.visibility, Visibility::Level);
+  EXPECT_TRUE(view().button("Same layer")->isChecked());
+  EXPECT_FALSE(view().button("All")->isChecked());
+  EXPECT_EQ(view().button("Object")->toolTip(), "Selected object only");
+}
+
+TEST_F(PanelTest, TheScrollFadesFollowTheScrollPosition) {
+  MainWindow& w = app->window();
+  w.resize(800, 600);
+  for (int i = 0; i < 25; ++i) store().addChild(ObjectType::Gear);
+  spin(50);
+  QScrollBar* bar = w.panelArea().verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 64);
+  bar->setValue(0);
+  EXPECT_DOUBLE_EQ(w.fade(true).opacity(), 0);
+  EXPECT_DOUBLE_EQ(w.fade(false).opacity(), 1);
+  bar->setValue(16);
+  EXPECT_DOUBLE_EQ(w.fade(true).opacity(), 0.5);
+  bar->setValue(bar->maximum());
+  EXPECT_DOUBLE_EQ(w.fade(true).opacity(), 1);
+  EXPECT_DOUBLE_EQ(w.fade(false).opacity(), 0);
+}
+
+TEST(TitleWidgetTest, TheTitleWrapsBetweenItsWordsOnly) {
+  TitleWidget title({titleText("COGWRIGHT"), titleText("3")}, "Cogwright 3");
+  const int wide = title.sizeHint().width();
+  const std::vector<QPoint> oneLine = title.layoutAt(wide);
+  EXPECT_EQ(oneLine[0].y(), oneLine[1].y());
+  const std::vector<QPoint> twoLines = title.layoutAt(wide - 1);
+  EXPECT_GT(twoLines[1].y(), twoLines[0].y());
+  EXPECT_EQ(twoLines[1].x(), twoLines[0].x());
+  EXPECT_GT(title.heightForWidth(wide - 1), title.heightForWidth(wide));
+  EXPECT_EQ(title.accessibleName(), "Cogwright 3");
+}
+
+}  // namespace
+}  // namespace cw::desktop::testing
