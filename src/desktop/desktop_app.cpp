@@ -41,6 +41,7 @@ DesktopApp::DesktopApp(Platform platform)
                                       [this] { return moving(); });
   stage().onInput([this] { loop_->wake(); });
   window_->onKey([this](QKeyEvent* event) { return keyPressed(event); });
+  window_->onHidden([this] { store().windowHidden(); });
   applyClasses(app_.initialClasses().empty() ? std::string("blueprint") : app_.initialClasses());
 }
 
@@ -48,6 +49,8 @@ DesktopApp::~DesktopApp() {
   // The window's stage paints the scene tree and its panel column shows the panel's rows:
   // it goes first.
   panelView_ = nullptr;
+  // However the program ends, the design and view are stored first.
+  store().windowHidden();
   window_.reset();
   scene_.reset();
 }

@@ -83,6 +83,21 @@ void MainWindow::setColours(const QColor& background, const QColor& text) {
   bottomFade_->setColour(background);
 }
 
+void MainWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (hidden_) hidden_();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (hidden_) hidden_();
+  QWidget::closeEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && hidden_) hidden_();
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (key_ && key_(event)) return;
   QWidget::keyPressEvent(event);

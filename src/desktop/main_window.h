@@ -32,6 +32,8 @@ class MainWindow : public QWidget {
   // The background and text colours of the panel column.
   void setColours(const QColor& background, const QColor& text);
   void onKey(std::function<bool(QKeyEvent*)> handler) { key_ = std::move(handler); }
+  // Hidden, minimised or closing: the host stores the design at once.
+  void onHidden(std::function<void()> hidden) { hidden_ = std::move(hidden); }
   // The gradients over the top and bottom of the panel, following its scroll position.
   void updateScrollFades();
   const ScrollFade& fade(bool top) const { return top ? *topFade_ : *bottomFade_; }
@@ -39,6 +41,9 @@ class MainWindow : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   StageWidget* stage_;
@@ -47,6 +52,7 @@ class MainWindow : public QWidget {
   ScrollFade* bottomFade_;
   bool revealed_ = false;
   std::function<bool(QKeyEvent*)> key_;
+  std::function<void()> hidden_;
 };
 
 }  // namespace cw::desktop

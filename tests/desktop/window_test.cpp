@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "core/model/document_json.h"
 #include "desktop/stage_widget.h"
 #include "desktop_fixture.h"
 
@@ -148,6 +149,39 @@ TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
   const Point worldAfter = view.clientToWorld(at.x(), at.y());
   EXPECT_NEAR(worldAfter.x, worldBefore.x, 1e-6 * std::max(1.0, std::abs(worldBefore.x)));
   EXPECT_NEAR(worldAfter.y, worldBefore.y, 1e-6 * std::max(1.0, std::abs(worldBefore.y)));
+}
+
+TEST_F(WindowTest, ClosingStoresTheDesignAndViewAndTheNextStartShowsThemAgain) {
+  startApp();
+  Store& store = app->store();
+  store.addChild(ObjectType::Gear);
+  // A wheel step away from the centre: the view is no longer the one the start fitted.
+  StageWidget& stage = app->stage();
+  QWheelEvent wheel(QPointF(100, 120), stage.mapToGlobal(QPointF(100, 120)), QPoint(),
+                    QPoint(0, 240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&stage, &wheel);
+  spin(50);
+  const std::optional<ViewState> view = store.currentViewState();
+  ASSERT_TRUE(view);
+  // The stored view is compared on its own below.
+  auto designOf = [](const Document& doc) {
+    Json json = documentToJson(doc);
+    json.erase("view");
+    return json.dump();
+  };
+  const std::string design = designOf(store.doc());
+
+  // Closing stores at once: the 400 ms autosave has no time to run.
+  app->window().close();
+  app.reset();
+  app = std::make_unique<DesktopApp>(platform->platform());
+  startApp();
+  EXPECT_EQ(designOf(app->store().doc()), design);
+  const std::optional<ViewState> restored = app->store().currentViewState();
+  ASSERT_TRUE(restored);
+  EXPECT_NEAR(restored->k, view->k, 1e-6 * view->k);
+  EXPECT_NEAR(restored->c[0], view->c[0], 1e-4);
+  EXPECT_NEAR(restored->c[1], view->c[1], 1e-4);
 }
 
 }  // namespace
