@@ -186,3 +186,47 @@ TEST_F(WindowTest, ClosingStoresTheDesignAndViewAndTheNextStartShowsThemAgain) {
 
 }  // namespace
 }  // namespace cw::desktop::testing
+
+namespace cw::desktop::testing {
+namespace {
+
+class ExtremeViewTest : public DesktopFixture,
+                        public ::testing::WithParamInterface<std::tuple<int, double>> {};
+
+// Zoomed by the wheel to either limit, near the design and very far from it, the zoom
+// stops at the limit and a frame is painted (no hang in the painter's dashes or curves, no
+// crash).
+TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
+  startApp();
+  const auto [direction, offset] = GetParam();
+  Json view = {{"mode", "2d"}, {"v2", {{"c", {offset + 15.0, offset * 0.5}}, {"k", 0.05}}}};
+  ASSERT_TRUE(app->store().restoreView(view));
+  StageWidget& stage = app->stage();
+  const QPointF at(stage.width() / 3.0, stage.height() / 3.0);
+  auto wheel = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      QWheelEvent event(at, stage.mapToGlobal(at), QPoint(), QPoint(0, 120 * direction),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&stage, &event);
+    }
+    spin(30);
+    return app->store().currentViewState();
+  };
+  const std::optional<ViewState> limit = wheel(400);
+  const std::optional<ViewState> further = wheel(20);
+  ASSERT_TRUE(limit && further);
+  EXPECT_EQ(limit->k, further->k);
+  EXPECT_GE(limit->k, kMinMmPerPx);
+  EXPECT_LE(limit->k, kMaxMmPerPx);
+  EXPECT_TRUE(std::isfinite(limit->c[0]) && std::isfinite(limit->c[1]));
+  const QImage image = stage.render();
+  EXPECT_FALSE(image.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ExtremeViewTest,
+                         ::testing::Values(std::tuple{1, 0.0}, std::tuple{-1, 0.0},
+                                           std::tuple{1, 1e9}, std::tuple{-1, -1e12},
+                                           std::tuple{1, 14.0}));
+
+}  // namespace
+}  // namespace cw::desktop::testing
