@@ -2,6 +2,7 @@
 #include "desktop/value_field_widget.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -168,6 +169,18 @@ void ValueFieldWidget::refresh() {
     input_->setText(qs(field_->text()));
   input_->setReadOnly(field_->options().readOnly);
   setEnabled(!field_->isDisabled());
+  // A disabled field fades as a whole, so its row reads as out of use.
+  const double opacity = field_->rowOpacity();
+  if (opacity < 1) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!effect) {
+      effect = new QGraphicsOpacityEffect(this);
+      setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+  } else if (graphicsEffect()) {
+    setGraphicsEffect(nullptr);
+  }
   const bool error = field_->hasError();
   if (input_->property("error").toBool() != error) {
     input_->setProperty("error", error);
