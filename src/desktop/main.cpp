@@ -8,8 +8,10 @@
 #include "desktop/desktop_app.h"
 #include "desktop/qt_platform.h"
 #include "desktop/screenshot.h"
+#include "desktop/startup_timing.h"
 
 int main(int argc, char** argv) {
+  const cw::desktop::StartupClock startupClock;
   QApplication qtApp(argc, argv);
   // Qt sets the C locale from the environment; the core's number texts expect "C".
   std::setlocale(LC_NUMERIC, "C");
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--screenshot") == 0)
       cw::desktop::saveScreenshotWhenReady(app, argv[i + 1]);
+  // "--startup-time": the milliseconds from process start to the first painted frame.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--startup-time") == 0)
+      cw::desktop::reportStartupTimeWhenPainted(app, startupClock);
   // "--automation": commands on standard input, for driving the program from a test.
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--automation") == 0) cw::desktop::startAutomation(app);
