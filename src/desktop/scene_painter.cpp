@@ -2,10 +2,12 @@
 // instances and paint servers (the grid pattern, the rack's fade gradients).
 #include "desktop/scene_painter.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 
@@ -90,6 +92,51 @@ QPainterPath pathFromCommands(const std::vector<PathCommand>& commands) {
     }
   }
   return path;
+}
+
+// How far the painted chords may stray from a path's curves, in pixels. At a hundredth of a
+// pixel a filled wheel body differs from the same body filled as curves by at most a few
+// levels in 255 along its edge.
+constexpr double kChordTolerancePx = 0.01;
+
+// A path with each cubic replaced by chords at most `tolerance` from it: as many equal steps
+// as its second differences need.
+QPainterPath chordsOf(const QPainterPath& path, double tolerance) {
+  QPainterPath out;
+  out.setFillRule(path.fillRule());
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    switch (e.type) {
+      case QPainterPath::MoveToElement:
+        out.moveTo(e.x, e.y);
+        break;
+      case QPainterPath::LineToElement:
+        out.lineTo(e.x, e.y);
+        break;
+      case QPainterPath::CurveToElement: {
+        if (i + 2 >= path.elementCount()) break;
+        const QPointF p0 = out.currentPosition(), p1(e.x, e.y);
+        const QPointF p2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
+        const QPointF p3(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+        i += 2;
+        // n equal steps stay within 3/4 · max|second difference| / n² of the curve.
+        const QPointF d1 = p0 - 2 * p1 + p2, d2 = p1 - 2 * p2 + p3;
+        const double dd =
+            std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
+        const int n =
+            std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * dd / tolerance))), 1, 1000);
+        for (int k = 1; k <= n; ++k) {
+          const double t = static_cast<double>(k) / n, u = 1 - t;
+          out.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 +
+                     t * t * t * p3);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -243,12 +290,22 @@ class ScenePainter::Walk {
 
   void drawShape(const SceneNode& node, const PaintStyle& style, const QTransform& t,
                  double opacity, const std::optional<QPainterPath>& clip) {
-    QPainterPath shape = shapeOf(node);
-    if (shape.isEmpty() && node.kind() != NodeKind::Path) return;
-    shape.setFillRule(style.evenOdd || node.attrOr("fill-rule") == "evenodd" ? Qt::OddEvenFill
-                                                                             : Qt::WindingFill);
     const double scale = std::sqrt(std::abs(t.determinant()));
-    if (!(scale > 0)) return;
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    const Qt::FillRule rule = style.evenOdd || node.attrOr("fill-rule") == "evenodd"
+                                  ? Qt::OddEvenFill
+                                  : Qt::WindingFill;
+    // Path data is painted as chords: Qt's raster engine fills a path of curves that its
+    // transform scales up at several times the cost of the same path as lines (a wheel body
+    // at 20 pixels a millimetre: 10 to 14 ms against 2 ms).
+    QPainterPath own;
+    if (node.kind() != NodeKind::Path) {
+      own = shapeOf(node);
+      if (own.isEmpty()) return;
+      own.setFillRule(rule);
+    }
+    const QPainterPath& shape =
+        node.kind() == NodeKind::Path ? owner_.linesOf(node, scale, rule) : own;
     const double width = style.strokePx / scale + style.strokeWorld;
 
     if (!painter || opacity <= 0) return;
@@ -305,10 +362,76 @@ class ScenePainter::Walk {
     painter->restore();
   }
 
-  // The grid pattern: rows and columns of lines that run through whole tiles are drawn as
-  // one line across the rectangle, so a fine grid costs lines, not tiles.
+  // A pattern is painted into a layer the size of the device, kept while nothing that shapes
+  // it changes: the grid stays put while the train turns, and laying its translucent lines
+  // over the screen every frame cost more than all of a small train's guides. Compositing
+  // the layer gives the same pixels as painting the lines, Porter-Duff "over" being
+  // associative.
   void paintPattern(const SceneNode& pattern, const QRectF& area, const QTransform& t,
                     double opacity) {
+    const QPaintDevice* device = painter->device();
+    if (!device) return;
+    const qreal ratio = device->devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(device->width() * ratio)),
+                       static_cast<int>(std::ceil(device->height() * ratio)));
+    if (pixels.isEmpty()) return;
+    std::string key = layerKey(pattern, area, t, opacity);
+    key += ' ' + std::to_string(ratio);
+    PatternLayer& layer = owner_.layers_[&pattern];
+    layer.used = true;
+    if (layer.key != key || layer.image.size() != pixels) {
+      if (layer.image.size() != pixels)
+        layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+      layer.image.setDevicePixelRatio(ratio);
+      layer.image.fill(Qt::transparent);
+      QPainter target(&layer.image);
+      target.setRenderHints(painter->renderHints());
+      target.setTransform(t);
+      drawPatternLines(target, pattern, area, t, opacity);
+      layer.key = std::move(key);
+    }
+    painter->save();
+    painter->setTransform(QTransform());
+    painter->setOpacity(1);
+    painter->drawImage(QPointF(0, 0), layer.image);
+    painter->restore();
+  }
+
+  // Everything the pattern's pixels depend on: the placement, the area, the pattern's
+  // attributes and lines with their resolved styles.
+  std::string layerKey(const SceneNode& pattern, const QRectF& area, const QTransform& t,
+                       double opacity) const {
+    std::string key;
+    char number[32];
+    const auto add = [&](double v) {
+      std::snprintf(number, sizeof number, "%.17g ", v);
+      key += number;
+    };
+    for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy(), area.x(), area.y(),
+                     area.width(), area.height(), opacity})
+      add(v);
+    const auto describe = [&key](const SceneNode& node) {
+      key += nodeTag(node.kind());
+      for (const auto& [name, value] : node.attributes()) key += ' ' + name + '=' + value;
+      key += '|';
+    };
+    describe(pattern);
+    for (const auto& child : pattern.children()) {
+      describe(*child);
+      const PaintStyle style = paintStyle(*child, options_.style);
+      if (style.stroke)
+        for (double v : {style.stroke->r, style.stroke->g, style.stroke->b, style.stroke->a})
+          add(v);
+      add(style.strokePx);
+      add(style.opacity);
+    }
+    return key;
+  }
+
+  // The grid pattern: rows and columns of lines that run through whole tiles are drawn as
+  // one line across the rectangle, so a fine grid costs lines, not tiles.
+  void drawPatternLines(QPainter& target, const SceneNode& pattern, const QRectF& area,
+                        const QTransform& t, double opacity) {
     const double w = numberAttr(pattern, "width"), h = numberAttr(pattern, "height");
     if (!(w > 0) || !(h > 0) || area.isEmpty()) return;
     const double px = numberAttr(pattern, "x"), py = numberAttr(pattern, "y");
@@ -318,10 +441,10 @@ class ScenePainter::Walk {
     const long long j1 = static_cast<long long>(std::ceil((area.bottom() - py) / h));
     if (i1 - i0 > 100000 || j1 - j0 > 100000) return;
     const double scale = std::sqrt(std::abs(t.determinant()));
-    painter->save();
+    target.save();
     QPainterPath areaPath;
     areaPath.addRect(area);
-    painter->setClipPath(areaPath, Qt::IntersectClip);
+    target.setClipPath(areaPath, Qt::IntersectClip);
     const double eps = 1e-9 * std::max(w, h);
     for (const auto& child : pattern.children()) {
       if (child->kind() != NodeKind::Path) continue;
@@ -359,10 +482,10 @@ class ScenePainter::Walk {
         }
       }
       QPen pen(toQColor(*style.stroke), style.strokePx / scale);
-      painter->setOpacity(opacity * style.opacity);
-      painter->strokePath(lines, pen);
+      target.setOpacity(opacity * style.opacity);
+      target.strokePath(lines, pen);
     }
-    painter->restore();
+    target.restore();
   }
 
   ScenePainter& owner_;
@@ -380,12 +503,38 @@ const QPainterPath& ScenePainter::pathOf(const SceneNode& node) {
     entry.d = text;
     entry.path = pathFromCommands(commands);
     entry.dots = dotsOf(commands);
+    entry.hasLines = false;
     ++parsed_;
   }
   return entry.path;
 }
 
+const QPainterPath& ScenePainter::linesOf(const SceneNode& node, double scale,
+                                          Qt::FillRule rule) {
+  const QPainterPath& path = pathOf(node);
+  CachedPath& entry = cache_[&node];
+  // Half-octave bands: the chords are cut for the band's highest scale, so they stay within
+  // the tolerance anywhere in it, and a zoom glide cuts them again only a few times.
+  const int band = static_cast<int>(std::floor(2 * std::log2(scale)));
+  if (!entry.hasLines || entry.linesBand != band) {
+    entry.lines = chordsOf(path, kChordTolerancePx / std::exp2((band + 1) / 2.0));
+    entry.linesBand = band;
+    entry.hasLines = true;
+  }
+  // Set on the cached path itself: on a copy it would copy the elements every frame.
+  if (entry.lines.fillRule() != rule) entry.lines.setFillRule(rule);
+  return entry.lines;
+}
+
 void ScenePainter::pruneCache() {
+  for (auto it = layers_.begin(); it != layers_.end();) {
+    if (!it->second.used)
+      it = layers_.erase(it);
+    else {
+      it->second.used = false;
+      ++it;
+    }
+  }
   // Entries of nodes that were not drawn may belong to removed nodes whose address is
   // reused later; the text comparison guards against that, pruning only bounds the memory.
   for (auto it = cache_.begin(); it != cache_.end();) {

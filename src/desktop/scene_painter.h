@@ -2,6 +2,7 @@
 // display switches.
 #pragma once
 
+#include <QImage>
 #include <QPainterPath>
 #include <QSizeF>
 #include <QTransform>
@@ -39,13 +40,27 @@ class ScenePainter {
     std::string d;
     QPainterPath path;
     std::vector<QPointF> dots;
+    // The path as chords for one band of scales (see linesOf).
+    QPainterPath lines;
+    int linesBand = 0;
+    bool hasLines = false;
+    bool used = false;
+  };
+  // A pattern painted once for as long as its placement, area and styles stay the same.
+  struct PatternLayer {
+    std::string key;
+    QImage image;
     bool used = false;
   };
   class Walk;
   const QPainterPath& pathOf(const SceneNode& node);
+  // The path as straight chords within a hundredth of a pixel at `scale` pixels per unit,
+  // kept while the scale stays in the same half octave.
+  const QPainterPath& linesOf(const SceneNode& node, double scale, Qt::FillRule rule);
   void pruneCache();
 
   std::unordered_map<const SceneNode*, CachedPath> cache_;
+  std::unordered_map<const SceneNode*, PatternLayer> layers_;
   std::size_t parsed_ = 0;
 };
 
