@@ -94,7 +94,7 @@ QPainterPath pathFromCommands(const std::vector<PathCommand>& commands) {
   return path;
 }
 
-// How far the painted chords may stray from a path's curves, in pixels. At a hundredth of a
+// How far the filled chords may stray from a path's curves, in pixels. At a hundredth of a
 // pixel a filled wheel body differs from the same body filled as curves by at most a few
 // levels in 255 along its edge.
 constexpr double kChordTolerancePx = 0.01;
@@ -295,17 +295,19 @@ class ScenePainter::Walk {
     const Qt::FillRule rule = style.evenOdd || node.attrOr("fill-rule") == "evenodd"
                                   ? Qt::OddEvenFill
                                   : Qt::WindingFill;
-    // Path data is painted as chords: Qt's raster engine fills a path of curves that its
+    // Path data is filled as chords: Qt's raster engine fills a path of curves that its
     // transform scales up at several times the cost of the same path as lines (a wheel body
-    // at 20 pixels a millimetre: 10 to 14 ms against 2 ms).
+    // at 20 pixels a millimetre: 10 to 14 ms against 3 ms). Strokes keep the curves, which
+    // Qt's stroker handles for less than the many joins of their chords.
     QPainterPath own;
     if (node.kind() != NodeKind::Path) {
       own = shapeOf(node);
       if (own.isEmpty()) return;
       own.setFillRule(rule);
     }
-    const QPainterPath& shape =
-        node.kind() == NodeKind::Path ? owner_.linesOf(node, scale, rule) : own;
+    const bool isPath = node.kind() == NodeKind::Path;
+    const QPainterPath& area = isPath ? owner_.linesOf(node, scale, rule) : own;
+    const QPainterPath& outline = isPath ? owner_.pathOf(node) : own;
     const double width = style.strokePx / scale + style.strokeWorld;
 
     if (!painter || opacity <= 0) return;
@@ -320,12 +322,12 @@ class ScenePainter::Walk {
     if (!style.fillRef.empty()) {
       if (const SceneNode* ref = server(style.fillRef)) {
         if (ref->kind() == NodeKind::Pattern)
-          paintPattern(*ref, shape.boundingRect(), t, opacity);
+          paintPattern(*ref, area.boundingRect(), t, opacity);
         else if (auto brush = gradientBrush(*ref))
-          painter->fillPath(shape, *brush);
+          painter->fillPath(area, *brush);
       }
     } else if (style.fill) {
-      painter->fillPath(shape, toQColor(*style.fill));
+      painter->fillPath(area, toQColor(*style.fill));
     }
 
     if ((style.stroke || !style.strokeRef.empty()) && width > 0) {
@@ -347,7 +349,7 @@ class ScenePainter::Walk {
       for (double d : style.dashWorld) dashes << d / width;
       if (dashes.size() % 2 == 1) dashes << dashes;
       if (!dashes.isEmpty()) pen.setDashPattern(dashes);
-      painter->strokePath(shape, pen);
+      painter->strokePath(outline, pen);
       if (style.cap != LineCap::Butt) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(brush);
@@ -364,9 +366,9 @@ class ScenePainter::Walk {
 
   // A pattern is painted into a layer the size of the device, kept while nothing that shapes
   // it changes: the grid stays put while the train turns, and laying its translucent lines
-  // over the screen every frame cost more than all of a small train's guides. Compositing
-  // the layer gives the same pixels as painting the lines, Porter-Duff "over" being
-  // associative.
+  // over the whole stage took 1 to 2.5 ms a frame where compositing the layer takes a tenth
+  // of that. The layer gives the same pixels as painting the lines, up to rounding, since
+  // Porter-Duff "over" is associative.
   void paintPattern(const SceneNode& pattern, const QRectF& area, const QTransform& t,
                     double opacity) {
     const QPaintDevice* device = painter->device();
