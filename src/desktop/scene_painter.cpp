@@ -98,6 +98,8 @@ QPainterPath pathFromCommands(const std::vector<PathCommand>& commands) {
 // pixel a filled wheel body differs from the same body filled as curves by at most a few
 // levels in 255 along its edge.
 constexpr double kChordTolerancePx = 0.01;
+// The size on screen, in pixels, from which a path is filled as chords.
+constexpr double kChordsFromPx = 128;
 
 // A path with each cubic replaced by chords at most `tolerance` from it: as many equal steps
 // as its second differences need.
@@ -127,8 +129,7 @@ QPainterPath chordsOf(const QPainterPath& path, double tolerance) {
             std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * dd / tolerance))), 1, 1000);
         for (int k = 1; k <= n; ++k) {
           const double t = static_cast<double>(k) / n, u = 1 - t;
-          out.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 +
-                     t * t * t * p3);
+          out.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
         }
         break;
       }
@@ -292,13 +293,12 @@ class ScenePainter::Walk {
                  double opacity, const std::optional<QPainterPath>& clip) {
     const double scale = std::sqrt(std::abs(t.determinant()));
     if (!(scale > 0) || !std::isfinite(scale)) return;
-    const Qt::FillRule rule = style.evenOdd || node.attrOr("fill-rule") == "evenodd"
-                                  ? Qt::OddEvenFill
-                                  : Qt::WindingFill;
-    // Path data is filled as chords: Qt's raster engine fills a path of curves that its
-    // transform scales up at several times the cost of the same path as lines (a wheel body
-    // at 20 pixels a millimetre: 10 to 14 ms against 3 ms). Strokes keep the curves, which
-    // Qt's stroker handles for less than the many joins of their chords.
+    const Qt::FillRule rule =
+        style.evenOdd || node.attrOr("fill-rule") == "evenodd" ? Qt::OddEvenFill : Qt::WindingFill;
+    // Path data large on screen is filled as chords: Qt's raster engine fills a path of curves
+    // that its transform scales up at several times the cost of the same path as lines (a
+    // wheel body at 20 pixels a millimetre: 10 to 17 ms against 2 to 3 ms). Strokes keep the
+    // curves, which Qt's stroker handles for less than the many joins of their chords.
     QPainterPath own;
     if (node.kind() != NodeKind::Path) {
       own = shapeOf(node);
@@ -306,7 +306,7 @@ class ScenePainter::Walk {
       own.setFillRule(rule);
     }
     const bool isPath = node.kind() == NodeKind::Path;
-    const QPainterPath& area = isPath ? owner_.linesOf(node, scale, rule) : own;
+    const QPainterPath& area = isPath ? owner_.fillOf(node, t, rule) : own;
     const QPainterPath& outline = isPath ? owner_.pathOf(node) : own;
     const double width = style.strokePx / scale + style.strokeWorld;
 
@@ -366,8 +366,8 @@ class ScenePainter::Walk {
 
   // A pattern is painted into a layer the size of the device, kept while nothing that shapes
   // it changes: the grid stays put while the train turns, and laying its translucent lines
-  // over the whole stage took 1 to 2.5 ms a frame where compositing the layer takes a tenth
-  // of that. The layer gives the same pixels as painting the lines, up to rounding, since
+  // over the whole stage took 1 to 3.5 ms a frame where compositing the layer takes about
+  // 0.2 ms. The layer gives the same pixels as painting the lines, up to rounding, since
   // Porter-Duff "over" is associative.
   void paintPattern(const SceneNode& pattern, const QRectF& area, const QTransform& t,
                     double opacity) {
@@ -511,19 +511,28 @@ const QPainterPath& ScenePainter::pathOf(const SceneNode& node) {
   return entry.path;
 }
 
-const QPainterPath& ScenePainter::linesOf(const SceneNode& node, double scale,
-                                          Qt::FillRule rule) {
-  const QPainterPath& path = pathOf(node);
+const QPainterPath& ScenePainter::fillOf(const SceneNode& node, const QTransform& t,
+                                         Qt::FillRule rule) {
+  pathOf(node);
   CachedPath& entry = cache_[&node];
+  // Small on screen, the curves fill as fast as chords would, and cutting them would only
+  // add work to the frames after an edit.
+  const QRectF box = t.mapRect(entry.path.boundingRect());
+  if (std::max(box.width(), box.height()) < kChordsFromPx) {
+    // The rule is set on the cached path itself (strokes ignore it): on a copy it would copy
+    // the elements every frame.
+    if (entry.path.fillRule() != rule) entry.path.setFillRule(rule);
+    return entry.path;
+  }
   // Half-octave bands: the chords are cut for the band's highest scale, so they stay within
   // the tolerance anywhere in it, and a zoom glide cuts them again only a few times.
+  const double scale = std::sqrt(std::abs(t.determinant()));
   const int band = static_cast<int>(std::floor(2 * std::log2(scale)));
   if (!entry.hasLines || entry.linesBand != band) {
-    entry.lines = chordsOf(path, kChordTolerancePx / std::exp2((band + 1) / 2.0));
+    entry.lines = chordsOf(entry.path, kChordTolerancePx / std::exp2((band + 1) / 2.0));
     entry.linesBand = band;
     entry.hasLines = true;
   }
-  // Set on the cached path itself: on a copy it would copy the elements every frame.
   if (entry.lines.fillRule() != rule) entry.lines.setFillRule(rule);
   return entry.lines;
 }

@@ -40,7 +40,7 @@ class ScenePainter {
     std::string d;
     QPainterPath path;
     std::vector<QPointF> dots;
-    // The path as chords for one band of scales (see linesOf).
+    // The path as chords for one band of scales (see fillOf).
     QPainterPath lines;
     int linesBand = 0;
     bool hasLines = false;
@@ -54,9 +54,9 @@ class ScenePainter {
   };
   class Walk;
   const QPainterPath& pathOf(const SceneNode& node);
-  // The path as straight chords within a hundredth of a pixel at `scale` pixels per unit,
-  // kept while the scale stays in the same half octave.
-  const QPainterPath& linesOf(const SceneNode& node, double scale, Qt::FillRule rule);
+  // The path to fill under `t` with `rule`: when it is large on screen, as straight chords
+  // within a hundredth of a pixel, kept while the scale stays in the same half octave.
+  const QPainterPath& fillOf(const SceneNode& node, const QTransform& t, Qt::FillRule rule);
   void pruneCache();
 
   std::unordered_map<const SceneNode*, CachedPath> cache_;

@@ -17,8 +17,8 @@
 #include "desktop/stage_widget.h"
 
 #ifdef __linux__
-#include <ctime>
 #include <unistd.h>
+#include <ctime>
 #endif
 
 namespace cw::desktop {
