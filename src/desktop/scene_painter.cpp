@@ -13,6 +13,7 @@
 
 #include "core/views/path_data.h"
 #include "core/views/theme_colours.h"
+#include "desktop/qt_paths.h"
 
 namespace cw::desktop {
 
@@ -69,29 +70,6 @@ std::vector<QPointF> dotsOf(const std::vector<PathCommand>& commands) {
       dots.emplace_back(m.p.x, m.p.y);
   }
   return dots;
-}
-
-QPainterPath pathFromCommands(const std::vector<PathCommand>& commands) {
-  QPainterPath path;
-  for (const PathCommand& c : commands) {
-    switch (c.op) {
-      case 'M':
-        path.moveTo(c.p.x, c.p.y);
-        break;
-      case 'L':
-        path.lineTo(c.p.x, c.p.y);
-        break;
-      case 'C':
-        path.cubicTo(c.c1.x, c.c1.y, c.c2.x, c.c2.y, c.p.x, c.p.y);
-        break;
-      case 'Z':
-        path.closeSubpath();
-        break;
-      default:
-        break;
-    }
-  }
-  return path;
 }
 
 // How far the filled chords may stray from a path's curves, in pixels. At a hundredth of a
@@ -503,7 +481,7 @@ const QPainterPath& ScenePainter::pathOf(const SceneNode& node) {
   if (entry.d != text || (entry.path.isEmpty() && !text.empty() && entry.dots.empty())) {
     const std::vector<PathCommand> commands = parsePathData(text);
     entry.d = text;
-    entry.path = pathFromCommands(commands);
+    entry.path = toPainterPath(commands);
     entry.dots = dotsOf(commands);
     entry.hasLines = false;
     ++parsed_;

@@ -199,9 +199,9 @@ TEST_F(PanelTest, TheScrollFadesFollowTheScrollPosition) {
   MainWindow& w = app->window();
   w.resize(800, 600);
   for (int i = 0; i < 25; ++i) store().addChild(ObjectType::Gear);
-  spin(50);
   QScrollBar* bar = w.panelArea().verticalScrollBar();
-  ASSERT_GT(bar->maximum(), 64);
+  // The panel is laid out again by the event loop.
+  ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 64; }, 3000));
   bar->setValue(0);
   EXPECT_DOUBLE_EQ(w.fade(true).opacity(), 0);
   EXPECT_DOUBLE_EQ(w.fade(false).opacity(), 1);
