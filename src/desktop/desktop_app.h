@@ -48,6 +48,7 @@ class DesktopApp {
   void createStage(Store& store);
   void createViews(Store& store);
   void createPanel(Store& store);
+  void installShortcuts(Store& store);
   void applyClasses(const std::string& classes);
   void syncScene();
   void sceneFrame();

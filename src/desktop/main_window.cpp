@@ -72,6 +72,9 @@ void MainWindow::reveal() {
   revealed_ = true;
   panelArea_->setVisible(true);
   stage_->setRevealed(true);
+  // The keys start on the stage, not in the panel's first input: Space then starts and
+  // stops the train instead of typing into the Speed field.
+  stage_->setFocus();
 }
 
 void MainWindow::setColours(const QColor& background, const QColor& text) {

@@ -1,12 +1,14 @@
 // The desktop window end to end: size, reveal, the default document painted, a click that
 // selects, a gear added through the store, and a frame loop that sleeps when nothing moves.
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 
 #include "core/model/document_json.h"
+#include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
 #include "desktop_fixture.h"
 
@@ -149,6 +151,31 @@ TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
   const Point worldAfter = view.clientToWorld(at.x(), at.y());
   EXPECT_NEAR(worldAfter.x, worldBefore.x, 1e-6 * std::max(1.0, std::abs(worldBefore.x)));
   EXPECT_NEAR(worldAfter.y, worldBefore.y, 1e-6 * std::max(1.0, std::abs(worldBefore.y)));
+}
+
+TEST_F(WindowTest, TheStageKeysUndoRedoRemoveAndStop) {
+  startApp();
+  Store& store = app->store();
+  MainWindow& w = app->window();
+  store.addChild(ObjectType::Gear);
+  ASSERT_EQ(store.doc().objects.size(), 2u);
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(store.doc().objects.size(), 1u);
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(store.doc().objects.size(), 2u);
+  // In a value field Ctrl+Z is the field's own: the document stays.
+  app->panelView().setFocus();
+  QLineEdit* input = app->panelView().findChild<QLineEdit*>();
+  ASSERT_NE(input, nullptr);
+  input->setFocus();
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(store.doc().objects.size(), 2u);
+  app->stage().setFocus();
+  QTest::keyClick(&w, Qt::Key_Delete);  // the added gear is selected
+  EXPECT_EQ(store.doc().objects.size(), 1u);
+  ASSERT_FALSE(store.isStopped());
+  QTest::keyClick(&w, Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return store.isStopped(); }, 3000));
 }
 
 TEST_F(WindowTest, ClosingStoresTheDesignAndViewAndTheNextStartShowsThemAgain) {
