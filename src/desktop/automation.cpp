@@ -2,7 +2,7 @@
 #include "desktop/automation.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QSocketNotifier>
 #include <cmath>
 #include <cstdio>
@@ -73,9 +73,12 @@ json stateJson(DesktopApp& app) {
   }
   out["objects"] = objects;
   json buttons = json::array();
-  for (const QPushButton* b : app.window().findChildren<QPushButton*>())
-    if (b->isVisible() && b->isEnabled())
-      buttons.push_back({{"text", b->text().toStdString()}, {"rect", rectJson(*b, b->rect())}});
+  // Icon buttons (the type bar) go by their accessible names.
+  for (const QAbstractButton* b : app.window().findChildren<QAbstractButton*>()) {
+    const QString text = b->text().isEmpty() ? b->accessibleName() : b->text();
+    if (b->isVisible() && b->isEnabled() && !text.isEmpty())
+      buttons.push_back({{"text", text.toStdString()}, {"rect", rectJson(*b, b->rect())}});
+  }
   out["buttons"] = buttons;
   json lines = json::array();
   if (ObjectListWidget* list = app.panelView().objectList()) {
