@@ -164,6 +164,7 @@ QWidget* PanelView::buildRow(PanelRow& row) {
     case RowKind::ObjectList: {
       std::shared_ptr<bool> alive = alive_;
       auto* list = new ObjectListWidget([this, alive](int id) {
+        commitTypedValue();
         if (*alive) panel_.clickLine(id);
       });
       applyPalette(list);
@@ -187,6 +188,7 @@ void PanelView::addButtons(PanelRow& row, std::vector<PanelButton> PanelRow::*li
     b->setFocusPolicy(Qt::NoFocus);
     keepSpaceWhenHidden(b);
     connect(b, &QPushButton::clicked, b, [alive, &row, list, i] {
+      commitTypedValue();
       if (*alive && i < (row.*list).size()) pressButton((row.*list)[i]);
     });
     layout->addWidget(b);
@@ -234,6 +236,7 @@ QWidget* PanelView::buildControls(PanelRow& row) {
       b->setCheckable(true);
       b->setFocusPolicy(Qt::NoFocus);
       connect(b, &QPushButton::clicked, b, [alive, &row, i] {
+        commitTypedValue();
         if (*alive && row.radio) chooseRadio(*row.radio, i);
       });
       groupLayout->addWidget(b);
@@ -273,6 +276,7 @@ QWidget* PanelView::buildTypeBar(PanelRow& row) {
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QToolButton::clicked, b, [this, alive, type, b] {
+      commitTypedValue();
       if (!*alive) return;
       const EditResult result = panel_.clickType(type);
       // The refusal stays readable where the user clicked.

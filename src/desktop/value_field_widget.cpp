@@ -27,6 +27,10 @@ QPushButton* fieldButton(const FieldButton& button, QWidget* parent) {
 
 }  // namespace
 
+void commitTypedValue() {
+  if (auto* input = dynamic_cast<ValueInput*>(QApplication::focusWidget())) input->clearFocus();
+}
+
 ValueInput::ValueInput(ValueFieldWidget& owner) : QLineEdit(&owner), owner_(owner) {}
 
 void ValueInput::focusInEvent(QFocusEvent* event) {
@@ -132,6 +136,7 @@ ValueFieldWidget::ValueFieldWidget(ValueField& field, std::function<double()> no
     for (size_t i = 0; i < buttons.size(); ++i) {
       QPushButton* b = fieldButton(buttons[i], this);
       connect(b, &QPushButton::clicked, this, [this, i, lead] {
+        commitTypedValue();
         if (!field_) return;
         const auto& list = lead ? field_->options().lead : field_->options().buttons;
         if (list[i].action) list[i].action();

@@ -47,6 +47,10 @@ class Stepper : public QWidget {
   bool pressed_ = false;
 };
 
+// Commits what is being typed into a value field, as leaving it would. Panel buttons never take
+// the focus, so a click on one calls this first: the typed value is not lost to the click.
+void commitTypedValue();
+
 class ValueFieldWidget : public QWidget {
  public:
   // `nowMs` is the clock the field's error shake runs on.

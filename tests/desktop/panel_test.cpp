@@ -135,6 +135,19 @@ TEST_F(PanelTest, AFieldBeingTypedIntoSurvivesAChangeElsewhere) {
   EXPECT_DOUBLE_EQ(rpm(), 45);
 }
 
+TEST_F(PanelTest, AValueBeingTypedIsCommittedBeforeAButtonActs) {
+  ValueFieldWidget& field = speedField();
+  focus(field);
+  QTest::keyClicks(&field.input(), "12");
+  press("Add New");  // the button takes no focus, yet the typed speed is not lost
+  EXPECT_DOUBLE_EQ(rpm(), 12);
+  EXPECT_EQ(store().doc().objects.size(), 2u);
+  // Both are steps of their own.
+  store().undo();
+  EXPECT_EQ(store().doc().objects.size(), 1u);
+  EXPECT_DOUBLE_EQ(rpm(), 12);
+}
+
 TEST_F(PanelTest, SteppersStepOnAClickAndChangeContinuouslyWhenDragged) {
   ValueFieldWidget& field = speedField();
   Stepper* up = field.stepper(1);
