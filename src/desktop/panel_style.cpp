@@ -1,20 +1,13 @@
 // The side panel's style sheet, built from the theme's colour variables.
 #include "desktop/panel_style.h"
 
-#include <algorithm>
-
 #include "core/views/theme_styles.h"
+#include "desktop/qt_convert.h"
 
 namespace cw::desktop {
 
 QColor themeQColor(Theme theme, const char* variable) {
-  const Rgba c = themeColour(theme, variable);
-  QColor q;
-  q.setRgbF(static_cast<float>(std::clamp(c.r, 0.0, 1.0)),
-            static_cast<float>(std::clamp(c.g, 0.0, 1.0)),
-            static_cast<float>(std::clamp(c.b, 0.0, 1.0)),
-            static_cast<float>(std::clamp(c.a, 0.0, 1.0)));
-  return q;
+  return toQColor(themeColour(theme, variable));
 }
 
 namespace {

@@ -39,11 +39,6 @@ void setRole(QLabel* label, const std::string& role) {
 
 }  // namespace
 
-struct PanelView::Bound {
-  const PanelRow* row;
-  std::function<void()> refresh;
-};
-
 PanelView::PanelView(Panel& panel, std::function<double()> nowMs, QWidget* parent)
     : QWidget(parent), panel_(panel), nowMs_(std::move(nowMs)) {
   setObjectName("panelContent");
@@ -86,8 +81,7 @@ void PanelView::refresh() {
   for (const auto& [section, widget] : sections_)
     widget->setVisible(!section->hidden && (!section->heading.empty() || !section->rows.empty()));
   for (const auto& [row, widget] : rows_) widget->setVisible(!row->hidden);
-  for (const Bound& b : bound_)
-    if (b.refresh) b.refresh();
+  for (const auto& refresh : refreshers_) refresh();
 }
 
 void PanelView::rebuild() {
@@ -96,7 +90,7 @@ void PanelView::rebuild() {
   if (alive_) *alive_ = false;
   alive_ = std::make_shared<bool>(true);
   for (ValueFieldWidget* f : fields_) f->detach();
-  bound_.clear();
+  refreshers_.clear();
   rows_.clear();
   sections_.clear();
   fields_.clear();
@@ -111,7 +105,7 @@ void PanelView::rebuild() {
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  for (PanelSection& section : const_cast<std::vector<PanelSection>&>(panel_.sections()))
+  for (PanelSection& section : panel_.sections())
     column->addWidget(buildSection(section));
   column->addStretch(1);
   layout_->addWidget(body_);
@@ -138,8 +132,8 @@ QWidget* PanelView::buildSection(PanelSection& section) {
   return widget;
 }
 
-void PanelView::bind(const PanelRow* row, std::function<void()> refresh) {
-  bound_.push_back({row, std::move(refresh)});
+void PanelView::bind(std::function<void()> refresh) {
+  refreshers_.push_back(std::move(refresh));
 }
 
 QWidget* PanelView::buildRow(PanelRow& row) {
@@ -154,7 +148,7 @@ QWidget* PanelView::buildRow(PanelRow& row) {
       auto* label = new QLabel;
       label->setWordWrap(true);
       setRole(label, row.kind == RowKind::Heading ? "heading" : row.textClass);
-      bind(&row, [label, &row] {
+      bind([label, &row] {
         label->setText(qs(row.label));
         // An empty note takes no space.
         if (row.kind == RowKind::Note) label->setVisible(!row.hidden && !row.label.empty());
@@ -169,7 +163,7 @@ QWidget* PanelView::buildRow(PanelRow& row) {
       });
       applyPalette(list);
       objectList_ = list;
-      bind(&row, [list, &row] { list->setLines(row.lines); });
+      bind([list, &row] { list->setLines(row.lines); });
       return list;
     }
     case RowKind::TypeBar:
@@ -192,7 +186,7 @@ void PanelView::addButtons(PanelRow& row, std::vector<PanelButton> PanelRow::*li
       if (*alive && i < (row.*list).size()) pressButton((row.*list)[i]);
     });
     layout->addWidget(b);
-    bind(&row, [b, &row, list, i] {
+    bind([b, &row, list, i] {
       const PanelButton& button = (row.*list)[i];
       b->setText(qs(button.text));
       b->setToolTip(qs(button.title));
@@ -222,7 +216,7 @@ QWidget* PanelView::buildControls(PanelRow& row) {
     for (int direction : {-1, 1})
       if (Stepper* stepper = f->stepper(direction)) applyPalette(stepper);
     layout->addWidget(f, 1);
-    bind(&row, [f] { f->refresh(); });
+    bind([f] { f->refresh(); });
   }
   if (row.radio) {
     std::shared_ptr<bool> alive = alive_;
@@ -240,7 +234,7 @@ QWidget* PanelView::buildControls(PanelRow& row) {
         if (*alive && row.radio) chooseRadio(*row.radio, i);
       });
       groupLayout->addWidget(b);
-      bind(&row, [b, &row, i] {
+      bind([b, &row, i] {
         const std::vector<RadioButtonState> now = radioButtons(*row.radio);
         if (i >= now.size()) return;
         b->setChecked(now[i].selected);
@@ -252,7 +246,7 @@ QWidget* PanelView::buildControls(PanelRow& row) {
   }
   addButtons(row, &PanelRow::buttons, widget, layout);
   if (row.fields.empty()) layout->addStretch(1);
-  bind(&row, [text, &row] {
+  bind([text, &row] {
     text->setText(qs(row.text));
     text->setVisible(!row.text.empty());
   });
@@ -284,7 +278,7 @@ QWidget* PanelView::buildTypeBar(PanelRow& row) {
         QToolTip::showText(b->mapToGlobal(QPoint(0, b->height())), qs(result.reason), b);
     });
     layout->addWidget(b);
-    bind(&row, [b, &row, i] {
+    bind([b, &row, i] {
       if (i >= row.types.size()) return;
       const TypeButton& t = row.types[i];
       b->setChecked(t.selected);
@@ -308,12 +302,6 @@ QPushButton* PanelView::button(const QString& text) const {
 QToolButton* PanelView::typeButton(ObjectType type) const {
   if (!body_) return nullptr;
   return body_->findChild<QToolButton*>(QString("type-%1").arg(static_cast<int>(type)));
-}
-
-QWidget* PanelView::rowWidget(const PanelRow& row) const {
-  for (const auto& [r, widget] : rows_)
-    if (r == &row) return widget;
-  return nullptr;
 }
 
 ValueFieldWidget* PanelView::field(const PanelRow& row, size_t index) const {

@@ -37,10 +37,8 @@ class PanelView : public QWidget {
   ObjectListWidget* objectList() const { return objectList_; }
   QToolButton* typeButton(ObjectType type) const;
   ValueFieldWidget* field(const PanelRow& row, size_t index = 0) const;
-  QWidget* rowWidget(const PanelRow& row) const;
 
  private:
-  struct Bound;
   void rebuild();
   QWidget* buildSection(PanelSection& section);
   QWidget* buildRow(PanelRow& row);
@@ -48,7 +46,8 @@ class PanelView : public QWidget {
   QWidget* buildTypeBar(PanelRow& row);
   void addButtons(PanelRow& row, std::vector<PanelButton> PanelRow::*list, QWidget* parent,
                   QLayout* layout);
-  void bind(const PanelRow* row, std::function<void()> refresh);
+  // Runs `refresh` on every refresh until the widgets are built again.
+  void bind(std::function<void()> refresh);
   void applyPalette(QWidget* widget) const;
 
   Panel& panel_;
@@ -60,7 +59,7 @@ class PanelView : public QWidget {
   QWidget* body_ = nullptr;
   // Cleared when the widgets are built again: callbacks of old widgets then do nothing.
   std::shared_ptr<bool> alive_;
-  std::vector<Bound> bound_;
+  std::vector<std::function<void()>> refreshers_;
   std::vector<std::pair<const PanelSection*, QWidget*>> sections_;
   std::vector<std::pair<const PanelRow*, QWidget*>> rows_;
   std::vector<ValueFieldWidget*> fields_;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "desktop/qt_paths.h"
+#include "desktop/qt_convert.h"
 
 namespace cw::desktop {
 

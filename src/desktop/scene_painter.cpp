@@ -13,7 +13,7 @@
 
 #include "core/views/path_data.h"
 #include "core/views/theme_colours.h"
-#include "desktop/qt_paths.h"
+#include "desktop/qt_convert.h"
 
 namespace cw::desktop {
 
@@ -40,15 +40,6 @@ QTransform toQt(const Transform& t) { return QTransform(t.a, t.c, t.b, t.d, t.tx
 QTransform localTransform(const SceneNode& node) {
   const std::string* text = node.attr("transform");
   return text ? toQt(parseTransform(*text)) : QTransform();
-}
-
-QColor toQColor(const Rgba& c, double extraAlpha = 1) {
-  QColor q;
-  q.setRgbF(static_cast<float>(std::clamp(c.r, 0.0, 1.0)),
-            static_cast<float>(std::clamp(c.g, 0.0, 1.0)),
-            static_cast<float>(std::clamp(c.b, 0.0, 1.0)),
-            static_cast<float>(std::clamp(c.a * extraAlpha, 0.0, 1.0)));
-  return q;
 }
 
 // "url(#id)" or "#id" → "id".
@@ -515,25 +506,28 @@ const QPainterPath& ScenePainter::fillOf(const SceneNode& node, const QTransform
   return entry.lines;
 }
 
-void ScenePainter::pruneCache() {
-  for (auto it = layers_.begin(); it != layers_.end();) {
-    if (!it->second.used)
-      it = layers_.erase(it);
-    else {
+namespace {
+
+// Drops the entries no paint used and clears the mark of the others.
+template <typename Map>
+void pruneUnused(Map& map) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (!it->second.used) {
+      it = map.erase(it);
+    } else {
       it->second.used = false;
       ++it;
     }
   }
+}
+
+}  // namespace
+
+void ScenePainter::pruneCache() {
+  pruneUnused(layers_);
   // Entries of nodes that were not drawn may belong to removed nodes whose address is
   // reused later; the text comparison guards against that, pruning only bounds the memory.
-  for (auto it = cache_.begin(); it != cache_.end();) {
-    if (!it->second.used)
-      it = cache_.erase(it);
-    else {
-      it->second.used = false;
-      ++it;
-    }
-  }
+  pruneUnused(cache_);
 }
 
 void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,

@@ -48,6 +48,7 @@ class Panel {
   bool mode3d() const { return mode3d_; }
 
   const std::vector<PanelSection>& sections() const { return sections_; }
+  std::vector<PanelSection>& sections() { return sections_; }
   const PanelSection& section(SectionId id) const;
   PanelSection& section(SectionId id);
 

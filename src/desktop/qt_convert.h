@@ -1,15 +1,20 @@
-// Path data of the core's scene and text images as Qt painter paths.
+// The core's path data and colours as Qt types.
 #pragma once
 
+#include <QColor>
 #include <QPainterPath>
 #include <string>
 #include <vector>
 
 #include "core/views/path_data.h"
+#include "core/views/theme_colours.h"
 
 namespace cw::desktop {
 
 QPainterPath toPainterPath(const std::vector<PathCommand>& commands);
 inline QPainterPath toPainterPath(const std::string& d) { return toPainterPath(parsePathData(d)); }
+
+// Components clamped into 0…1; `extraAlpha` multiplies the alpha (an element's opacity).
+QColor toQColor(const Rgba& c, double extraAlpha = 1);
 
 }  // namespace cw::desktop

@@ -1,5 +1,7 @@
-// Path commands to QPainterPath.
-#include "desktop/qt_paths.h"
+// Path commands and colours to Qt.
+#include "desktop/qt_convert.h"
+
+#include <algorithm>
 
 namespace cw::desktop {
 
@@ -24,6 +26,15 @@ QPainterPath toPainterPath(const std::vector<PathCommand>& commands) {
     }
   }
   return path;
+}
+
+QColor toQColor(const Rgba& c, double extraAlpha) {
+  QColor q;
+  q.setRgbF(static_cast<float>(std::clamp(c.r, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.g, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.b, 0.0, 1.0)),
+            static_cast<float>(std::clamp(c.a * extraAlpha, 0.0, 1.0)));
+  return q;
 }
 
 }  // namespace cw::desktop
