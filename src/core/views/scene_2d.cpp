@@ -212,10 +212,9 @@ void Scene2D::frame(const Document&, const Solution&, const Kinematics& kin,
                         "rotate(" + sceneAngle(toDegrees(formValue(st->rot, thetas))) + ")");
       }
     } else if (d->rack && st->rack) {
-      if (updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
-                           d->guides)) {
-        // Only a walk that was not followed by a sync can get here.
-      }
+      // The window only moves here after a walk that no sync followed.
+      updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
+                       d->guides);
       const double travel = st->travel ? formValue(*st->travel, thetas) : 0;
       frameRack(*d->rack, *st->rack, travel);
     }
