@@ -3,7 +3,7 @@
 #include "core/io/document_file.h"
 
 #include "core/app/store.h"
-#include "core/io/number_text.h"
+#include "core/io/json_number.h"
 #include "core/model/document_json.h"
 #include "core/model/json_text.h"
 #include "core/model/normalize.h"
@@ -104,7 +104,7 @@ void appendValue(std::string& out, const Json& v, int depth) {
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
       // Every number is a double to the readers of the file.
-      out += shortestNumberText(v.get<double>());
+      out += jsonNumberText(v.get<double>());
       return;
     default:
       out += "null";

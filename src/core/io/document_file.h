@@ -13,7 +13,7 @@ namespace cw {
 class Store;
 
 // Any JSON value in the file's text form: one space of indentation per level, every member
-// and element on its own line, shortest round-trip numbers (`shortestNumberText`), no
+// and element on its own line, shortest round-trip numbers (`jsonNumberText`), no
 // newline after the last line.
 std::string jsonFileText(const Json& value);
 

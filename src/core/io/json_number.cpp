@@ -1,7 +1,7 @@
 // Shortest round-trip digits by exact integer arithmetic (the free-format digit generation
 // of Steele & White as refined by Burger & Dybvig), so the text never depends on a C
 // library's formatting or locale.
-#include "core/io/number_text.h"
+#include "core/io/json_number.h"
 
 #include <cmath>
 #include <cstdint>
@@ -201,7 +201,7 @@ std::string integerText(std::uint64_t v) {
 
 }  // namespace
 
-std::string shortestNumberText(double x) {
+std::string jsonNumberText(double x) {
   if (!std::isfinite(x)) return "null";
   if (x == 0) return "0";
   const std::string sign = x < 0 ? "-" : "";

@@ -9,12 +9,12 @@
 #include <random>
 #include <string>
 
-#include "core/io/number_text.h"
+#include "core/io/json_number.h"
 
 namespace cw {
 namespace {
 
-TEST(ShortestNumberText, WritesEachMagnitudeInTheFilesForm) {
+TEST(JsonNumberText, WritesEachMagnitudeInTheFilesForm) {
   const struct {
     double x;
     const char* text;
@@ -45,7 +45,7 @@ TEST(ShortestNumberText, WritesEachMagnitudeInTheFilesForm) {
       {INFINITY, "null"},
       {-INFINITY, "null"},
   };
-  for (const auto& c : cases) EXPECT_EQ(shortestNumberText(c.x), c.text) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(jsonNumberText(c.x), c.text) << c.text;
 }
 
 // Significant digits and the power of ten of the first digit, from either form.
@@ -85,7 +85,7 @@ std::string standardShortest(double x) {
   return std::string(buffer, r.ptr);
 }
 
-TEST(ShortestNumberText, DigitsAreTheShortestNearestOnesOverTheWholeRange) {
+TEST(JsonNumberText, DigitsAreTheShortestNearestOnesOverTheWholeRange) {
   std::mt19937_64 random(20240613);
   int checked = 0;
   for (int i = 0; i < 200000; ++i) {
@@ -99,7 +99,7 @@ TEST(ShortestNumberText, DigitsAreTheShortestNearestOnesOverTheWholeRange) {
       x = static_cast<double>(random() % 2000000) / 1000.0 * (i % 3 ? 0.017453292519943295 : 1);
     }
     if (!std::isfinite(x) || x == 0) continue;
-    const std::string ours = shortestNumberText(x);
+    const std::string ours = jsonNumberText(x);
     ASSERT_EQ(canonical(ours), canonical(standardShortest(x))) << ours;
     // And it reads back as the same double.
     double back = 0;
@@ -110,14 +110,14 @@ TEST(ShortestNumberText, DigitsAreTheShortestNearestOnesOverTheWholeRange) {
   EXPECT_GT(checked, 190000);
 }
 
-TEST(ShortestNumberText, PowersOfTwoAndTenKeepTheirShortForms) {
+TEST(JsonNumberText, PowersOfTwoAndTenKeepTheirShortForms) {
   for (int e = -1074; e <= 1023; ++e) {
     const double x = std::ldexp(1.0, e);
-    ASSERT_EQ(canonical(shortestNumberText(x)), canonical(standardShortest(x))) << e;
+    ASSERT_EQ(canonical(jsonNumberText(x)), canonical(standardShortest(x))) << e;
   }
   for (int e = -300; e <= 300; ++e) {
     const double x = std::pow(10.0, e);
-    ASSERT_EQ(canonical(shortestNumberText(x)), canonical(standardShortest(x))) << e;
+    ASSERT_EQ(canonical(jsonNumberText(x)), canonical(standardShortest(x))) << e;
   }
 }
 
