@@ -2,7 +2,8 @@
 // reading any text without trusting it.
 #include "core/io/document_file.h"
 
-#include "core/app/store.h"
+#include <cstdint>
+
 #include "core/io/json_number.h"
 #include "core/model/document_json.h"
 #include "core/model/json_text.h"
@@ -12,6 +13,15 @@ namespace cw {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
+
+std::string integerText(std::uint64_t v) {
+  std::string out;
+  do {
+    out.insert(out.begin(), static_cast<char>('0' + v % 10));
+    v /= 10;
+  } while (v > 0);
+  return out;
+}
 
 void appendString(std::string& out, const std::string& s) {
   out += '"';
@@ -100,10 +110,18 @@ void appendValue(std::string& out, const Json& v, int depth) {
     case Json::value_t::boolean:
       out += v.get<bool>() ? "true" : "false";
       return;
-    case Json::value_t::number_integer:
+    case Json::value_t::number_integer: {
+      // Whole numbers read from a file keep every digit, also beyond a double's 2^53, so
+      // that a value carried through unread comes back unchanged.
+      const std::int64_t n = v.get<std::int64_t>();
+      if (n < 0) out += '-';
+      out += integerText(n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n));
+      return;
+    }
     case Json::value_t::number_unsigned:
+      out += integerText(v.get<std::uint64_t>());
+      return;
     case Json::value_t::number_float:
-      // Every number is a double to the readers of the file.
       out += jsonNumberText(v.get<double>());
       return;
     default:
@@ -172,19 +190,6 @@ std::string baseName(std::string_view fileName) {
     if (endsWithNoCase(fileName, ext))
       return std::string(fileName.substr(0, fileName.size() - ext.size()));
   return std::string(fileName);
-}
-
-OpenResult openDocumentText(Store& store, std::string_view text, std::string_view fileName,
-                            bool resetHistory) {
-  std::optional<ReadDocument> read = readDocumentText(text);
-  if (!read) {
-    logDiagnostic(store.platform().log, "the opened text is not a document");
-    return {false, false, UserMessage{kOpenTitle, kOpenFailed}};
-  }
-  const bool fromCW2 = read->fromCW2;
-  store.setFileName(baseName(fileName));
-  store.replaceDocument(std::move(read->document), {resetHistory, true});
-  return {true, fromCW2, std::nullopt};
 }
 
 }  // namespace cw

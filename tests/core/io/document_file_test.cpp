@@ -42,7 +42,8 @@ TEST(DocumentText, WritesStringsEscapedAndCarriedNumbersInShortestForm) {
   EXPECT_NE(text.find("\"c\": [\n    1e-7,\n    1e+21\n   ]"), std::string::npos) << text;
   EXPECT_NE(text.find("\"empty\": [],\n"), std::string::npos);
   EXPECT_NE(text.find("\"none\": {},\n"), std::string::npos);
-  EXPECT_NE(text.find("\"big\": 12345678901234567000"), std::string::npos);
+  // Whole numbers keep every digit; fractions are the shortest round-trip doubles.
+  EXPECT_NE(text.find("\"big\": 12345678901234567890"), std::string::npos);
   const auto read = readDocumentText(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->document.objects.at(1).name, doc.objects.at(1).name);
