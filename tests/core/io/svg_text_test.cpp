@@ -6,6 +6,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/app/manual_platform.h"
+#include "core/app/store.h"
 #include "core/geometry/flatten.h"
 #include "core/io/export_file.h"
 #include "core/io/export_text.h"
@@ -216,6 +218,38 @@ TEST(ExportFile, NamesMessagesAndMediaTypes) {
   EXPECT_EQ(empty.message, (UserMessage{"Export", "Nothing to export."}));
   EXPECT_EQ(exportName(set.source(), ExportScope::Selected, "dxf"),
             "cw_planetarygearset N12-9-30 M2 PA20.dxf");
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(ExportFile, TakesTheStoresSelectionSettingsAndCurrentPose) {
+  ManualPlatform host;
+  Store store(host.platform());
+  store.setInitialDocument(testing::defaultPair());
+  store.refresh();
+  store.select(std::nullopt);
+  EXPECT_EQ(exportFile(store, ExportFormat::Svg, ExportScope::Selected).message,
+            (UserMessage{"Export", "Select an object first."}));
+
+  store.select(1);
+  store.editSettings("centerMarks", [](Settings& s) { s.centerMarks = false; });
+  const ExportOutcome atRest = exportFile(store, ExportFormat::Svg, ExportScope::Selected);
+  ASSERT_TRUE(atRest.file);
+  EXPECT_EQ(atRest.file->name, "cw_gear N15 M2 PA20.svg");
+  EXPECT_EQ(atRest.file->data.find("center-marks"), std::string::npos);
+  EXPECT_NE(atRest.file->data.find("<g id=\"guides\""), std::string::npos);
+
+  // Played for a while, the gear is written turned.
+  store.togglePlay();
+  store.stepAnimation(0.5, 0.5);
+  ASSERT_NE(store.animation().thetas.at(0), 0);
+  const ExportOutcome turned = exportFile(store, ExportFormat::Svg, ExportScope::Selected);
+  ASSERT_TRUE(turned.file);
+  EXPECT_NE(turned.file->data, atRest.file->data);
 }
 
 }  // namespace
