@@ -111,6 +111,12 @@ std::optional<ExportPart> rackPart(const TrainObject& object, const ObjectGeomet
   return part;
 }
 
+WheelDecor bodyDecor(const TrainObject& object, const ObjectGeometry& g, UnitSystem units) {
+  const auto all = decor(object, g, units);
+  const auto it = all.find("body");
+  return it == all.end() ? WheelDecor{} : it->second;
+}
+
 void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const TrainObject& object,
                  const ObjectGeometry& g, const ObjectState& st,
                  const ExportPartOptions& options) {
@@ -121,7 +127,7 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
       if (g.gear)
         out.push_back(wheelPart(object,
                                 {"body", "", &g.gear->loops, g.holes.get(),
-                                 object.gear().thickness, decor(object, g, units).at("body"),
+                                 object.gear().thickness, bodyDecor(object, g, units),
                                  st.x, st.y, rot},
                                 options));
       return;
@@ -129,7 +135,7 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
       if (g.ring)
         out.push_back(wheelPart(object,
                                 {"body", "", &g.ring->loops, g.holes.get(),
-                                 object.internal().thickness, decor(object, g, units).at("body"),
+                                 object.internal().thickness, bodyDecor(object, g, units),
                                  st.x, st.y, rot},
                                 options));
       return;
