@@ -153,23 +153,13 @@ TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
   EXPECT_NEAR(worldAfter.y, worldBefore.y, 1e-6 * std::max(1.0, std::abs(worldBefore.y)));
 }
 
-TEST_F(WindowTest, TheStageKeysUndoRedoRemoveAndStop) {
+// Undo and redo are the menu's keys (shell tests).
+TEST_F(WindowTest, TheStageKeysRemoveAndStop) {
   startApp();
   Store& store = app->store();
   MainWindow& w = app->window();
   store.addChild(ObjectType::Gear);
   ASSERT_EQ(store.doc().objects.size(), 2u);
-  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(store.doc().objects.size(), 1u);
-  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(store.doc().objects.size(), 2u);
-  // In a value field Ctrl+Z is the field's own: the document stays.
-  app->panelView().setFocus();
-  QLineEdit* input = app->panelView().findChild<QLineEdit*>();
-  ASSERT_NE(input, nullptr);
-  input->setFocus();
-  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(store.doc().objects.size(), 2u);
   app->stage().setFocus();
   QTest::keyClick(&w, Qt::Key_Delete);  // the added gear is selected
   EXPECT_EQ(store.doc().objects.size(), 1u);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/shell/edited_state.h"
+#include "core/shell/command_line.h"
 #include "core/shell/file_names.h"
 #include "core/shell/menu.h"
 
@@ -140,6 +141,27 @@ TEST(MenuTree, ExportLabelsAndEveryIdOnce) {
   EXPECT_NE(std::find(ids.begin(), ids.end(), "export_dxf_all=DXF \u2013 All Gears\u2026"),
             ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), "about=About Cogwright Pro"), ids.end());
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(CommandLineArgs, OptionsPathsAndRefusals) {
+  using A = CommandLine::Action;
+  EXPECT_EQ(parseCommandLine({"--help"}).action, A::Help);
+  EXPECT_EQ(parseCommandLine({"a.cw", "--version"}).action, A::Version);
+  const CommandLine run = parseCommandLine({"--automation", "../plate.cw", "--", "-odd.cw"});
+  EXPECT_EQ(run.action, A::Run);
+  EXPECT_TRUE(run.automation);
+  EXPECT_EQ(run.paths, (std::vector<std::string>{"../plate.cw", "-odd.cw"}));
+  const CommandLine bad = parseCommandLine({"--frobnicate"});
+  EXPECT_EQ(bad.action, A::Usage);
+  EXPECT_EQ(bad.problem, "unknown option --frobnicate");
+  EXPECT_EQ(parseCommandLine({"--screenshot"}).action, A::Usage);
+  EXPECT_EQ(parseCommandLine({"--screenshot", "s.png"}).screenshot, "s.png");
 }
 
 }  // namespace
