@@ -34,6 +34,8 @@ QString panelStyleSheet(Theme theme) {
                "#panelContent QPushButton, #panelContent QToolButton { background: %1; color: %2;"
                " border: none; border-radius: 3px; padding: 3px 7px; }")
                .arg(v("--ctrl"), v("--ctrl-fg"));
+  // Six 40 px type icons share the panel's width.
+  sheet += "#panelContent QToolButton { padding: 2px 3px; }";
   sheet += QString(
                "#panelContent QPushButton:hover, #panelContent QToolButton:hover"
                " { background: %1; color: %2; }")

@@ -293,21 +293,23 @@ QWidget* PanelView::buildControls(PanelRow& row) {
 }
 
 QWidget* PanelView::buildTypeBar(PanelRow& row) {
+  // The label stands above the six icons: beside them the row would be wider than the panel.
   auto* widget = new QWidget;
-  QHBoxLayout* layout = rowLayout(widget);
+  auto* column = new QVBoxLayout(widget);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(3);
+  if (!row.label.empty()) column->addWidget(new QLabel(qs(row.label), widget));
+  auto* icons = new QWidget(widget);
+  column->addWidget(icons);
+  QHBoxLayout* layout = rowLayout(icons);
   layout->setSpacing(2);
-  if (!row.label.empty()) {
-    auto* label = new QLabel(qs(row.label), widget);
-    label->setFixedWidth(kLabelWidth);
-    layout->addWidget(label);
-  }
   std::shared_ptr<bool> alive = alive_;
   const QColor colour = themeQColor(theme_, "--ctrl-fg");
   QColor faded = colour;
   faded.setAlphaF(0.35f);
   for (size_t i = 0; i < std::size(kObjectTypes); ++i) {
     const ObjectType type = kObjectTypes[i];
-    auto* b = new QToolButton(widget);
+    auto* b = new QToolButton(icons);
     b->setObjectName(QString("type-%1").arg(static_cast<int>(type)));
     b->setIcon(typeIcon(type, colour, faded));
     b->setIconSize(QSize(40, 32));

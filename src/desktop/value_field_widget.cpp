@@ -146,7 +146,7 @@ ValueFieldWidget::ValueFieldWidget(ValueField& field, std::function<double()> no
   };
   addButtons(o.lead, true);
   input_ = new ValueInput(*this);
-  input_->setMinimumWidth(60);
+  input_->setMinimumWidth(48);
   layout->addWidget(input_, 1);
   connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (field_) field_->editText(text.toStdString());
