@@ -18,7 +18,7 @@ namespace cw::desktop {
 
 namespace {
 
-constexpr int kLabelWidth = 120;
+constexpr int kLabelWidth = 128;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
