@@ -58,6 +58,8 @@ class DesktopApp {
   void syncScene();
   void sceneFrame();
   bool keyPressed(QKeyEvent* event);
+  // A new object outside the view: the stage glides out to show it.
+  void showNewObject();
 
   Platform platform_;
   // Declared before the application: the store calls the panel until the store is gone.
@@ -72,6 +74,7 @@ class DesktopApp {
   PanelView* panelView_ = nullptr;  // owned by the window's panel column
   std::function<void(Application&, Store&)> attachShell_;
   std::function<void(const std::string&)> menuAction_;
+  int lastNextId_ = 0;              // the document's next id at the last change
 };
 
 }  // namespace cw::desktop
