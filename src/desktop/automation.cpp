@@ -55,6 +55,7 @@ std::optional<QPointF> bodyPixel(DesktopApp& app, int id, QPointF centre, double
 // The menu bar's titles, the open popup menu's items and the modal dialog's title.
 void menusJson(DesktopApp& app, json& out) {
   out["title"] = app.window().windowTitle().toStdString();
+  out["window"] = rectJson(app.window(), app.window().rect());
   json menus = json::array();
   if (auto* bar = app.window().findChild<QMenuBar*>()) {
     for (QAction* a : bar->actions())

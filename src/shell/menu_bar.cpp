@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include "desktop/panel_style.h"
+
 namespace cw::shell {
 
 MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent) {
@@ -48,6 +50,28 @@ void MenuBar::apply(const MenuState& state) {
     a->setEnabled(marks.enabled);
     if (marks.checked) a->setChecked(*marks.checked);
   }
+}
+
+void MenuBar::setTheme(Theme theme) {
+  using desktop::themeQColor;
+  QPalette pal = palette();
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    pal.setColor(role, themeQColor(theme, "--bg"));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(role, themeQColor(theme, "--fg"));
+  pal.setColor(QPalette::Highlight, themeQColor(theme, "--hover"));
+  pal.setColor(QPalette::HighlightedText, themeQColor(theme, "--hover-fg"));
+  // Disabled rows at 40 % of the text colour over the background, as an opaque colour.
+  const QColor fg = themeQColor(theme, "--fg"), bg = themeQColor(theme, "--bg");
+  const QColor disabled = QColor::fromRgbF(0.4f * fg.redF() + 0.6f * bg.redF(),
+                                           0.4f * fg.greenF() + 0.6f * bg.greenF(),
+                                           0.4f * fg.blueF() + 0.6f * bg.blueF());
+  pal.setColor(QPalette::Disabled, QPalette::Text, disabled);
+  pal.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+  pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+  pal.setColor(QPalette::Disabled, QPalette::Light, bg);
+  setPalette(pal);
+  for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(pal);
 }
 
 void MenuBar::chosen(const std::string& id) {

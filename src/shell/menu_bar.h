@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "core/model/enums.h"
 #include "core/shell/menu.h"
 
 class QAction;
@@ -18,6 +19,8 @@ class MenuBar : public QMenuBar {
   explicit MenuBar(QWidget* parent = nullptr);
 
   void apply(const MenuState& state);
+  // The bar's and its menus' colours from the theme's variables.
+  void setTheme(Theme theme);
   // Every item chosen, "quit" included, by id.
   void onChoice(std::function<void(const std::string&)> choice) { choice_ = std::move(choice); }
   QAction* action(const std::string& id) const;

@@ -9,6 +9,7 @@
 
 #include "core/shell/file_names.h"
 #include "desktop/desktop_app.h"
+#include "desktop/scene_painter.h"
 #include "shell/app_icon.h"
 
 namespace cw::shell {
@@ -20,6 +21,9 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
   window.setMenuBar(menuBar_);
   shell_ = std::make_unique<QtShell>(window, menuBar_);
 
+  menuBar_->setTheme(desktop::themeOfClasses(app.app().initialClasses().empty()
+                                          ? std::string("blueprint")
+                                          : app.app().initialClasses()));
   const QByteArray geometry = QSettings().value(kGeometryKey).toByteArray();
   if (!geometry.isEmpty()) window.restoreGeometry(geometry);
 
@@ -44,6 +48,9 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
       return true;
     };
     hooks.changed = [this] { app_.frames().wake(); };
+    // The menu bar and its menus take the theme's colours with the rest of the window.
+    store.hooks().displayClasses.push_back(
+        [this](const std::string& classes) { menuBar_->setTheme(desktop::themeOfClasses(classes)); });
     front_ = std::make_unique<FrontEnd>(store, *shell_, hooks);
     front_->attach(application);
   });
@@ -83,7 +90,10 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
   });
 }
 
-ShellHost::~ShellHost() { front_.reset(); }
+ShellHost::~ShellHost() {
+  saveGeometry();
+  front_.reset();
+}
 
 void ShellHost::saveGeometry() { QSettings().setValue(kGeometryKey, app_.window().saveGeometry()); }
 
