@@ -138,7 +138,7 @@ def main():
         # The window moved and resized, then File › Exit: not edited, so no question.
         subprocess.run(["xdotool", "search", "--name", "other.cw - Cogwright Pro", "windowsize",
                         "1000", "700", "windowmove", "60", "40"], env=env, check=True)
-        state = wait(app, "the new size", lambda s: s["window"][2:] == [1000, 700], 5)
+        state = wait(app, "the new place and size", lambda s: s["window"] == [60, 40, 1000, 700], 5)
         window = state["window"]
         state, item = choose(app, env, "File", "Exit")
         click(env, centre_of(item["rect"]))

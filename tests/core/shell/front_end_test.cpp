@@ -212,6 +212,14 @@ TEST(Session, StartUpFallbacks) {
   EXPECT_FALSE(broken.front->edited());
   EXPECT_EQ(broken.front->record().path, std::nullopt);
 
+  // No usable session, but the file record an earlier release stored: its path is taken.
+  ShellBench old(std::nullopt, {{"cw3.file", R"({"path":"/g/drive.cw","name":"drive","saved":0})"}});
+  EXPECT_EQ(old.front->record().path, "/g/drive.cw");
+  EXPECT_FALSE(old.front->edited());
+  EXPECT_EQ(old.shell.titles.back(), std::make_pair(std::string("drive.cw"), false));
+  ShellBench noPath(std::nullopt, {{"cw3.file", R"({"name":"drive"})"}});
+  EXPECT_EQ(noPath.front->record().name, "Untitled");
+
   EXPECT_EQ(readFileRecord(Json::parse(R"({"path":"/a/b.cw","saved":-4,"name":""})")),
             (FileRecord{"/a/b.cw", "Untitled", 0, false}));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,8 +111,10 @@ struct ShellBench {
   std::unique_ptr<Application> app;
   std::unique_ptr<FrontEnd> front;
 
-  explicit ShellBench(std::optional<std::string> session = std::nullopt) {
+  explicit ShellBench(std::optional<std::string> session = std::nullopt,
+                      std::map<std::string, std::string> stored = {}) {
     shell.session = std::move(session);
+    host.storage.values = std::move(stored);
     StartupHooks hooks;
     hooks.createStage = [this](Store& s) { s.attachStage(&stage); };
     hooks.attachShell = [this](Store& s) {
