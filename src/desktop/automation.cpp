@@ -42,7 +42,7 @@ std::optional<QPointF> bodyPixel(DesktopApp& app, int id, QPointF centre, double
       const QPointF p = centre + QPointF(r * std::cos(a), r * std::sin(a));
       if (!stage.rect().contains(p.toPoint())) continue;
       const SceneNode* object = objectElement(stage.elementAt(p));
-      if (object && std::atoi(object->attrOr("data-id").c_str()) == id) return p;
+      if (object && object->dataId() == id) return p;
     }
   }
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/common/numbers.h"
+#include "core/views/scene_path.h"
 
 namespace cw {
 
@@ -145,35 +146,6 @@ class Reader {
   std::size_t i_ = 0;
 };
 
-// An SVG arc endpoint form turned into centre form and cut into cubic pieces; equal radii and
-// no axis rotation, which is all the scene writes.
-void appendArc(std::vector<PathCommand>& out, Point from, double r, bool large, bool sweep,
-               Point to) {
-  r = std::fabs(r);
-  const double d = distance(from, to);
-  if (r == 0 || d == 0) {
-    out.push_back({'L', {}, {}, to});
-    return;
-  }
-  if (r < d / 2) r = d / 2;
-  const Point mid = (from + to) * 0.5;
-  const double h = std::sqrt(std::max(0.0, r * r - d * d / 4));
-  const Point dir = (to - from) * (1 / d);
-  const Point normal{-dir.y, dir.x};
-  // The flags pick one of two centres; in y-down coordinates sweep 1 is clockwise on screen,
-  // which in the path's own coordinates is the positive angle direction.
-  const double sign = (large != sweep) ? 1 : -1;
-  const Point c = mid + normal * (h * sign);
-  const double a0 = std::atan2(from.y - c.y, from.x - c.x);
-  double a1 = std::atan2(to.y - c.y, to.x - c.x);
-  if (sweep && a1 < a0) a1 += 2 * kPi;
-  if (!sweep && a1 > a0) a1 -= 2 * kPi;
-  for (const Bezier& b : cubicArc(r, a0, a1)) {
-    const Bezier t = transformed(b, Transform::translation(c.x, c.y));
-    out.push_back({'C', t.p1, t.p2, t.p3});
-  }
-}
-
 }  // namespace
 
 std::vector<PathCommand> parsePathData(const std::string& d) {
@@ -242,7 +214,8 @@ std::vector<PathCommand> parsePathData(const std::string& d) {
              r.point(p);
         if (!ok) break;
         if (op == 'a') p = p + cur;
-        appendArc(out, cur, rx, large != 0, sweep != 0, p);
+        for (const Bezier& b : arcBeziers(cur, rx, large != 0, sweep != 0, p))
+          out.push_back({'C', b.p1, b.p2, b.p3});
         cur = p;
         break;
       }
