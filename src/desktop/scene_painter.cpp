@@ -30,10 +30,8 @@ QTransform toQt(const Transform& t) { return QTransform(t.a, t.c, t.b, t.d, t.tx
 // pixel a filled wheel body differs from the same body filled as curves by at most a few
 // levels in 255 along its edge.
 constexpr double kChordTolerancePx = 0.01;
-// The size on screen, in pixels, from which a path is filled as chords.
-constexpr double kChordsFromPx = 128;
 // How much of a far-out wheel's tooth band the outlines of its teeth would cover.
-constexpr double kToothBandCover = 0.7;
+constexpr double kToothBandCover = 0.5;
 
 // A path with each cubic replaced by chords at most `tolerance` from it: as many equal steps
 // as its second differences need.
@@ -157,16 +155,8 @@ ScenePainter::CachedPath& ScenePainter::pathOf(const ScenePath& path) {
 
 const QPainterPath& ScenePainter::fillOf(CachedPath& entry, const QTransform& t,
                                          Qt::FillRule rule) {
-  // Small on screen, the curves fill as fast as chords would, and cutting them would only
-  // add work to the frames after an edit.
-  const QRectF box = t.mapRect(entry.path.controlPointRect());
-  if (std::max(box.width(), box.height()) < kChordsFromPx) {
-    // The rule is set on the cached path itself (strokes ignore it): on a copy it would copy
-    // the elements every frame.
-    if (entry.path.fillRule() != rule) entry.path.setFillRule(rule);
-    return entry.path;
-  }
-  // Half-octave bands: the chords are cut for the band's highest scale, so they stay within
+  // Qt flattens every curve it fills or strokes, every time; cut once into chords, a path
+  // costs its lines only. Half-octave bands: the chords are cut for the band's highest scale, so they stay within
   // the tolerance anywhere in it, and a zoom glide cuts them again only a few times.
   const double scale = std::sqrt(std::abs(t.determinant()));
   const int band = static_cast<int>(std::floor(2 * std::log2(scale)));
@@ -182,12 +172,24 @@ const QPainterPath& ScenePainter::fillOf(CachedPath& entry, const QTransform& t,
 // One pass over the tree.
 class ScenePainter::Walk {
  public:
-  Walk(ScenePainter& owner, QPainter& painter, const PaintOptions& options)
+  Walk(ScenePainter& owner, QPainter& painter, const PaintOptions& options, QColor screen)
       : owner_(owner),
         painter_(painter),
         options_(options),
         theme_(options.style.theme),
-        switches_(displaySwitches(options.rootClasses)) {}
+        switches_(displaySwitches(options.rootClasses)),
+        screen_(screen) {}
+
+  // The stage's background, unless the grid layer (which carries it) already covered it.
+  void background() {
+    if (backgroundDone_) return;
+    backgroundDone_ = true;
+    painter_.setClipping(false);
+    painter_.setTransform(QTransform());
+    painter_.setOpacity(1);
+    const QPaintDevice* device = painter_.device();
+    painter_.fillRect(QRectF(0, 0, device->width(), device->height()), screen_);
+  }
 
   // What the nodes below an object group share.
   struct Context {
@@ -308,8 +310,10 @@ class ScenePainter::Walk {
     const double scale = std::sqrt(std::abs(t.determinant()));
     if (!(scale > 0) || !std::isfinite(scale)) return;
     const Tools& tools = owner_.tools(theme_, node.role(), ctx.variant);
+    const SceneNode* pattern = node.fillRef();
+    if (!(pattern && pattern->kind() == NodeKind::Pattern)) background();
     if (node.kind() == NodeKind::Rect) {
-      if (const SceneNode* pattern = node.fillRef(); pattern && pattern->kind() == NodeKind::Pattern) {
+      if (pattern && pattern->kind() == NodeKind::Pattern) {
         const double* v = node.shape();
         paintGrid(*pattern, QRectF(v[0], v[1], v[2], v[3]), t, opacity);
       } else if (tools.fill) {
@@ -337,10 +341,13 @@ class ScenePainter::Walk {
     const Qt::FillRule rule =
         style.evenOdd || node.evenOdd() ? Qt::OddEvenFill : Qt::WindingFill;
     place(t, opacity, ctx);
+    // Fills and the cosmetic strokes alike go as chords: a cosmetic pen draws lines without
+    // joins, so the chords cost less than the curves Qt would flatten again every frame.
+    const QPainterPath& chords = owner_.fillOf(entry, t, rule);
     if (node.fillRef() && node.fillRef()->kind() == NodeKind::LinearGradient)
-      painter_.fillPath(owner_.fillOf(entry, t, rule), gradientBrush(*node.fillRef(), ctx.variant));
+      painter_.fillPath(chords, gradientBrush(*node.fillRef(), ctx.variant));
     else if (tools.fill)
-      painter_.fillPath(owner_.fillOf(entry, t, rule), tools.brush);
+      painter_.fillPath(chords, tools.brush);
 
     const bool gradientStroke =
         node.strokeRef() && node.strokeRef()->kind() == NodeKind::LinearGradient;
@@ -349,7 +356,7 @@ class ScenePainter::Walk {
       QPen pen = tools.stroke ? tools.pen : QPen(QBrush(), 1);
       pen.setCosmetic(true);
       pen.setBrush(gradientBrush(*node.strokeRef(), ctx.variant));
-      painter_.strokePath(entry.path, pen);
+      painter_.strokePath(chords, pen);
     } else if (style.strokeWorld > 0) {
       // Strokes sized in millimetres scale with the view.
       QPen pen = tools.pen;
@@ -357,7 +364,7 @@ class ScenePainter::Walk {
       pen.setWidthF(style.strokePx / scale + style.strokeWorld);
       painter_.strokePath(entry.path, pen);
     } else {
-      painter_.strokePath(entry.path, tools.pen);
+      painter_.strokePath(chords, tools.pen);
     }
     if (!entry.dots.empty() && style.cap != LineCap::Butt) {
       painter_.setPen(tools.pen);
@@ -366,24 +373,21 @@ class ScenePainter::Walk {
   }
 
   // A wheel too small to show its teeth: the solid part in the body's fill, the tooth band in
-  // the fill with the colour of the outlines that would crowd it, both outlined.
+  // the fill under the colour of the outlines that would crowd it.
   void drawFarOutBody(const SceneNode& node, const QTransform& t, double opacity,
                       const Context& ctx, const Tools& tools) {
     CachedPath& solid = owner_.pathOf(*node.lodBody());
     CachedPath& band = owner_.pathOf(*node.lodBand());
-    solid.path.setFillRule(Qt::OddEvenFill);
-    band.path.setFillRule(Qt::OddEvenFill);
     place(t, opacity, ctx);
     if (tools.fill) {
-      painter_.fillPath(solid.path, tools.brush);
-      painter_.fillPath(band.path, tools.brush);
+      painter_.fillPath(owner_.fillOf(solid, t, Qt::OddEvenFill), tools.brush);
+      painter_.fillPath(owner_.fillOf(band, t, Qt::OddEvenFill), tools.brush);
     }
     if (tools.stroke) {
+      const QPainterPath& chords = owner_.fillOf(band, t, Qt::OddEvenFill);
+      painter_.strokePath(chords, tools.pen);
       painter_.setOpacity(opacity * kToothBandCover);
-      painter_.fillPath(band.path, tools.pen.brush());
-      painter_.setOpacity(opacity);
-      painter_.strokePath(solid.path, tools.pen);
-      painter_.strokePath(band.path, tools.pen);
+      painter_.fillPath(chords, tools.pen.brush());
     }
   }
 
@@ -392,8 +396,10 @@ class ScenePainter::Walk {
     const double period = pattern.shape()[0];
     const double scale = t.m11();
     if (pattern.children().empty() || !(period > 0) || !(std::abs(scale) > 0) ||
-        std::abs(t.m12()) > 1e-12 || std::abs(t.m21()) > 1e-12)
+        std::abs(t.m12()) > 1e-12 || std::abs(t.m21()) > 1e-12) {
+      background();
       return;
+    }
     const QPaintDevice* device = painter_.device();
     if (!device) return;
     const QSize stage(device->width(), device->height());
@@ -424,11 +430,15 @@ class ScenePainter::Walk {
     painter_.setTransform(QTransform());
     painter_.setOpacity(1);
     // The image starts `margin` pixels before the stage on both axes; shifted by up to a
-    // period (in whole device pixels) it still covers the stage.
+    // period (in whole device pixels) it still covers the stage. It is opaque, background
+    // and lines in one: copied, not blended, when it is the first thing painted.
     const double ratio = g.image.devicePixelRatio();
+    if (!backgroundDone_) painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.drawImage(QPointF(std::round(dx * ratio) / ratio - g.margin,
                                std::round(dy * ratio) / ratio - g.margin),
                        g.image);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    backgroundDone_ = true;
   }
 
   void drawGridLayer(const SceneNode& pattern, const QRectF&, const QTransform& t, double opacity,
@@ -441,7 +451,7 @@ class ScenePainter::Walk {
                        static_cast<int>(std::ceil(logical.height() * ratio)));
     if (g.image.size() != pixels) g.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     g.image.setDevicePixelRatio(ratio);
-    g.image.fill(Qt::transparent);
+    g.image.fill(screen_);
     g.pattern = pattern.children().front()->serial();
     g.scale = t.m11();
     g.theme = theme_;
@@ -514,6 +524,8 @@ class ScenePainter::Walk {
   const PaintOptions& options_;
   Theme theme_;
   DisplaySwitches switches_;
+  QColor screen_;
+  bool backgroundDone_ = false;
 };
 
 void ScenePainter::prune() {
@@ -532,9 +544,9 @@ void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,
   const Theme theme = options.style.theme;
   QColor& screen = screens_[static_cast<std::size_t>(theme) % 3];
   if (!screen.isValid()) screen = toQColor(themeColour(theme, "--screen", {0, 0.443, 0.722, 1}));
-  painter.fillRect(QRectF(QPointF(0, 0), size), screen);
-  Walk walk(*this, painter, options);
+  Walk walk(*this, painter, options, screen);
   walk.visit(tree.root(), viewToPixels(tree.root(), size), 1, {});
+  walk.background();
   painter.restore();
   prune();
 }

@@ -35,8 +35,10 @@ QTransform viewToPixels(const SceneNode& svgRoot, QSizeF size);
 // The theme named in a class list ("light", "blueprint", "dark"); blueprint when none is.
 Theme themeOfClasses(const std::string& classes);
 
-// Wheels whose teeth stand closer than this on screen are drawn without them.
-inline constexpr double kToothLodPx = 2;
+// Wheels whose teeth stand closer than this on screen (tooth pitch in pixels) are drawn
+// without them: at that size the teeth read as a speckled band, which the simplified drawing
+// matches in brightness.
+inline constexpr double kToothLodPx = 3;
 
 class ScenePainter {
  public:
