@@ -106,7 +106,7 @@ Theme themeOfClasses(const std::string& classes) {
 
 ScenePainter::ScenePainter() = default;
 
-const ScenePainter::Tools& ScenePainter::tools(Theme theme, StyleRole role, StyleVariant variant) {
+ScenePainter::Tools& ScenePainter::tools(Theme theme, StyleRole role, StyleVariant variant) {
   std::vector<Tools>& table = tools_[static_cast<std::size_t>(theme) % 3];
   constexpr std::size_t kVariants = 3;
   if (table.empty()) {
@@ -119,15 +119,20 @@ const ScenePainter::Tools& ScenePainter::tools(Theme theme, StyleRole role, Styl
         Tools& t = table[r * kVariants + v];
         t.fill = s.fill.has_value();
         if (t.fill) t.brush = QBrush(toQColor(*s.fill));
-        t.stroke = s.stroke.has_value() && s.strokePx > 0;
+        t.stroke = s.stroke.has_value() && (s.strokePx > 0 || s.strokeWorld > 0);
+        t.strokePx = s.strokePx;
+        t.strokeWorld = s.strokeWorld;
         if (t.stroke) {
           QPen pen(QBrush(toQColor(*s.stroke)), s.strokePx);
-          pen.setCosmetic(true);
+          // Widths in screen pixels: a cosmetic pen keeps them under any scale, and Qt draws
+          // it with its fast line stroker (dashes included) instead of outlining each dash.
+          pen.setCosmetic(s.strokeWorld == 0);
           pen.setCapStyle(s.cap == LineCap::Round    ? Qt::RoundCap
                           : s.cap == LineCap::Square ? Qt::SquareCap
                                                      : Qt::FlatCap);
           pen.setJoinStyle(s.join == LineJoin::Round ? Qt::RoundJoin : Qt::MiterJoin);
           QVector<qreal> dashes;
+          // Dash lengths are in units of the pen's width, which is strokePx screen pixels.
           for (double d : s.dashPx) dashes << d / s.strokePx;
           if (dashes.size() % 2 == 1) dashes << dashes;
           if (!dashes.isEmpty()) pen.setDashPattern(dashes);
@@ -309,7 +314,7 @@ class ScenePainter::Walk {
     if (opacity <= 0) return;
     const double scale = std::sqrt(std::abs(t.determinant()));
     if (!(scale > 0) || !std::isfinite(scale)) return;
-    const Tools& tools = owner_.tools(theme_, node.role(), ctx.variant);
+    Tools& tools = owner_.tools(theme_, node.role(), ctx.variant);
     const SceneNode* pattern = node.fillRef();
     if (!(pattern && pattern->kind() == NodeKind::Pattern)) background();
     if (node.kind() == NodeKind::Rect) {
@@ -327,8 +332,14 @@ class ScenePainter::Walk {
       const double* v = node.shape();
       if (!(v[2] > 0)) return;
       place(t, opacity, ctx);
-      painter_.setPen(tools.stroke ? tools.pen : QPen(Qt::NoPen));
-      painter_.setBrush(tools.fill ? tools.brush : QBrush(Qt::NoBrush));
+      if (tools.stroke)
+        painter_.setPen(penAt(tools, scale));
+      else
+        painter_.setPen(Qt::NoPen);
+      if (tools.fill)
+        painter_.setBrush(tools.brush);
+      else
+        painter_.setBrush(Qt::NoBrush);
       painter_.drawEllipse(QPointF(v[0], v[1]), v[2], v[2]);
       return;
     }
@@ -341,41 +352,53 @@ class ScenePainter::Walk {
     const Qt::FillRule rule =
         style.evenOdd || node.evenOdd() ? Qt::OddEvenFill : Qt::WindingFill;
     place(t, opacity, ctx);
-    // Fills and the cosmetic strokes alike go as chords: a cosmetic pen draws lines without
-    // joins, so the chords cost less than the curves Qt would flatten again every frame.
-    const QPainterPath& chords = owner_.fillOf(entry, t, rule);
     if (node.fillRef() && node.fillRef()->kind() == NodeKind::LinearGradient)
-      painter_.fillPath(chords, gradientBrush(*node.fillRef(), ctx.variant));
+      painter_.fillPath(owner_.fillOf(entry, t, rule), gradientBrush(*node.fillRef(), ctx.variant));
     else if (tools.fill)
-      painter_.fillPath(chords, tools.brush);
+      painter_.fillPath(owner_.fillOf(entry, t, rule), tools.brush);
 
+    // Strokes keep the curves: Qt's stroker outlines them with fewer joins than their chords
+    // would need, and so draws exactly what it drew from the path data before.
     const bool gradientStroke =
         node.strokeRef() && node.strokeRef()->kind() == NodeKind::LinearGradient;
     if (!tools.stroke && !gradientStroke) return;
     if (gradientStroke) {
-      QPen pen = tools.stroke ? tools.pen : QPen(QBrush(), 1);
+      QPen pen = tools.stroke ? penAt(tools, scale) : QPen(QBrush(), 1);
       pen.setCosmetic(true);
       pen.setBrush(gradientBrush(*node.strokeRef(), ctx.variant));
-      painter_.strokePath(chords, pen);
-    } else if (style.strokeWorld > 0) {
-      // Strokes sized in millimetres scale with the view.
-      QPen pen = tools.pen;
-      pen.setCosmetic(false);
-      pen.setWidthF(style.strokePx / scale + style.strokeWorld);
       painter_.strokePath(entry.path, pen);
     } else {
-      painter_.strokePath(chords, tools.pen);
+      painter_.strokePath(entry.path, penAt(tools, scale));
     }
     if (!entry.dots.empty() && style.cap != LineCap::Butt) {
-      painter_.setPen(tools.pen);
-      painter_.drawPoints(entry.dots.data(), static_cast<int>(entry.dots.size()));
+      // Zero-length subpaths: Qt's stroker leaves them out, so each is drawn as its cap.
+      const double r = (tools.pen.isCosmetic() ? tools.strokePx / scale : tools.pen.widthF()) / 2;
+      painter_.setPen(Qt::NoPen);
+      painter_.setBrush(tools.pen.brush());
+      for (const QPointF& p : entry.dots) {
+        if (style.cap == LineCap::Round)
+          painter_.drawEllipse(p, r, r);
+        else
+          painter_.drawRect(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r));
+      }
     }
+  }
+
+  // The role's pen for the scale of `t`. Pens sized in screen pixels are cosmetic and fixed;
+  // those with a part in world units (belts) take their width in the shape's units, set in
+  // place so that a frame allocates nothing for it.
+  static const QPen& penAt(Tools& tools, double scale) {
+    if (tools.pen.isCosmetic()) return tools.pen;
+    const double width = tools.strokePx / scale + tools.strokeWorld;
+    if (tools.pen.widthF() != width) tools.pen.setWidthF(width);
+    return tools.pen;
   }
 
   // A wheel too small to show its teeth: the solid part in the body's fill, the tooth band in
   // the fill under the colour of the outlines that would crowd it.
   void drawFarOutBody(const SceneNode& node, const QTransform& t, double opacity,
-                      const Context& ctx, const Tools& tools) {
+                      const Context& ctx, Tools& tools) {
+    const double scale = std::sqrt(std::abs(t.determinant()));
     CachedPath& solid = owner_.pathOf(*node.lodBody());
     CachedPath& band = owner_.pathOf(*node.lodBand());
     place(t, opacity, ctx);
@@ -385,7 +408,7 @@ class ScenePainter::Walk {
     }
     if (tools.stroke) {
       const QPainterPath& chords = owner_.fillOf(band, t, Qt::OddEvenFill);
-      painter_.strokePath(chords, tools.pen);
+      painter_.strokePath(chords, penAt(tools, scale));
       painter_.setOpacity(opacity * kToothBandCover);
       painter_.fillPath(chords, tools.pen.brush());
     }
@@ -487,7 +510,7 @@ class ScenePainter::Walk {
     const double eps = 1e-9 * std::max(w, h);
     for (const auto& child : pattern.children()) {
       if (child->kind() != NodeKind::Path || !child->path()) continue;
-      const Tools& tools = owner_.tools(theme_, child->role(), StyleVariant::Normal);
+      Tools& tools = owner_.tools(theme_, child->role(), StyleVariant::Normal);
       const PaintStyle& style = resolvedStyle(theme_, child->role(), StyleVariant::Normal);
       if (!tools.stroke) continue;
       QPainterPath lines;
@@ -515,7 +538,7 @@ class ScenePainter::Walk {
         }
       }
       target.setOpacity(opacity * style.opacity);
-      target.strokePath(lines, tools.pen);
+      target.strokePath(lines, penAt(tools, std::abs(target.transform().m11())));
     }
   }
 

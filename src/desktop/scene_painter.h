@@ -63,8 +63,9 @@ class ScenePainter {
   };
   // Pens and brushes of one role in one object state, made once per theme.
   struct Tools {
-    QPen pen;  // cosmetic: widths and dashes in device pixels
+    QPen pen;  // its width follows the scale of each shape drawn with it
     QBrush brush;
+    double strokePx = 0, strokeWorld = 0;
     bool stroke = false;
     bool fill = false;
   };
@@ -101,7 +102,7 @@ class ScenePainter {
   // The path to fill under `t`: when it is large on screen, as straight chords within a
   // hundredth of a pixel, kept while the scale stays in the same half octave.
   const QPainterPath& fillOf(CachedPath& entry, const QTransform& t, Qt::FillRule rule);
-  const Tools& tools(Theme theme, StyleRole role, StyleVariant variant);
+  Tools& tools(Theme theme, StyleRole role, StyleVariant variant);
   void prune();
 
   std::unordered_map<const ScenePath*, CachedPath> cache_;
