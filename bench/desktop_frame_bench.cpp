@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QImage>
 #include <atomic>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -275,8 +274,6 @@ BENCHMARK(desktopHourSession)->Unit(benchmark::kSecond)->Iterations(1);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qtApp(argc, argv);
-  // Qt sets the C locale from the environment; the core's number texts expect "C".
-  std::setlocale(LC_NUMERIC, "C");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/common/numbers.h"
 #include "core/views/scene_path.h"
@@ -132,12 +131,9 @@ class Reader {
   bool number(double& out) {
     skip();
     if (i_ >= s_.size()) return false;
-    const char* start = s_.c_str() + i_;
-    char* end = nullptr;
-    out = std::strtod(start, &end);
-    if (end == start) return false;
-    i_ += static_cast<std::size_t>(end - start);
-    return true;
+    const std::size_t read = readNumberPrefix(std::string_view(s_).substr(i_), out);
+    i_ += read;
+    return read > 0;
   }
   bool point(Point& p) { return number(p.x) && number(p.y); }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <memory>
 
+#include "core/common/numbers.h"
+
 
 namespace cw {
 
@@ -13,26 +15,11 @@ constexpr std::size_t kRoles = static_cast<std::size_t>(StyleRole::Count);
 constexpr std::size_t kVariants = 3;
 using Table = std::array<std::array<PaintStyle, kVariants>, kRoles>;
 
-// An opacity variable of the theme table ("1", ".85", "0.4"), read digit by digit.
+// An opacity variable of the theme table ("1", ".85", "0.4").
 double opacityValue(Theme t, std::string_view variable, double fallback) {
   const std::optional<std::string> v = themeValue(t, variable);
-  if (!v || v->empty()) return fallback;
-  double value = 0, scale = 0;
-  for (char c : *v) {
-    if (c == '.' && scale == 0) {
-      scale = 1;
-    } else if (c >= '0' && c <= '9') {
-      if (scale > 0) {
-        scale /= 10;
-        value += (c - '0') * scale;
-      } else {
-        value = value * 10 + (c - '0');
-      }
-    } else {
-      return fallback;
-    }
-  }
-  return value;
+  const std::optional<double> n = v ? parseNumber(*v) : std::nullopt;
+  return n ? *n : fallback;
 }
 
 PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
