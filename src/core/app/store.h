@@ -17,6 +17,7 @@
 #include "core/model/view_state.h"
 #include "core/sim/animation.h"
 #include "core/sim/kinematics.h"
+#include "core/sim/lost_motion.h"
 #include "core/sim/solution.h"
 
 namespace cw {
@@ -110,6 +111,14 @@ class Store {
   void setTakes(std::map<int, double> takes) { takes_ = std::move(takes); }
   KinematicsOptions kinematicsOptions() const;
 
+  // --- Lost motion ---
+  // Solves the play of the train with the drive angles, the hand and the hand phase and
+  // walks again; false exactly when it has just been switched off.
+  bool updateLostMotion();
+  // Empties the memory and drops the state and the hand phase.
+  void clearLostMotion();
+  const LostMotionMemory& lostMotionMemory() const { return play_; }
+
   // --- Document and history ---
   // The starting document, taken without a refresh, history step or autosave.
   void setInitialDocument(Document doc);
@@ -202,6 +211,10 @@ class Store {
   ViewMode viewMode_ = ViewMode::Flat;
   AnimationState anim_;
   std::map<int, double> takes_;
+  std::map<int, double> phases_;
+  LostMotionMemory play_;
+  bool slackOn_ = false;
+  bool handPlaced_ = false;
   std::optional<std::string> fileName_;
   std::string displayClasses_;
   std::optional<std::string> storedClasses_;

@@ -8,6 +8,7 @@ AnimationHost Store::animationHost() {
   host.doc = &doc_;
   host.kinematics = [this]() -> const Kinematics& { return kin_; };
   host.rewalk = [this] { rewalk(); };
+  host.placeHand = [this] { return updateLostMotion() && handPlaced_; };
   return host;
 }
 
@@ -67,6 +68,7 @@ void Store::moveTurn(Point point) { cw::moveTurn(anim_, point, nowMs() / 1000); 
 void Store::endTurn() {
   if (!hasDoc_ || !hasKin_) return;
   cw::endTurn(anim_, animationHost(), nowMs() / 1000);
+  for (auto& f : hooks_.lostMotion) f();
   notifyAnimation();
 }
 

@@ -19,6 +19,11 @@ double objectRpm(const ObjectState* state, const std::vector<double>& driveRpms)
   return formRate(state->rot, driveRpms);
 }
 
+int flankOf(double lag, double take, double ref) {
+  if (lag > 1e-9 && std::fabs(take) < lag * (1 - 1e-9)) return 0;
+  return take * ref >= 0 ? 1 : -1;
+}
+
 PlanetaryForms planetaryForms(const DriveForm& p, const Roles& roles, int Ns, int Np, int Nr,
                               double take, const std::map<Member, DriveForm>& input2Forms,
                               int driveCount) {
@@ -78,10 +83,24 @@ PlanetState planetForms(const PlanetaryForms& set, double phi, int Ns, int Np, d
   return planet;
 }
 
-ChainForms chainForms(const DriveForm& A, int NA, int NB, double psi, const ChainPathAngles& path) {
+int wheelsEngaged(const ChainPath& path, int count, double NA, double chainParam) {
+  if (count <= 0 || !(NA > 0) || !std::isfinite(chainParam)) return 0;
+  const double r = chainParam / (2 * kPi / NA);
+  int seated = 0;
+  for (int i = 0; i < count; ++i) {
+    double l = std::fmod(r + i, count);
+    if (l < 0) l += count;
+    const double bStart = path.WA + path.L;
+    if (l < path.WA || (l >= bStart && l < bStart + path.WB)) ++seated;
+  }
+  return seated;
+}
+
+ChainForms chainForms(const DriveForm& A, double NA, double NB, double psi,
+                      const ChainPathAngles& path) {
   ChainForms out;
   out.A = A;
-  const double ratio = static_cast<double>(NA) / NB;
+  const double ratio = NA / NB;
   out.B = scaled(A, ratio,
                  psi + ratio * (path.phiT - psi) + path.phiT + (path.WA + path.L) * 2 * kPi / NB);
   out.chainParam = scaled(A, -1, psi - path.phiT);
@@ -179,21 +198,21 @@ class Walk {
     switch (pair->kind) {
       case MeshKind::External: {
         const double r12 = static_cast<double>(pg->gear->N) / cg->gear->N;
-        const double take = takeOf(obj.id, A, pair->lag);
+        const double take = takeOf(s, A, pair->lag, 1);
         moveAlong(s, pair->a, k);
         finish(obj, s, scaled(A, -r12, k + kPi + kPi / cg->gear->N + r12 * k + take));
         return;
       }
       case MeshKind::RingChild: {
         const double ratio = static_cast<double>(pg->gear->N) / cg->ring->N;
-        const double take = -takeOf(obj.id, A, pair->lag);
+        const double take = takeOf(s, A, pair->lag, -1);
         moveAlong(s, pair->a, k);
         finish(obj, s, scaled(A, ratio, (k + kPi) - ratio * (k + kPi) + take));
         return;
       }
       case MeshKind::RingParent: {
         const double ratio = static_cast<double>(pg->ring->N) / cg->gear->N;
-        const double take = -takeOf(obj.id, A, pair->lag);
+        const double take = takeOf(s, A, pair->lag, -1);
         moveAlong(s, pair->a, k);
         finish(obj, s, scaled(A, ratio, k - ratio * k + take));
         return;
@@ -230,20 +249,28 @@ class Walk {
     s.y += a * std::sin(angle);
   }
 
-  // The take-up that turns a mesh child back by its backlash so the loaded flanks touch.
-  double takeOf(int childId, const DriveForm& A, double lag) const {
-    auto supplied = opts_.takes.find(childId);
-    if (supplied != opts_.takes.end()) return supplied->second;
+  // The take-up added to a mesh child's rotation: the lost-motion state's, else the one
+  // that turns the child back by its backlash so the loaded flanks touch. `turn` is -1
+  // where the child turns the same way as its parent (ring meshes), so the take still
+  // holds it back against its motion.
+  double takeOf(ObjectState& s, const DriveForm& A, double lag, double turn) const {
     const double rate = formRate(A, kin_.dirs);
     const double sign = rate < 0 ? -1 : 1;
-    const double s = kin_.back.count(childId) ? -1 : 1;
-    return s * sign * lag;
+    const double back = kin_.back.count(s.id) ? -1 : 1;
+    s.meshLag = lag;
+    s.meshRef = turn * back * sign * lag;
+    auto supplied = opts_.takes.find(s.id);
+    s.meshTake = supplied != opts_.takes.end() ? supplied->second : s.meshRef;
+    s.flank = flankOf(lag, s.meshTake, s.meshRef);
+    return s.meshTake;
   }
 
   // Sets the rotation, the attachment point and the type's own records from the arriving
   // form p.
   void finish(const TrainObject& obj, ObjectState& s, const DriveForm& p) {
     s.inForm = p;
+    if (auto phase = opts_.phases.find(obj.id); phase != opts_.phases.end())
+      s.phase = phase->second;
     s.attach.x = s.x;
     s.attach.y = s.y;
     switch (obj.type()) {
@@ -257,16 +284,38 @@ class Walk {
         finishPlanetary(obj, s, p);
         break;
       default:
-        // Gears, internal gears and, until their wheel geometry exists, chain and belt
-        // sets (which then hang their children on wheel A at the set's centre).
         s.rot = p;
         s.attach.rot = p;
-        if (obj.is(ObjectType::Chain) || obj.is(ObjectType::Belt)) {
-          s.psi = obj.angle;
-          s.A = p;
-        }
+        if (obj.is(ObjectType::Chain) || obj.is(ObjectType::Belt)) finishWheelSet(obj, s, p);
         break;
     }
+  }
+
+  // Wheel A turns with the arriving form; wheel B sits d along the set's angle and carries
+  // the children.
+  void finishWheelSet(const TrainObject& obj, ObjectState& s, const DriveForm& p) {
+    s.psi = obj.angle;
+    s.A = p;
+    const ObjectGeometry* g = sol_.find(obj.id);
+    const ChainPath* path = nullptr;
+    double NA = 0, NB = 0;
+    if (g && g->chain) {
+      path = &g->chain->path;
+      NA = g->chain->NA;
+      NB = g->chain->NB;
+    } else if (g && g->belt) {
+      path = &g->belt->path;
+      NA = g->belt->NA;
+      NB = g->belt->NB;
+    }
+    if (!path) return;
+    const ChainForms forms =
+        chainForms(p, NA, NB, obj.angle, {path->phiT, path->WA, path->WB, path->L});
+    s.B = forms.B;
+    s.chainParam = forms.chainParam;
+    s.bx = s.x + path->d * std::cos(obj.angle);
+    s.by = s.y + path->d * std::sin(obj.angle);
+    s.attach = {s.bx, s.by, forms.B};
   }
 
   void finishPlanetary(const TrainObject& obj, ObjectState& s, const DriveForm& p) {
