@@ -1,14 +1,10 @@
 // cogwright-cli: solves a document file without a display and prints what was derived.
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "core/geometry/geometry_cache.h"
-#include "core/model/json_text.h"
-#include "core/model/normalize.h"
+#include "document_file.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/report.h"
 #include "core/sim/solve_geometry.h"
@@ -37,15 +33,9 @@ int fail(const std::string& message) {
 }
 
 int info(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
-  std::stringstream text;
-  text << in.rdbuf();
-  const cw::Json value = cw::parseJsonText(text.str());
-  if (value.is_discarded())
-    return fail(std::string(path) + " is not valid JSON (or nests too deeply)");
-  const std::optional<cw::Document> doc = cw::normalizeDocument(value);
-  if (!doc) return fail(std::string(path) + " is not a Cogwright document (no objects or driver)");
+  const cw::cli::DocumentFile file = cw::cli::readDocumentFile(path);
+  if (!file.doc) return fail(file.error);
+  const cw::Document* doc = &*file.doc;
   cw::GeometryCache cache;
   const cw::Solution geo = cw::solveGeometry(*doc, cache);
   const cw::Kinematics kin = cw::solveKinematics(*doc, geo);
