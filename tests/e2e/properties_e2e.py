@@ -74,14 +74,13 @@ def main():
             click(env, centre_of(stop["rect"]))
             state = app.wait_for("the train stopped", lambda s: not s["playing"], 5)
 
-        # Select the driver by a click on its line in the list.
-        # The first click into a fresh window may only activate it: click until selected.
+        # A fresh start has the driver selected: a click on its line in the list clears the
+        # selection, the next one selects it again.
         line = [l for l in state["lines"] if l["id"] == 1][0]
-        for _ in range(3):
+        if state["selected"] == 1:
             click(env, centre_of(line["rect"]))
-            state = app.state()
-            if state["selected"] == 1:
-                break
+            app.wait_for("the selection cleared", lambda s: s["selected"] is None, 5)
+        click(env, centre_of(line["rect"]))
         state = app.wait_for("the driver selected", lambda s: s["selected"] == 1, 5)
 
         # Type 24 into the teeth field and press Enter.
