@@ -154,12 +154,4 @@ bool isBeltType(std::string_view text) {
   return std::find(std::begin(kBeltTypes), std::end(kBeltTypes), text) != std::end(kBeltTypes);
 }
 
-std::string_view solvedChainType(std::string_view text) {
-  return isChainType(text) ? text : std::string_view("08A");
-}
-
-std::string_view solvedBeltType(std::string_view text) {
-  return isBeltType(text) ? text : std::string_view("HTD5M");
-}
-
 }  // namespace cw

@@ -70,9 +70,5 @@ inline constexpr std::string_view kBeltTypes[] = {"GT2_2", "GT2_3", "HTD3M", "HT
                                                   "HTD8M", "T5",    "T10",   "FLAT"};
 bool isChainType(std::string_view text);
 bool isBeltType(std::string_view text);
-// The kind a set is solved with: its own, or "08A" / "HTD5M" for a kind this release does
-// not know (the document keeps the stored word).
-std::string_view solvedChainType(std::string_view text);
-std::string_view solvedBeltType(std::string_view text);
 
 }  // namespace cw

@@ -404,9 +404,6 @@ TEST(Normalize, ARoundTripKeepsUnplacedObjectsAndUnknownWords) {
   // The solve sees the fallbacks, and only the placed objects.
   EXPECT_EQ(doc->objects.at(1).helix().form, HelixForm::Spur);
   EXPECT_EQ(doc->settings.unitSystem, UnitSystem::Metric);
-  EXPECT_EQ(solvedChainType(doc->objects.at(5).chain().chain), "08A");
-  EXPECT_EQ(solvedBeltType(doc->objects.at(7).belt().belt), "HTD5M");
-  EXPECT_EQ(solvedChainType("06B"), "06B");
   EXPECT_EQ(placedObjects(*doc), (std::set<int>{1, 5, 7, 8}));
 
   // A word the user then changes is written as changed.
