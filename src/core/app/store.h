@@ -145,6 +145,9 @@ class Store {
   void removeDrive(int driveId);
 
   // --- Animation ---
+  // Runs after every animation command (start, stop, freeze, reset, drive direction, hand
+  // turns): a sleeping frame loop must wake to show it.
+  void onAnimationChange(std::function<void()> listener);
   bool togglePlay();
   void freeze();
   void resetAnimation();
@@ -193,6 +196,7 @@ class Store {
   void applyDisplayClasses();
   void follow(SyncCause cause);
   void notifyChange();
+  void notifyAnimation();
   AnimationHost animationHost();
   double nowMs() const { return platform_.clock.nowMs(); }
   void restoreSnapshot(const std::string& text);
@@ -223,6 +227,7 @@ class Store {
   StageViewport* stage_ = nullptr;
   OrbitViewport* view3d_ = nullptr;
   std::vector<std::function<void()>> changeListeners_;
+  std::vector<std::function<void()>> animationListeners_;
   std::vector<std::function<void()>> viewListeners_;
   std::vector<std::function<void()>> readyListeners_;
   TimerId autosaveTimer_ = 0;
