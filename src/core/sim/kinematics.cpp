@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/common/math.h"
+#include "core/model/tree_index.h"
 
 namespace cw {
 
@@ -131,7 +132,8 @@ class Walk {
       if (kin_.states.count(id)) continue;  // a cycle back into the placed tree
       const TrainObject* obj = doc_.find(id);
       const ObjectState* parent = obj && obj->parentId ? kin_.find(*obj->parentId) : nullptr;
-      if (!obj || !parent) continue;
+      // A connection its parent cannot take leaves the object unplaced.
+      if (!obj || !parent || !hangsFrom(doc_.objects.at(*obj->parentId), *obj)) continue;
       placeChild(*obj, *parent);
       pushChildren(id, stack);
     }
