@@ -2,7 +2,6 @@
 // services, the main window and the shell around it.
 #include <QApplication>
 #include <QTimer>
-#include <clocale>
 #include <iostream>
 
 #include "core/shell/command_line.h"
@@ -35,8 +34,6 @@ int main(int argc, char** argv) {
   }
 
   QApplication qtApp(argc, argv);
-  // Qt sets the C locale from the environment; the core's number texts expect "C".
-  std::setlocale(LC_NUMERIC, "C");
   QApplication::setOrganizationName("Cogwright");
   QApplication::setApplicationName(cw::kProductName);
   QApplication::setApplicationVersion(cw::kProductVersion);

@@ -16,6 +16,7 @@
 #include "core/model/train_edit.h"
 #include "core/model/view_state.h"
 #include "core/sim/animation.h"
+#include "core/sim/forces.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/lost_motion.h"
 #include "core/sim/solution.h"
@@ -118,6 +119,8 @@ class Store {
   // Empties the memory and drops the state and the hand phase.
   void clearLostMotion();
   const LostMotionMemory& lostMotionMemory() const { return play_; }
+  // Loads and tooth forces of the current walk.
+  const Forces& forces() const { return forces_; }
 
   // --- Document and history ---
   // The starting document, taken without a refresh, history step or autosave.
@@ -142,6 +145,9 @@ class Store {
   void removeDrive(int driveId);
 
   // --- Animation ---
+  // Runs after every animation command (start, stop, freeze, reset, drive direction, hand
+  // turns): a sleeping frame loop must wake to show it.
+  void onAnimationChange(std::function<void()> listener);
   bool togglePlay();
   void freeze();
   void resetAnimation();
@@ -190,6 +196,7 @@ class Store {
   void applyDisplayClasses();
   void follow(SyncCause cause);
   void notifyChange();
+  void notifyAnimation();
   AnimationHost animationHost();
   double nowMs() const { return platform_.clock.nowMs(); }
   void restoreSnapshot(const std::string& text);
@@ -209,6 +216,7 @@ class Store {
   std::map<int, double> takes_;
   std::map<int, double> phases_;
   LostMotionMemory play_;
+  Forces forces_;
   bool slackOn_ = false;
   bool handPlaced_ = false;
   std::optional<std::string> fileName_;
@@ -219,6 +227,7 @@ class Store {
   StageViewport* stage_ = nullptr;
   OrbitViewport* view3d_ = nullptr;
   std::vector<std::function<void()>> changeListeners_;
+  std::vector<std::function<void()>> animationListeners_;
   std::vector<std::function<void()>> viewListeners_;
   std::vector<std::function<void()>> readyListeners_;
   TimerId autosaveTimer_ = 0;
