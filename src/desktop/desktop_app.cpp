@@ -102,6 +102,7 @@ void DesktopApp::createStage(Store& store) {
       [this](const std::string& classes) { applyClasses(classes); });
   store.onChange([this] { loop_->wake(); });
   store.onViewChange([this] { loop_->wake(); });
+  store.onAnimationChange([this] { loop_->wake(); });
 }
 
 void DesktopApp::createViews(Store& store) {
