@@ -22,6 +22,7 @@ Store::Store(Platform platform) : platform_(platform) {
   hooks_.lostMotion.push_back([this] {
     if (!updateLostMotion()) anim_.handPhase.reset();
   });
+  hooks_.loads.push_back([this] { forces_ = computeForces(doc_, geo_, kin_); });
   hooks_.lostMotionReset.push_back([this](bool handPhaseOnly) {
     if (handPhaseOnly)
       anim_.handPhase.reset();

@@ -16,6 +16,7 @@
 #include "core/model/train_edit.h"
 #include "core/model/view_state.h"
 #include "core/sim/animation.h"
+#include "core/sim/forces.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/lost_motion.h"
 #include "core/sim/solution.h"
@@ -118,6 +119,8 @@ class Store {
   // Empties the memory and drops the state and the hand phase.
   void clearLostMotion();
   const LostMotionMemory& lostMotionMemory() const { return play_; }
+  // Loads and tooth forces of the current walk.
+  const Forces& forces() const { return forces_; }
 
   // --- Document and history ---
   // The starting document, taken without a refresh, history step or autosave.
@@ -213,6 +216,7 @@ class Store {
   std::map<int, double> takes_;
   std::map<int, double> phases_;
   LostMotionMemory play_;
+  Forces forces_;
   bool slackOn_ = false;
   bool handPlaced_ = false;
   std::optional<std::string> fileName_;

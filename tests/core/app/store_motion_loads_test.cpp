@@ -1,5 +1,5 @@
-// The store's lost motion: kept through frames, dropped and restarted by the setting and by
-// a reset.
+// The store's lost motion (kept through frames, dropped and restarted by the setting and by
+// a reset) and its loads, recomputed on every refresh.
 #include <gtest/gtest.h>
 
 #include "app_fixtures.h"
@@ -43,6 +43,13 @@ TEST(StoreLostMotion, FramesKeepTheGapAndTheSettingSwitchesItOffAndOn) {
   b.store.editSettings("lostMotion", [](Settings& s) { s.lostMotion = true; });
   EXPECT_EQ(b.child().flank, 1);
   EXPECT_NEAR(b.child().meshTake, b.child().meshRef, 1e-15);
+}
+
+TEST(StoreLostMotion, LoadsFollowEveryRefresh) {
+  PlayBench b;
+  EXPECT_NEAR(*b.store.forces().byId.at(1).links.at(0).Ft, 66.67, 0.005);
+  b.store.edit("", [](Document& d) { d.drives[0].load.value = 2; });
+  EXPECT_NEAR(b.store.forces().byId.at(b.g2).Tin, 2, 1e-9);
 }
 
 TEST(StoreLostMotion, ResetAndANewDocumentEmptyTheMemory) {
