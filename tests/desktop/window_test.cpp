@@ -113,6 +113,37 @@ TEST_F(WindowTest, AGearAddedThroughTheStoreIsPaintedAsASecondWheel) {
   EXPECT_GT(outlinePixelsInRing(app->stage().render(), cb, rf / q - 1, ra / q + 1, away), 100);
 }
 
+TEST_F(WindowTest, TheStageGlidesOutToShowANewObjectOutsideTheView) {
+  startApp();
+  Store& store = app->store();
+  StageView& view = app->stageBinding().view();
+  auto inView = [&](int id) {
+    const ObjectState& st = store.kin().states.at(id);
+    const double r = store.geo().objects.at(id).ra;
+    const WorldBox seen = view.visibleWorld();
+    return st.x - r >= seen.x0 && st.x + r <= seen.x1 && st.y - r >= seen.y0 &&
+           st.y + r <= seen.y1;
+  };
+  // Add gears in a row until one lands outside the fitted view, as at the default zoom.
+  store.select(driverId(store));
+  int added = 0;
+  bool outside = false;
+  for (int i = 0; i < 6 && !outside; ++i) {
+    const WorldBox before = view.visibleWorld();
+    store.addChild(ObjectType::Gear);
+    added = store.doc().nextId - 1;
+    const ObjectState& st = store.kin().states.at(added);
+    const double r = store.geo().objects.at(added).ra;
+    outside = st.x + r > before.x1 || st.x - r < before.x0 || st.y + r > before.y1 ||
+              st.y - r < before.y0;
+  }
+  ASSERT_TRUE(outside) << "every new gear fitted the view";
+  EXPECT_TRUE(view.animating() || view.gliding());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.animating() && !view.gliding(); }, 3000));
+  EXPECT_TRUE(inView(added));
+  EXPECT_TRUE(inView(driverId(store)));
+}
+
 TEST_F(WindowTest, FramesRunWhileTheTrainTurnsAndStopWhenEverythingIsStill) {
   startApp();
   Store& store = app->store();
