@@ -247,9 +247,13 @@ class ExtremeViewTest : public DesktopFixture,
 TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
   startApp();
   const auto [direction, offset] = GetParam();
-  Json view = {{"mode", "2d"}, {"v2", {{"c", {offset + 15.0, offset * 0.5}}, {"k", 0.05}}}};
-  ASSERT_TRUE(app->store().restoreView(view));
   StageWidget& stage = app->stage();
+  // Set on the stage itself: a stored view this far out is not restored (the stage fits the
+  // design instead), but panning and zooming can still take the view there.
+  const double w = stage.width() * 0.05, h = stage.height() * 0.05;
+  const Point c{offset + 15.0, offset * 0.5};
+  app->stageBinding().view().setView({c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2}, false,
+                                     1.0);
   const QPointF at(stage.width() / 3.0, stage.height() / 3.0);
   auto wheel = [&](int steps) {
     for (int i = 0; i < steps; ++i) {
