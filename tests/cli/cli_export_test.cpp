@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 namespace {
 
 struct CliResult {
@@ -17,9 +19,11 @@ struct CliResult {
   std::string err;
 };
 
-// Runs the command line in `dir` (when given), keeping both output streams.
+// Runs the command line in `dir` (when given), keeping both output streams. The error file is
+// named per process: ctest runs the tests of this file side by side.
 CliResult cli(const std::string& args, const std::string& dir = "") {
-  const std::string errFile = ::testing::TempDir() + "/cli_export_stderr.txt";
+  const std::string errFile =
+      ::testing::TempDir() + "/cli_export_stderr_" + std::to_string(getpid()) + ".txt";
   std::string command = std::string(COGWRIGHT_CLI) + " " + args + " 2>" + errFile;
   if (!dir.empty()) command = "cd '" + dir + "' && " + command;
   CliResult r;
