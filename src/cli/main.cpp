@@ -1,4 +1,5 @@
 // cogwright-cli: solves a document file without a display and prints what was derived.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
