@@ -98,7 +98,10 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   body.setAttr("fill-rule", "evenodd");
   {
     PathWriter w;
-    if (src.outline) appendLoops(w, src.outline->loops);
+    if (src.outline) {
+      for (std::size_t i = 0; i < src.outline->loops.size(); ++i)
+        appendLoop(w, src.outline->loop(i));
+    }
     appendLoops(w, src.holeLoops);
     body.setAttr("d", w.take());
   }
