@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/common/numbers.h"
+#include "core/model/enums.h"
 #include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 
@@ -32,8 +33,8 @@ SceneNode* guidePath(SceneNode& guides, const char* cls) {
 }  // namespace
 
 std::string rackWindowKey(const RackWindow& w) {
-  return std::string(rackWindowModeName(w.mode)) + "|" + formatFixed(w.x0, 6) + "|" +
-         formatFixed(w.x1, 6) + "|" + formatFixed(w.margin, 6) + "|" + std::to_string(w.teeth);
+  return std::string(keyOf(w.mode)) + "|" + formatFixed(w.x0, 6) + "|" + formatFixed(w.x1, 6) +
+         "|" + formatFixed(w.margin, 6) + "|" + std::to_string(w.teeth);
 }
 
 double rackFadeFraction(const RackWindow& w, double p) {
@@ -114,7 +115,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
   if (x1 - x0 > kMaxWindowTeeth * p) x1 = x0 + kMaxWindowTeeth * p;
 
   int k0 = 0, k1 = 0;
-  if (w.mode == RackWindowMode::Length) {
+  if (w.mode == RackDisplay::Length) {
     r.slider->adoptBefore(*r.guides, nullptr);
     r.slider->adoptBefore(*r.body, nullptr);
     k0 = w.k0;
@@ -147,7 +148,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
     buildConstruction(*r.constructionSlider, o.segs, o.types);
   }
 
-  if (w.mode == RackWindowMode::Fade) {
+  if (w.mode == RackDisplay::Fade) {
     const double e = rackFadeFraction(w, p);
     const std::pair<const char*, const char*> grads[] = {{"f", "--gear-fill"}, {"s", "--stroke"}};
     for (const auto& [suffix, colour] : grads) {
@@ -182,7 +183,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
     rect.setAttr("height", sceneNumber(g.ha + m - yLow));
     r.rackConstruction->setAttr("clip-path", "url(#" + base + "c)");
   }
-  if (w.mode != RackWindowMode::Length) {
+  if (w.mode != RackDisplay::Length) {
     // The window at travel 0 until the first frame slides it.
     PathWriter pw;
     const std::vector<Point> poly = rackWindowPolygon(g, x0, x1, 0);
@@ -197,7 +198,7 @@ void frameRack(RackNodes& r, const RackFrame& f, double travel) {
   r.frame->setAttr("transform", matrixText(f.ex, f.ey, f.O));
   const RackGeometry& g = *r.geo;
   if (!std::isfinite(travel)) travel = 0;
-  if (!r.window || r.window->mode == RackWindowMode::Length) {
+  if (!r.window || r.window->mode == RackDisplay::Length) {
     const double t = r.window ? wrapRackTravel(*r.window, g.p, travel) : travel;
     const std::string text = "translate(" + sceneNumber(t) + ",0)";
     r.slider->setAttr("transform", text);
