@@ -1,4 +1,4 @@
-// cogwright-cli: solves a document file without a display and prints what was derived.
+// cogwright-cli: reports, exports and rewrites document files without a display.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "commands.h"
 #include "core/geometry/geometry_cache.h"
 #include "core/model/json_text.h"
 #include "core/model/normalize.h"
@@ -16,21 +17,22 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: cogwright-cli COMMAND [ARGUMENTS]\n"
+const std::string kUsage =
+    std::string("Usage: cogwright-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
     "  info FILE     Read a Cogwright document (JSON), solve it and print one JSON report:\n"
     "                per object its derived geometry (r, rb, ra, rf, rStar, undercut, stats,\n"
     "                ...), placement (x, y, level) and rpm; per mesh (keyed by its child)\n"
     "                kind, a, alphaW, contactRatio and lag; and the warnings.\n"
-    "                Lengths are in millimetres, angles in radians.\n"
+    "                Lengths are in millimetres, angles in radians.\n") +
+    cw::cli::kExportUsage + cw::cli::kFormatUsage +
     "\n"
     "Options:\n"
     "  -h, --help    Show this help and exit.\n"
     "\n"
-    "Exit status: 0 on success, 1 when the file cannot be read or is not a document,\n"
-    "2 on a usage error.\n";
+    "Exit status: 0 on success, 1 when the file cannot be read or is not a document\n"
+    "(or there is nothing to export, or the output cannot be written), 2 on a usage error.\n";
 
 int fail(const std::string& message) {
   std::cerr << "cogwright-cli: " << message << "\n";
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 3 && !std::strcmp(argv[1], "info")) return info(argv[2]);
+  if (argc >= 2 && !std::strcmp(argv[1], "export")) return cw::cli::exportCommand(argc, argv);
+  if (argc >= 2 && !std::strcmp(argv[1], "format")) return cw::cli::formatCommand(argc, argv);
   std::cerr << kUsage;
   return 2;
 }

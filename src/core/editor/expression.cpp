@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/common/numbers.h"
 #include "core/editor/expression_tokens.h"
 
 namespace cw {
@@ -44,7 +45,7 @@ class Parser {
   static std::string unexpected(const ExpressionToken& token) {
     switch (token.kind) {
       case Kind::Number:
-        return "Unexpected \"" + numberText(token.number) + "\"";
+        return "Unexpected \"" + shortestNumberText(token.number) + "\"";
       case Kind::Operator:
         return std::string("Unexpected \"") + token.op + "\"";
       case Kind::Unit:

@@ -22,7 +22,4 @@ struct TokenizeResult {
 
 TokenizeResult tokenizeExpression(std::string_view text);
 
-// A number as the evaluator's messages write it: the shortest text that reads back as it.
-std::string numberText(double value);
-
 }  // namespace cw

@@ -2,8 +2,8 @@
 #include "core/model/view_state.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "core/common/numbers.h"
 
 namespace cw {
 namespace {
@@ -31,13 +31,6 @@ std::optional<std::array<double, N>> point(const Json& record, const char* key) 
 }
 
 }  // namespace
-
-double roundSignificant(double x, int digits) {
-  if (!std::isfinite(x) || x == 0) return 0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, x);
-  return std::strtod(buffer, nullptr);
-}
 
 Json viewStateToJson(const ViewState& view) {
   Json out = Json::object();

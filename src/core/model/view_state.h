@@ -26,9 +26,6 @@ struct ViewState {
   bool operator==(const ViewState&) const = default;
 };
 
-// x rounded to `digits` significant digits (0 and non-finite values give 0).
-double roundSignificant(double x, int digits);
-
 // Every number rounded to 7 significant digits.
 Json viewStateToJson(const ViewState& view);
 // None unless the record has a known mode, a finite centre and a positive finite scale; a

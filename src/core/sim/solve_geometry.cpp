@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/common/numbers.h"
@@ -65,12 +64,6 @@ bool meshesWithParent(const Document& doc, const TrainObject& obj, ObjectType pa
   if (!parent || !parent->is(parentType)) return false;
   if (parentOut) *parentOut = parent;
   return true;
-}
-
-std::string twoDecimals(double x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", roundHalfUp(x * 100) / 100);
-  return buffer;
 }
 
 MeshWheel wheelOf(const GearGeometry& g) {
@@ -259,7 +252,7 @@ class Solver {
     }
     pair.contactRatio = span.contactRatio;
     if (pair.contactRatio < 1)
-      warn(child.id, "Contact ratio " + twoDecimals(pair.contactRatio) + " < 1 with #" +
+      warn(child.id, "Contact ratio " + formatDecimals(pair.contactRatio, 2) + " < 1 with #" +
                          std::to_string(parent->id));
     sol_.pairs[child.id] = pair;
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common/numbers.h"
+
 namespace cw {
 namespace {
 

@@ -1,0 +1,37 @@
+// The commands of cogwright-cli beyond the report, each in its own file.
+#pragma once
+
+#include <string>
+
+namespace cw::cli {
+
+// Reads a whole file ("-" is standard input); false with `error` set when it cannot.
+bool readInput(const std::string& path, std::string& text, std::string& error);
+
+// export FILE -f svg|dxf [--object ID] [-o PATH] [--units metric|imperial]
+//        [--tolerance MM] [--no-marks] [--no-labels] [--no-guides]
+int exportCommand(int argc, char** argv);
+
+// format FILE: the document's canonical file text on standard output.
+int formatCommand(int argc, char** argv);
+
+inline constexpr const char* kExportUsage =
+    "  export FILE -f svg|dxf [OPTIONS]\n"
+    "                Write the design as an SVG drawing (exact curves) or an AutoCAD R12 DXF\n"
+    "                file (polylines, one layer per part plus _marks, _guides and _texts),\n"
+    "                at the pose it was saved in:\n"
+    "                  --object ID       only that object (default: every object)\n"
+    "                  -o PATH           where to write; \"-\" is standard output; default:\n"
+    "                                    the proposed name (cw_...) in the current folder\n"
+    "                  --units metric|imperial   millimetres or inches (default: the file's)\n"
+    "                  --tolerance MM    curve precision, 0.0001 to 0.05 (default: the file's)\n"
+    "                  --no-marks, --no-labels, --no-guides   leave those out\n"
+    "                \"Select an object first.\" (an unknown ID) and \"Nothing to export.\"\n"
+    "                go to standard error with status 1.\n";
+
+inline constexpr const char* kFormatUsage =
+    "  format FILE   Read any document file (\"-\": standard input) and write its canonical\n"
+    "                text to standard output, as the application saves it, so that files can\n"
+    "                be normalised and compared.\n";
+
+}  // namespace cw::cli

@@ -1,0 +1,142 @@
+// cogwright-cli export: the application's SVG and DXF exports of a document file.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "commands.h"
+#include "core/geometry/geometry_cache.h"
+#include "core/io/document_file.h"
+#include "core/io/export_file.h"
+#include "core/sim/kinematics.h"
+#include "core/sim/solve_geometry.h"
+
+namespace cw::cli {
+namespace {
+
+int usage(const std::string& problem) {
+  std::cerr << "cogwright-cli: " << problem << "\nUsage: cogwright-cli export FILE -f svg|dxf "
+            << "[--object ID] [-o PATH] [--units metric|imperial] [--tolerance MM] "
+            << "[--no-marks] [--no-labels] [--no-guides]\n";
+  return 2;
+}
+
+template <typename T>
+std::optional<T> number(const char* text) {
+  T value{};
+  const char* end = text + std::strlen(text);
+  const auto r = std::from_chars(text, end, value);
+  if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+  return value;
+}
+
+struct ExportArgs {
+  std::string file;
+  std::optional<ExportFormat> format;
+  std::optional<int> object;
+  std::optional<std::string> output;
+  std::optional<UnitSystem> units;
+  std::optional<double> tolerance;
+  bool marks = true, labels = true, guides = true;
+};
+
+}  // namespace
+
+int exportCommand(int argc, char** argv) {
+  ExportArgs a;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "-f" || arg == "--format") {
+      if (!hasValue) return usage("-f needs svg or dxf");
+      const std::string f = argv[++i];
+      if (f == "svg")
+        a.format = ExportFormat::Svg;
+      else if (f == "dxf")
+        a.format = ExportFormat::Dxf;
+      else
+        return usage("unknown format " + f + " (svg or dxf)");
+    } else if (arg == "--object") {
+      if (!hasValue || !(a.object = number<int>(argv[++i])))
+        return usage("--object needs an object id");
+    } else if (arg == "-o" || arg == "--output") {
+      if (!hasValue) return usage("-o needs a path");
+      a.output = argv[++i];
+    } else if (arg == "--units") {
+      const std::string u = hasValue ? argv[++i] : "";
+      if (u == "metric")
+        a.units = UnitSystem::Metric;
+      else if (u == "imperial")
+        a.units = UnitSystem::Imperial;
+      else
+        return usage("--units needs metric or imperial");
+    } else if (arg == "--tolerance") {
+      if (!hasValue || !(a.tolerance = number<double>(argv[++i])) || !(*a.tolerance > 0))
+        return usage("--tolerance needs a length in millimetres");
+    } else if (arg == "--no-marks") {
+      a.marks = false;
+    } else if (arg == "--no-labels") {
+      a.labels = false;
+    } else if (arg == "--no-guides") {
+      a.guides = false;
+    } else if (a.file.empty() && (arg == "-" || arg[0] != '-')) {
+      a.file = arg;
+    } else {
+      return usage("unexpected " + arg);
+    }
+  }
+  if (a.file.empty()) return usage("no document file");
+  if (!a.format) return usage("no format: -f svg or -f dxf");
+
+  std::string text, error;
+  if (!readInput(a.file, text, error)) {
+    std::cerr << "cogwright-cli: " << error << "\n";
+    return 1;
+  }
+  auto read = readDocumentText(text);
+  if (!read) {
+    std::cerr << "cogwright-cli: " << a.file << ": " << kOpenFailed << "\n";
+    return 1;
+  }
+  Document& doc = read->document;
+  Settings& s = doc.settings;
+  if (a.units) s.unitSystem = *a.units;
+  // The precision the wheels are fitted at as well as the one DXF flattens at.
+  if (a.tolerance) s.curveTolerance = std::clamp(*a.tolerance, 0.0001, 0.05);
+  s.centerMarks = s.centerMarks && a.marks;
+  s.labels = s.labels && a.labels;
+  s.guides = s.guides && a.guides;
+  ExportScope scope = ExportScope::All;
+  if (a.object) {
+    scope = ExportScope::Selected;
+    doc.selectedId = doc.find(*a.object) ? a.object : std::nullopt;
+  }
+
+  GeometryCache cache;
+  const Solution geo = solveGeometry(doc, cache);
+  const Kinematics kin = solveKinematics(doc, geo);
+  const ExportSource source{&doc, &geo, &kin, std::vector<double>(doc.drives.size(), 0.0)};
+  const ExportOutcome out = exportDocument(source, *a.format, scope, exportOptions(s));
+  if (!out.file) {
+    std::cerr << (out.message ? out.message->text : std::string(kNothingToExport)) << "\n";
+    return 1;
+  }
+  const std::string path = a.output.value_or(out.file->name);
+  if (path == "-") {
+    std::cout << out.file->data;
+    return std::cout.flush() ? 0 : 1;
+  }
+  std::ofstream file(path, std::ios::binary);
+  file << out.file->data;
+  file.close();
+  if (!file) {
+    std::cerr << "cogwright-cli: cannot write " << path << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  std::cerr << "cogwright-cli: wrote " << path << "\n";
+  return 0;
+}
+
+}  // namespace cw::cli

@@ -1,0 +1,55 @@
+// The document file: its exact text, reading any text back to a document, and the open flow.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/io/user_message.h"
+#include "core/model/document.h"
+
+namespace cw {
+
+class Store;
+
+// Any JSON value in the file's text form: one space of indentation per level, every member
+// and element on its own line, shortest round-trip numbers (`jsonNumberText`), no
+// newline after the last line.
+std::string jsonFileText(const Json& value);
+
+// The whole document as held, every field in its order.
+std::string documentText(const Document& doc);
+
+struct ReadDocument {
+  Document document;
+  bool fromCW2 = false;
+};
+
+// Leading and trailing white space (a byte order mark included) is ignored; a text that
+// starts with "{" is read as JSON and normalised. The previous version's packed text is not
+// read yet, so any other text gives none, as do JSON that is not a document and text that is
+// not JSON at all.
+std::optional<ReadDocument> readDocumentText(std::string_view text);
+
+// The file name without a final ".cw3", ".cw", ".json" or ".txt" (any letter case).
+std::string baseName(std::string_view fileName);
+
+inline constexpr const char* kOpenTitle = "Open";
+inline constexpr const char* kOpenFailed =
+    "This file could not be read as a Cogwright 3 or Cogwright 2 document.";
+inline constexpr const char* kDefaultDocumentName = "gearset";
+
+struct OpenResult {
+  bool ok = false;
+  bool fromCW2 = false;
+  std::optional<UserMessage> message;  // what the user is shown when the text is refused
+};
+
+// Reads the text and, when it is a document, makes it the store's current one under the
+// file's base name: the history reset when asked (otherwise the replacement is one undoable
+// step), the animation at rest, the stored view restored or everything fitted. A refused
+// text changes nothing and returns the "Open" message.
+OpenResult openDocumentText(Store& store, std::string_view text, std::string_view fileName,
+                            bool resetHistory);
+
+}  // namespace cw

@@ -1,0 +1,95 @@
+// The physical parts every 2D and 3D export starts from: each wheel or rack piece with its
+// loops in its own frame and in the world, its centre mark, label strokes and guide circles.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/geometry/bezier.h"
+#include "core/model/document.h"
+#include "core/sim/kinematics.h"
+#include "core/sim/solution.h"
+#include "core/views/wheel_decor.h"
+
+namespace cw {
+
+class Store;
+
+struct ExportSegment {
+  Point a;
+  Point b;
+};
+
+struct ExportCircle {
+  double x = 0;
+  double y = 0;
+  double r = 0;
+};
+
+// Where a part sits: a wheel's centre and rotation, or a rack's frame and its shift along
+// the rack.
+struct ExportPose {
+  double x = 0;
+  double y = 0;
+  double rot = 0;
+  std::optional<RackFrame> frame;  // racks
+  double shift = 0;                // racks: millimetres along the frame's ex
+};
+
+struct ExportPart {
+  int id = 0;
+  std::string name;
+  std::string member;  // "body", … only on parts made with decorations
+  double thickness = 0;
+  std::vector<std::vector<Bezier>> localLoops;  // outline loops, then hole loops
+  std::optional<std::vector<std::vector<Bezier>>> world;  // absent for light parts
+  std::vector<ExportSegment> marks;
+  std::vector<std::vector<Point>> labels;  // stroke polylines, world
+  std::vector<ExportCircle> guides;        // world
+  ExportPose pose;
+  std::optional<WheelDecor> decor;  // wheels made with decorations
+};
+
+// What the parts are taken from: the design, its solution and walk, and the drive angles
+// of the chosen pose.
+struct ExportSource {
+  const Document* doc = nullptr;
+  const Solution* geo = nullptr;
+  const Kinematics* kin = nullptr;
+  std::vector<double> thetas;
+};
+
+enum class ExportPoseKind { Rest, Current };
+
+// The store's document, solution and walk at rest or at the drive angles now.
+ExportSource exportSource(const Store& store, ExportPoseKind pose);
+
+// Which objects: every one (in walk order), the selected one (or none), or the listed ids
+// in their order.
+struct ExportWhich {
+  enum class Kind { All, Selected, Ids };
+  Kind kind = Kind::All;
+  std::vector<int> ids;
+  static ExportWhich all() { return {}; }
+  static ExportWhich selected() { return {Kind::Selected, {}}; }
+  static ExportWhich only(std::vector<int> ids) { return {Kind::Ids, std::move(ids)}; }
+};
+
+struct ExportPartOptions {
+  bool light = false;  // no world loops, marks, labels or guides (the 3D view)
+  bool decor = false;  // attach members and decorations
+};
+
+// Objects without geometry or placement are skipped.
+std::vector<ExportPart> exportParts(const ExportSource& source, const ExportWhich& which,
+                                    const ExportPartOptions& options = {});
+
+// The object's name, or its type name, a space and its id when it has none.
+std::string exportPartName(const TrainObject& object);
+
+// Every run of characters other than ASCII letters, digits, "_" and "-" becomes one "_".
+std::string safeName(std::string_view name);
+
+}  // namespace cw

@@ -1,0 +1,164 @@
+// Runs the real cogwright-cli export and format commands on the sample and on bad input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the command line in `dir` (when given), keeping both output streams.
+CliResult cli(const std::string& args, const std::string& dir = "") {
+  const std::string errFile = ::testing::TempDir() + "/cli_export_stderr.txt";
+  std::string command = std::string(COGWRIGHT_CLI) + " " + args + " 2>" + errFile;
+  if (!dir.empty()) command = "cd '" + dir + "' && " + command;
+  CliResult r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+  const int status = pclose(pipe);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(errFile);
+  std::stringstream text;
+  text << err.rdbuf();
+  r.err = text.str();
+  return r;
+}
+
+std::string sample() { return std::string(COGWRIGHT_SOURCE_DIR) + "/examples/reduction.cw"; }
+
+int countOf(const std::string& text, const std::string& piece) {
+  int n = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+std::string freshDir(const std::string& name) {
+  const std::string dir = ::testing::TempDir() + "/" + name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(CliExport, WritesTheSampleAsSvgAndDxfWithTheChosenSwitches) {
+  const CliResult svg = cli("export " + sample() + " -f svg -o -");
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_EQ(svg.out.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n", 0), 0u);
+  // Three gears, the ring and the rack piece, each a path named after its object.
+  for (const char* id :
+       {"\"pinion\"", "\"wheel\"", "\"Spur_Gear_3\"", "\"ring\"", "\"Rack_Gear_5\""})
+    EXPECT_EQ(countOf(svg.out, id), 1) << id;
+  EXPECT_EQ(countOf(svg.out, "<path id="), 5);
+  EXPECT_NE(svg.out.find("<g id=\"guides\""), std::string::npos);
+
+  const CliResult bare =
+      cli("export " + sample() + " -f svg -o - --units imperial --no-marks --no-labels --no-guides");
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  EXPECT_NE(bare.out.find("in\" height="), std::string::npos);
+  EXPECT_EQ(bare.out.find("center-marks"), std::string::npos);
+  EXPECT_EQ(bare.out.find("<g id=\"labels\""), std::string::npos);
+  EXPECT_EQ(bare.out.find("<g id=\"guides\""), std::string::npos);
+
+  // A coarser curve precision flattens into fewer vertices.
+  const CliResult fine = cli("export " + sample() + " -f dxf -o - --tolerance 0.0001");
+  const CliResult coarse = cli("export " + sample() + " -f dxf -o - --tolerance 0.05");
+  ASSERT_EQ(fine.status, 0);
+  ASSERT_EQ(coarse.status, 0);
+  EXPECT_EQ(fine.out.rfind("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n", 0), 0u);
+  EXPECT_GT(countOf(fine.out, "VERTEX"), countOf(coarse.out, "VERTEX"));
+}
+
+TEST(CliExport, WritesToTheProposedNameOrTheGivenPath) {
+  const std::string dir = freshDir("cli_export_names");
+  ASSERT_EQ(cli("export " + sample() + " -f dxf", dir).status, 0);
+  ASSERT_EQ(cli("export " + sample() + " -f svg --object 2", dir).status, 0);
+  ASSERT_EQ(cli("export " + sample() + " -f svg --object 5 --units imperial", dir).status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/cw_gearset.dxf"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/cw_gear N30 M2 PA20.svg"));
+  bool rack = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    rack = rack || entry.path().filename().string().rfind("cw_rack L", 0) == 0;
+  EXPECT_TRUE(rack);
+  ASSERT_EQ(cli("export " + sample() + " -f svg -o " + dir + "/given.svg").status, 0);
+  std::ifstream given(dir + "/given.svg");
+  std::stringstream text;
+  text << given.rdbuf();
+  EXPECT_EQ(text.str(), cli("export " + sample() + " -f svg -o -").out);
+}
+
+TEST(CliExport, RefusalsGoToStandardErrorWithStatusOne) {
+  const std::string dir = freshDir("cli_export_refusals");
+  std::ofstream(dir + "/planetary.cw")
+      << R"({"objects": {"1": {"id": 1, "type": "planetary"}}, "rootId": 1})";
+  std::ofstream(dir + "/broken.cw") << "{ not a document";
+  const struct {
+    std::string args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"export " + sample() + " -f svg --object 99", 1, "Select an object first.\n"},
+      {"export " + dir + "/planetary.cw -f dxf", 1, "Nothing to export.\n"},
+      {"export " + dir + "/broken.cw -f svg", 1,
+       "This file could not be read as a Cogwright 3 or Cogwright 2 document."},
+      {"export " + dir + "/missing.cw -f svg", 1, "cannot read"},
+      {"export " + sample() + " -f png", 2, "unknown format png"},
+      {"export " + sample(), 2, "no format"},
+      {"export " + sample() + " -f svg --units furlongs", 2, "--units"},
+      {"export " + sample() + " -f svg --tolerance lots", 2, "--tolerance"},
+      {"format", 2, "Usage"},
+  };
+  for (const auto& c : cases) {
+    const CliResult r = cli(c.args, dir);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+  }
+  EXPECT_EQ(cli("export " + sample() + " -f svg --object 99").err, "Select an object first.\n");
+  // No file was written.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.exists();
+  EXPECT_EQ(files, 2);
+}
+
+TEST(CliFormat, WritesTheCanonicalTextWhateverTheInputLooksLike) {
+  const CliResult once = cli("format " + sample());
+  ASSERT_EQ(once.status, 0) << once.err;
+  EXPECT_EQ(once.out.rfind("{\n \"version\": 1,\n \"settings\": {\n", 0), 0u);
+  EXPECT_EQ(once.out.back(), '}');
+  const auto original = nlohmann::json::parse(std::ifstream(sample()));
+  const auto formatted = nlohmann::json::parse(once.out);
+  EXPECT_EQ(formatted["objects"]["2"]["name"], original["objects"]["2"]["name"]);
+  EXPECT_EQ(formatted["objects"]["1"]["shift"], original["objects"]["1"]["shift"]);
+
+  // The same document compact, behind a byte order mark and blank lines, formats the same.
+  const std::string dir = freshDir("cli_format");
+  std::ofstream(dir + "/compact.json") << "\xEF\xBB\xBF\n\n" << formatted.dump() << "\n\n";
+  const CliResult again = cli("format compact.json", dir);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, once.out);
+  const CliResult piped = cli("format - < compact.json", dir);
+  EXPECT_EQ(piped.out, once.out);
+}
+
+TEST(CliHelp, ListsTheExportAndFormatCommands) {
+  const CliResult help = cli("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* piece : {"export FILE -f svg|dxf", "--object ID", "-o PATH", "--units",
+                            "--tolerance MM", "--no-marks", "--no-labels", "--no-guides",
+                            "format FILE"})
+    EXPECT_NE(help.out.find(piece), std::string::npos) << piece;
+}
+
+}  // namespace
