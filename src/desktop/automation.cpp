@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSocketNotifier>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +60,8 @@ json stateJson(DesktopApp& app) {
   StageWidget& stage = app.stage();
   out["stage"] = rectJson(stage, stage.rect());
   const StageView& view = app.stageBinding().view();
+  out["pxPerMm"] = 1 / view.pxPerUnit();
+  out["playing"] = !store.isStopped();
   json objects = json::array();
   for (int id : store.kin().order) {
     const ObjectState* state = store.kin().find(id);
@@ -66,6 +70,22 @@ json stateJson(DesktopApp& app) {
     const Point c = view.worldToClient({state->x, state->y});
     const QPointF centre(c.x, c.y);
     json o = {{"id", id}, {"centre", pointJson(stage, centre)}};
+    // The teeth of the outline the stage draws: one tip land per tooth.
+    const ObjectGeometry& g = geometry->second;
+    const Outline* outline = g.gear ? static_cast<const Outline*>(g.gear.get())
+                                    : static_cast<const Outline*>(g.ring.get());
+    if (outline) {
+      int tips = 0;
+      for (size_t i = 0; i < outline->types.size(); ++i)
+        if (outline->types[i] == SegmentKind::Tip &&
+            (i == 0 || outline->types[i - 1] != SegmentKind::Tip))
+          ++tips;
+      // A tip land split by the outline's start is one tooth.
+      if (tips > 1 && outline->types.front() == SegmentKind::Tip &&
+          outline->types.back() == SegmentKind::Tip)
+        --tips;
+      o["teeth"] = tips;
+    }
     const double outer = std::max(geometry->second.ra, 1.0) / view.pxPerUnit();
     if (std::optional<QPointF> body = bodyPixel(app, id, centre, std::min(outer, 4000.0)))
       o["body"] = pointJson(stage, *body);
@@ -91,6 +111,24 @@ json stateJson(DesktopApp& app) {
     }
   }
   out["lines"] = lines;
+  // The panel's inputs and drop-downs by their row labels.
+  json controls = json::array();
+  for (const PanelSection& section : app.panel().sections()) {
+    if (section.hidden) continue;
+    for (const auto& row : section.rows) {
+      QWidget* widget = app.panelView().rowWidget(*row);
+      if (!widget || !widget->isVisible() || row->label.empty()) continue;
+      QWidget* control = widget->findChild<QLineEdit*>();
+      if (!control) control = widget->findChild<QComboBox*>();
+      if (!control || !control->isVisible()) continue;
+      json c = {{"label", row->label}, {"rect", rectJson(*control, control->rect())}};
+      if (auto* edit = qobject_cast<QLineEdit*>(control)) c["text"] = edit->text().toStdString();
+      if (auto* combo = qobject_cast<QComboBox*>(control))
+        c["text"] = combo->currentText().toStdString();
+      controls.push_back(c);
+    }
+  }
+  out["controls"] = controls;
   return out;
 }
 

@@ -53,6 +53,8 @@ class DesktopApp {
   void syncScene();
   void sceneFrame();
   bool keyPressed(QKeyEvent* event);
+  // A new object outside the view: the stage glides out to show it.
+  void showNewObject();
 
   Platform platform_;
   // Declared before the application: the store calls the panel until the store is gone.
@@ -65,6 +67,7 @@ class DesktopApp {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<FrameLoop> loop_;
   PanelView* panelView_ = nullptr;  // owned by the window's panel column
+  int lastNextId_ = 0;              // the document's next id at the last change
 };
 
 }  // namespace cw::desktop

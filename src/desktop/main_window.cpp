@@ -25,6 +25,9 @@ MainWindow::MainWindow() {
   panelArea_->setWidgetResizable(true);
   panelArea_->setFrameShape(QFrame::NoFrame);
   panelArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The scrollbar keeps its place whether the panel is long or short, so the rows never
+  // shift sideways when a selection adds or removes sections, and never run under it.
+  panelArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Hidden until ready, but keeping its place so the stage has its final size at start.
   QSizePolicy policy = panelArea_->sizePolicy();
   policy.setRetainSizeWhenHidden(true);

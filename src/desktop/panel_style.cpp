@@ -25,11 +25,17 @@ QString panelStyleSheet(Theme theme) {
   sheet += QString("#panelContent { background: %1; color: %2; }").arg(v("--bg"), v("--fg"));
   sheet += QString("#panelContent QLabel { color: %1; }").arg(v("--fg"));
   sheet += "#panelContent QLabel[role=\"heading\"] { font-weight: bold; }";
-  sheet += QString("#panelContent QLabel[role=\"warn\"] { color: %1; }").arg(v("--warn"));
+  sheet += "#panelContent QLabel[role=\"subheading\"] { font-weight: bold; margin-top: 4px; }";
+  sheet += QString("#panelContent QLabel[role=\"note\"] { font-size: 11px; color: %1; }")
+               .arg(v("--list"));
+  sheet += QString("#panelContent QLabel[role=\"warn\"] { font-size: 11px; color: %1; }")
+               .arg(v("--warn"));
   sheet += QString(
                "#panelContent QPushButton, #panelContent QToolButton { background: %1; color: %2;"
                " border: none; border-radius: 3px; padding: 3px 7px; }")
                .arg(v("--ctrl"), v("--ctrl-fg"));
+  // Six 40 px type icons share the panel's width.
+  sheet += "#panelContent QToolButton { padding: 2px 3px; }";
   sheet += QString(
                "#panelContent QPushButton:hover, #panelContent QToolButton:hover"
                " { background: %1; color: %2; }")
@@ -46,8 +52,11 @@ QString panelStyleSheet(Theme theme) {
                "#panelContent QLineEdit { background: %1; color: %2; border: 1px solid %1;"
                " border-radius: 3px; padding: 2px 4px; }")
                .arg(v("--ctrl"), v("--ctrl-fg"));
-  sheet += QString("#panelContent QLineEdit[error=\"true\"] { border: 2px solid %1; }").arg(v("--warn"));
-  sheet += "#panelContent QLineEdit:read-only { color: rgba(160,160,160,230); }";
+  sheet += QString("#panelContent QLineEdit[error=\"true\"] { border: 1px solid %1; }").arg(v("--warn"));
+  sheet += QString(
+               "#panelContent QComboBox { background: %1; color: %2; border: none;"
+               " border-radius: 3px; padding: 2px 4px; }")
+               .arg(v("--ctrl"), v("--ctrl-fg"));
   sheet += QString("QToolTip { background: %1; color: %2; border: 1px solid %2; }")
                .arg(v("--bg"), v("--fg"));
   return sheet;

@@ -1,6 +1,8 @@
 // Builds and refreshes the side panel's widgets from the core panel's rows.
 #include "desktop/panel_view.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +18,7 @@ namespace cw::desktop {
 
 namespace {
 
-constexpr int kLabelWidth = 120;
+constexpr int kLabelWidth = 128;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -147,9 +149,12 @@ QWidget* PanelView::buildRow(PanelRow& row) {
     case RowKind::Note: {
       auto* label = new QLabel;
       label->setWordWrap(true);
-      setRole(label, row.kind == RowKind::Heading ? "heading" : row.textClass);
-      bind([label, &row] {
-        label->setText(qs(row.label));
+      const bool heading = row.kind == RowKind::Heading;
+      const bool warning = row.textClass == "warn";
+      setRole(label, heading ? (row.textClass == "small" ? "subheading" : "heading")
+                             : (warning ? "warn" : row.textClass.empty() ? "note" : row.textClass));
+      bind([label, &row, warning] {
+        label->setText(warning ? QStringLiteral("\u26A0 ") + qs(row.label) : qs(row.label));
         // An empty note takes no space.
         if (row.kind == RowKind::Note) label->setVisible(!row.hidden && !row.label.empty());
       });
@@ -244,8 +249,42 @@ QWidget* PanelView::buildControls(PanelRow& row) {
     }
     layout->addWidget(group);
   }
+  if (row.select) {
+    std::shared_ptr<bool> alive = alive_;
+    auto* combo = new QComboBox(widget);
+    combo->setFocusPolicy(Qt::NoFocus);
+    for (const SelectOption& option : row.select->options) combo->addItem(qs(option.text));
+    connect(combo, &QComboBox::activated, combo, [alive, &row](int index) {
+      commitTypedValue();
+      if (*alive && row.select && index >= 0) chooseSelect(*row.select, static_cast<size_t>(index));
+    });
+    layout->addWidget(combo, 1);
+    bind([combo, &row] {
+      const QSignalBlocker blocker(combo);
+      combo->setCurrentIndex(selectedIndex(*row.select));
+    });
+  }
+  if (row.check) {
+    std::shared_ptr<bool> alive = alive_;
+    auto* box = new QCheckBox(widget);
+    box->setFocusPolicy(Qt::NoFocus);
+    connect(box, &QCheckBox::clicked, box, [alive, &row](bool on) {
+      commitTypedValue();
+      if (*alive && row.check && row.check->set) row.check->set(on);
+    });
+    layout->addWidget(box);
+    bind([box, &row] {
+      const QSignalBlocker blocker(box);
+      box->setChecked(row.check->get && row.check->get());
+    });
+  }
+  if (row.textRow) {
+    auto* input = new TextRowInput(*row.textRow, alive_, widget);
+    layout->addWidget(input, 1);
+    bind([input] { input->refresh(); });
+  }
   addButtons(row, &PanelRow::buttons, widget, layout);
-  if (row.fields.empty()) layout->addStretch(1);
+  if (row.fields.empty() && !row.select && !row.textRow) layout->addStretch(1);
   bind([text, &row] {
     text->setText(qs(row.text));
     text->setVisible(!row.text.empty());
@@ -254,8 +293,15 @@ QWidget* PanelView::buildControls(PanelRow& row) {
 }
 
 QWidget* PanelView::buildTypeBar(PanelRow& row) {
+  // The label stands above the six icons: beside them the row would be wider than the panel.
   auto* widget = new QWidget;
-  QHBoxLayout* layout = rowLayout(widget);
+  auto* column = new QVBoxLayout(widget);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(3);
+  if (!row.label.empty()) column->addWidget(new QLabel(qs(row.label), widget));
+  auto* icons = new QWidget(widget);
+  column->addWidget(icons);
+  QHBoxLayout* layout = rowLayout(icons);
   layout->setSpacing(2);
   std::shared_ptr<bool> alive = alive_;
   const QColor colour = themeQColor(theme_, "--ctrl-fg");
@@ -263,7 +309,7 @@ QWidget* PanelView::buildTypeBar(PanelRow& row) {
   faded.setAlphaF(0.35f);
   for (size_t i = 0; i < std::size(kObjectTypes); ++i) {
     const ObjectType type = kObjectTypes[i];
-    auto* b = new QToolButton(widget);
+    auto* b = new QToolButton(icons);
     b->setObjectName(QString("type-%1").arg(static_cast<int>(type)));
     b->setIcon(typeIcon(type, colour, faded));
     b->setIconSize(QSize(40, 32));
@@ -302,6 +348,12 @@ QPushButton* PanelView::button(const QString& text) const {
 QToolButton* PanelView::typeButton(ObjectType type) const {
   if (!body_) return nullptr;
   return body_->findChild<QToolButton*>(QString("type-%1").arg(static_cast<int>(type)));
+}
+
+QWidget* PanelView::rowWidget(const PanelRow& row) const {
+  for (const auto& [r, widget] : rows_)
+    if (r == &row) return widget;
+  return nullptr;
 }
 
 ValueFieldWidget* PanelView::field(const PanelRow& row, size_t index) const {

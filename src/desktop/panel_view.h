@@ -37,6 +37,8 @@ class PanelView : public QWidget {
   ObjectListWidget* objectList() const { return objectList_; }
   QToolButton* typeButton(ObjectType type) const;
   ValueFieldWidget* field(const PanelRow& row, size_t index = 0) const;
+  // The widget drawing a row, or null.
+  QWidget* rowWidget(const PanelRow& row) const;
 
  private:
   void rebuild();

@@ -2,6 +2,7 @@
 #include "desktop/panel_widgets.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -77,7 +78,8 @@ void TitleWidget::paintEvent(QPaintEvent*) {
     const ScreenTextImage& image = images_[i];
     QPen pen(palette().color(QPalette::WindowText), image.lineWidth);
     pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(2);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.save();
@@ -167,6 +169,43 @@ bool ObjectListWidget::event(QEvent* event) {
     return true;
   }
   return QWidget::event(event);
+}
+
+TextRowInput::TextRowInput(TextRow& row, std::shared_ptr<bool> alive, QWidget* parent)
+    : QLineEdit(parent), row_(row), alive_(std::move(alive)) {
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (*alive_) row_.editText(text.toStdString());
+  });
+  refresh();
+}
+
+void TextRowInput::refresh() {
+  if (!*alive_ || hasFocus()) return;
+  const QString text = qs(row_.text());
+  if (this->text() != text) setText(text);
+}
+
+void TextRowInput::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (*alive_) row_.focusIn();
+}
+
+void TextRowInput::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // Writing the name may rebuild the panel and with it this input: keep it alive till then.
+  std::shared_ptr<bool> alive = alive_;
+  if (*alive) row_.focusOut();
+  if (*alive) refresh();
+}
+
+void TextRowInput::keyPressEvent(QKeyEvent* event) {
+  if (*alive_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    row_.pressEnter();
+    if (*alive_ && row_.takeLeaveRequest()) clearFocus();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 ScrollFade::ScrollFade(bool top, QWidget* parent) : QWidget(parent), top_(top) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/model/enums.h"
@@ -69,6 +71,24 @@ class ScrollFade : public QWidget {
   bool top_;
   QColor colour_;
   double opacity_ = 0;
+};
+
+// A text row's input: forwards focus, typing and Enter to the core's TextRow, which decides
+// when the document is written; `alive` is cleared when the panel's widgets are replaced.
+class TextRowInput : public QLineEdit {
+ public:
+  TextRowInput(TextRow& row, std::shared_ptr<bool> alive, QWidget* parent = nullptr);
+  // Mirrors the row's text unless the input is being typed into.
+  void refresh();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  TextRow& row_;
+  std::shared_ptr<bool> alive_;
 };
 
 // A 40 × 32 px line drawing of an object type, in `colour`.

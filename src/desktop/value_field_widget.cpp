@@ -146,7 +146,7 @@ ValueFieldWidget::ValueFieldWidget(ValueField& field, std::function<double()> no
   };
   addButtons(o.lead, true);
   input_ = new ValueInput(*this);
-  input_->setMinimumWidth(60);
+  input_->setMinimumWidth(48);
   layout->addWidget(input_, 1);
   connect(input_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (field_) field_->editText(text.toStdString());
@@ -173,6 +173,14 @@ void ValueFieldWidget::refresh() {
   if (!field_->focused() && input_->text().toStdString() != field_->text())
     input_->setText(qs(field_->text()));
   input_->setReadOnly(field_->options().readOnly);
+  // A read-only input fades as a whole, its frame with its text.
+  if (field_->inputOpacity() < 1 && !input_->graphicsEffect()) {
+    auto* effect = new QGraphicsOpacityEffect(input_);
+    effect->setOpacity(field_->inputOpacity());
+    input_->setGraphicsEffect(effect);
+  } else if (field_->inputOpacity() >= 1 && input_->graphicsEffect()) {
+    input_->setGraphicsEffect(nullptr);
+  }
   setEnabled(!field_->isDisabled());
   // A disabled field fades as a whole, so its row reads as out of use.
   const double opacity = field_->rowOpacity();
@@ -215,8 +223,14 @@ void ValueFieldWidget::afterInput() {
 void ValueFieldWidget::shake() {
   const double offset = field_ ? field_->shakeOffset(nowMs_()) : 0;
   const bool over = !field_ || nowMs_() - shakeStartMs_ >= kShakeMs;
-  input_->setTextMargins(over ? 3 : static_cast<int>(std::lround(3 + offset)), 0, 0, 0);
-  if (over) shakeTimer_->stop();
+  // The input itself moves; the layout puts it back in place when the shake is over.
+  if (!shakeBase_) shakeBase_ = input_->pos();
+  input_->move(*shakeBase_ + QPoint(over ? 0 : static_cast<int>(std::lround(offset)), 0));
+  if (over) {
+    shakeTimer_->stop();
+    shakeBase_.reset();
+    if (layout()) layout()->invalidate();
+  }
 }
 
 }  // namespace cw::desktop

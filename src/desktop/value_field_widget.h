@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "core/editor/value_field.h"
 
@@ -81,6 +82,7 @@ class ValueFieldWidget : public QWidget {
   Stepper* up_ = nullptr;
   QTimer* shakeTimer_ = nullptr;
   double shakeStartMs_ = 0;
+  std::optional<QPoint> shakeBase_;  // where the layout put the input before it shook
   bool draggingCursor_ = false;
 };
 

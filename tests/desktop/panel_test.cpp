@@ -1,6 +1,9 @@
 // The side panel's widgets in the running application: buttons, the object list, value
 // fields with their keys and steppers, the type bar, the visibility radio group, the scroll
 // fades and the title.
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -194,6 +197,11 @@ TEST_F(PanelTest, TheTypeBarMarksTheTypeRefusesWithAReasonAndChangesTheType) {
   EXPECT_TRUE(view().typeButton(ObjectType::Internal)->isChecked());
   EXPECT_FALSE(view().typeButton(ObjectType::Gear)->isChecked());
 
+  // Types that cannot be drawn yet are not offered.
+  QToolButton* chain = view().typeButton(ObjectType::Chain);
+  EXPECT_FALSE(chain->isEnabled());
+  EXPECT_EQ(chain->toolTip(), "Chain Wheel Set: not available yet");
+
   // With nothing selected there is no type bar.
   store().select(std::nullopt);
   EXPECT_FALSE(view().typeButton(ObjectType::Gear)->isVisibleTo(&view()));
@@ -223,6 +231,78 @@ TEST_F(PanelTest, TheScrollFadesFollowTheScrollPosition) {
   bar->setValue(bar->maximum());
   EXPECT_DOUBLE_EQ(w.fade(true).opacity(), 1);
   EXPECT_DOUBLE_EQ(w.fade(false).opacity(), 0);
+}
+
+TEST_F(PanelTest, TheHoleTypeDropDownAndTheNameRowWriteTheDocument) {
+  const PanelRow* typeRow = app->panel().findRow(SectionId::Holes, "Type:");
+  ASSERT_NE(typeRow, nullptr);
+  auto* combo = view().rowWidget(*typeRow)->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "Round");
+  EXPECT_EQ(combo->count(), 8);
+  combo->activated(4);  // as a choice from the list does
+  EXPECT_EQ(store().doc().objects.at(1).gear().hole.type, HoleType::Keyway);
+  // The rows were rebuilt for the keyway, the new drop-down showing it.
+  const PanelRow* rebuilt = app->panel().findRow(SectionId::Holes, "Type:");
+  EXPECT_EQ(view().rowWidget(*rebuilt)->findChild<QComboBox*>()->currentText(),
+            "Keyway (DIN 6885)");
+
+  const PanelRow* nameRow = app->panel().findRow(SectionId::Properties, "Name (optional):");
+  auto* name = view().rowWidget(*nameRow)->findChild<QLineEdit*>();
+  ASSERT_NE(name, nullptr);
+  name->setFocus();
+  QTest::keyClicks(name, "Input");
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(store().doc().objects.at(1).name, "Input");
+  EXPECT_FALSE(name->hasFocus());
+}
+
+TEST_F(PanelTest, RowsFitBesideTheScrollbarAndStayPutWhenTheSelectionChanges) {
+  MainWindow& w = app->window();
+  for (int i = 0; i < 12; ++i) store().addChild(ObjectType::Gear);
+  store().select(1);
+  spin(50);
+  const QWidget* viewport = w.panelArea().viewport();
+  // Every button of the panel ends inside the viewport, left of the scrollbar.
+  for (QPushButton* b : view().findChildren<QPushButton*>()) {
+    if (!b->isVisibleTo(&view())) continue;
+    const QPoint right = b->mapTo(viewport, QPoint(b->width() - 1, 0));
+    EXPECT_LT(right.x(), viewport->width()) << b->text().toStdString();
+  }
+  const QPoint before = view().button("Start/Stop")->mapTo(&w, QPoint());
+  store().select(std::nullopt);
+  spin(50);
+  EXPECT_EQ(view().button("Start/Stop")->mapTo(&w, QPoint()), before);
+}
+
+TEST_F(PanelTest, ReadOnlyInputsFadeAndAnErrorShakesTheInput) {
+  ValueFieldOptions options;
+  options.label = "Load:";
+  options.get = [] { return 3.0; };
+  options.set = [](double, ValueFlags) {};
+  options.readOnly = true;
+  ValueField readOnly(options);
+  ValueFieldWidget fixed(readOnly, [] { return 0.0; }, false);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fixed.input().graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_DOUBLE_EQ(effect->opacity(), 0.55);
+
+  ValueFieldWidget& speed = speedField();
+  EXPECT_EQ(speed.input().graphicsEffect(), nullptr);
+  EXPECT_TRUE(view().styleSheet().contains("QLineEdit[error=\"true\"] { border: 1px solid"));
+  const int x = speed.input().x();
+  focus(speed);
+  QTest::keyClicks(&speed.input(), "fast");
+  QTest::keyClick(&speed.input(), Qt::Key_Return);
+  // The input itself shakes, then returns to its place.
+  bool moved = false;
+  for (int i = 0; i < 20 && !moved; ++i) {
+    spin(10);
+    moved = speed.input().x() != x;
+  }
+  EXPECT_TRUE(moved);
+  spin(400);
+  EXPECT_EQ(speed.input().x(), x);
 }
 
 TEST(TitleWidgetTest, TheTitleWrapsBetweenItsWordsOnly) {

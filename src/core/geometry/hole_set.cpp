@@ -31,8 +31,9 @@ HoleSet holeSet(const HoleParams& hole, const ScrewParams& screws, const HoleLim
   HoleSet set;
   HoleShape shape = holeShape(hole);
   if (!shape.loops.empty()) {
-    // A wheel too small to leave any room (rMax ≤ 0) keeps no hole either.
-    if (shape.extent <= limits.rMax) {
+    // A wheel too small to leave any room (rMax ≤ 0) keeps no hole either, and loops that
+    // overlap cannot be cut at all.
+    if (shape.extent <= limits.rMax && !shape.overlapping) {
       set.loops = std::move(shape.loops);
       set.centre = shape.extent;
       set.key = shape.key;

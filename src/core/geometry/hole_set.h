@@ -92,6 +92,9 @@ struct HoleShape {
   double extent = 0;
   std::optional<KeySpec> key;  // keyways
   std::optional<NutSpec> nut;  // nut traps
+  // Loops that overlap one another (nut-trap pockets meeting each other or the bore): filled
+  // even-odd the overlap would turn back into material, so such a hole cannot be cut.
+  bool overlapping = false;
 };
 
 HoleShape holeShape(const HoleParams& hole);
@@ -123,6 +126,11 @@ std::string holeSetCacheKey(const HoleParams& hole, const ScrewParams& screws,
                             const HoleLimits& limits);
 std::shared_ptr<const HoleSet> cachedHoleSet(GeometryCache& cache, const HoleParams& hole,
                                              const ScrewParams& screws, const HoleLimits& limits);
+
+// Whether two convex polygons (corners in order) share more than a boundary.
+bool convexPolygonsOverlap(const std::vector<Point>& a, const std::vector<Point>& b);
+// Whether a convex polygon reaches into the circle of `radius` about the origin.
+bool convexPolygonMeetsCircle(const std::vector<Point>& polygon, double radius);
 
 // Hubs of chain wheels.
 struct HubParams {

@@ -2,6 +2,8 @@
 // nut-trap pockets, with the DIN 6885 key and ISO 4032 nut tables.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "core/geometry/hole_set.h"
 
@@ -58,14 +60,18 @@ Loop polygonLoop(const std::vector<Point>& corners) {
   return loop;
 }
 
-// A regular polygon of `n` corners on the circumradius, the first at `first`.
-Loop regularPolygon(int n, double circumradius, double first, Point centre = {}) {
+std::vector<Point> regularCorners(int n, double circumradius, double first, Point centre = {}) {
   std::vector<Point> corners;
   for (int k = 0; k < n; ++k) {
     const double a = first + 2 * kPi * k / n;
     corners.push_back(centre + Point{std::cos(a), std::sin(a)} * circumradius);
   }
-  return polygonLoop(corners);
+  return corners;
+}
+
+// A regular polygon of `n` corners on the circumradius, the first at `first`.
+Loop regularPolygon(int n, double circumradius, double first, Point centre = {}) {
+  return polygonLoop(regularCorners(n, circumradius, first, centre));
 }
 
 Loop dFlatLoop(double R, double flat) {
@@ -117,10 +123,17 @@ HoleShape nutTrapShape(const HoleParams& hole, double angle) {
   if (bcd > 0) {
     const double bore = hole.bore.value_or(0);
     if (bore > 0) shape.loops.push_back(circleLoop(bore / 2));
+    std::vector<std::vector<Point>> pockets;
     for (int k = 0; k < n; ++k) {
       const double phi = angle + 2 * kPi * k / n;
       const Point centre = Point{std::cos(phi), std::sin(phi)} * (bcd / 2);
-      shape.loops.push_back(regularPolygon(6, c, phi, centre));
+      pockets.push_back(regularCorners(6, c, phi, centre));
+      shape.loops.push_back(polygonLoop(pockets.back()));
+    }
+    for (size_t i = 0; i < pockets.size() && !shape.overlapping; ++i) {
+      shape.overlapping = bore > 0 && convexPolygonMeetsCircle(pockets[i], bore / 2);
+      for (size_t j = i + 1; j < pockets.size() && !shape.overlapping; ++j)
+        shape.overlapping = convexPolygonsOverlap(pockets[i], pockets[j]);
     }
     shape.extent = std::max(std::max(0.0, bore / 2), bcd / 2 + c);
   } else {
@@ -130,7 +143,58 @@ HoleShape nutTrapShape(const HoleParams& hole, double angle) {
   return shape;
 }
 
+// Overlaps smaller than this are taken for touching.
+constexpr double kOverlapTolerance = 1e-9;
+
+// The projections of the corners onto an axis, as their least and largest value.
+std::pair<double, double> projection(const std::vector<Point>& corners, Point axis) {
+  double lo = dot(corners[0], axis), hi = lo;
+  for (const Point& p : corners) {
+    lo = std::min(lo, dot(p, axis));
+    hi = std::max(hi, dot(p, axis));
+  }
+  return {lo, hi};
+}
+
+// True when some edge normal of `a` separates the two polygons.
+bool separatedByEdgeOf(const std::vector<Point>& a, const std::vector<Point>& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    const Point edge = a[(i + 1) % a.size()] - a[i];
+    const double length = norm(edge);
+    if (length <= 0) continue;
+    const Point axis{-edge.y / length, edge.x / length};
+    const auto [aLo, aHi] = projection(a, axis);
+    const auto [bLo, bHi] = projection(b, axis);
+    if (aHi <= bLo + kOverlapTolerance || bHi <= aLo + kOverlapTolerance) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool convexPolygonsOverlap(const std::vector<Point>& a, const std::vector<Point>& b) {
+  if (a.size() < 3 || b.size() < 3) return false;
+  return !separatedByEdgeOf(a, b) && !separatedByEdgeOf(b, a);
+}
+
+bool convexPolygonMeetsCircle(const std::vector<Point>& polygon, double radius) {
+  if (polygon.size() < 3 || !(radius > 0)) return false;
+  // The origin inside the polygon: every edge has it on the same side.
+  bool inside = true;
+  double nearest = std::numeric_limits<double>::infinity();
+  double side = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const Point p = polygon[i];
+    const Point q = polygon[(i + 1) % polygon.size()];
+    const Point edge = q - p;
+    const double cross = edge.x * (-p.y) - edge.y * (-p.x);
+    if (side == 0) side = cross;
+    if (cross * side < 0) inside = false;
+    const double t = std::clamp(-dot(p, edge) / std::max(dot(edge, edge), 1e-300), 0.0, 1.0);
+    nearest = std::min(nearest, norm(p + edge * t));
+  }
+  return inside || nearest < radius - kOverlapTolerance;
+}
 
 HoleShape holeShape(const HoleParams& hole) {
   HoleShape shape;

@@ -15,6 +15,7 @@ void pressButton(const PanelButton& button) {
 void PanelRow::update() {
   if (refresh) refresh(*this);
   for (const auto& f : fields) f->update();
+  if (textRow) textRow->update();
 }
 
 ScrollFades scrollFades(double scrolledFromTop, double leftBelow) {
@@ -52,6 +53,7 @@ Panel::Panel(Store& store, PanelHooks hooks) : store_(store), hooks_(std::move(h
     sections_.push_back(std::move(section));
   }
   section(SectionId::Connection).heading = "Connection properties";
+  section(SectionId::Holes).heading = "Holes & shaft joints";
   section(SectionId::Document).heading = "Document";
   buildFixed();
   store_.hooks().panel.push_back([this](SyncCause) { render(false); });
@@ -160,12 +162,18 @@ void Panel::rebuild() {
   const TrainObject* selected = doc.selectedId ? doc.find(*doc.selectedId) : nullptr;
   if (!selected) return;
   const int id = selected->id;
+  const std::string type(typeName(selected->type()));
+  section(SectionId::Properties).heading = type + " properties";
+  section(SectionId::Properties3d).heading = type + " 3D properties";
   if (mode3d_) {
+    buildProperties3d(id);
     if (hooks_.properties3d) hooks_.properties3d(section(SectionId::Properties3d), id);
     return;
   }
   buildConnection(id);
+  buildProperties(id);
   if (hooks_.properties) hooks_.properties(section(SectionId::Properties), id);
+  buildHoles(id);
   if (hooks_.holes) hooks_.holes(section(SectionId::Holes), id);
 }
 
@@ -175,6 +183,8 @@ void Panel::update() {
   const bool selected = doc.selectedId && doc.find(*doc.selectedId);
   for (SectionId id : {SectionId::Connection, SectionId::Properties, SectionId::Holes})
     section(id).hidden = !selected || mode3d_;
+  // A type without hole editors (the rack) has no holes section at all.
+  if (section(SectionId::Holes).rows.empty()) section(SectionId::Holes).hidden = true;
   section(SectionId::Properties3d).hidden = !selected || !mode3d_;
   visibilityRow_->hidden = mode3d_;
   typeBar_->hidden = !selected || mode3d_;
@@ -192,6 +202,7 @@ void Panel::clickLine(int id) {
 
 EditResult Panel::clickType(ObjectType type) {
   EditResult result;
+  if (!typeAvailable(type)) return {false, std::string(typeName(type)) + ": not available yet"};
   guarded([&] { result = store_.changeType(type); });
   return result;
 }

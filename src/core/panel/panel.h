@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/app/store.h"
+#include "core/model/mesh_groups.h"
 #include "core/panel/panel_rows.h"
+#include "core/panel/property_rules.h"
 
 namespace cw {
 
@@ -28,6 +30,41 @@ struct PanelHooks {
   // After every update: the info box, the scroll fades, the Undo and Redo buttons.
   std::vector<std::function<void()>> updated;
 };
+
+// Where a hole editor reads and writes its record: `pick` finds it in an object (null when the
+// object has none); it is called on a const object to read and on a mutable one to write.
+struct HoleSlot {
+  std::function<const Hole*(const TrainObject&)> read;
+  std::function<Hole*(TrainObject&)> write;
+};
+template <typename Pick>
+HoleSlot holeSlot(Pick pick) {
+  return {[pick](const TrainObject& o) { return pick(o); }, [pick](TrainObject& o) { return pick(o); }};
+}
+
+// Where a screw editor reads and writes its bolt circle, where a new circle would fit, and
+// whether the geometry left the holes out.
+struct ScrewSlot {
+  std::function<const ScrewCircle*(const TrainObject&)> read;
+  std::function<ScrewCircle*(TrainObject&)> write;
+  std::function<ScrewSuggestion()> suggestion;
+  std::function<bool()> dropped;
+};
+template <typename Pick>
+ScrewSlot screwSlot(Pick pick, std::function<ScrewSuggestion()> suggestion,
+                    std::function<bool()> dropped) {
+  return {[pick](const TrainObject& o) { return pick(o); }, [pick](TrainObject& o) { return pick(o); },
+          std::move(suggestion), std::move(dropped)};
+}
+
+// Whether the type bar offers a type: the types whose objects can be built and drawn.
+bool typeAvailable(ObjectType type);
+
+// The edit key of an object's field: "f:" + id + ":" + field.
+std::string objectEditKey(int id, const std::string& field);
+
+// "Helical teeth (β = 20 deg): …" for an object whose teeth are not spur; empty otherwise.
+std::string helixNote(const TrainObject& object, const UnitContext& context);
 
 class Panel {
  public:
@@ -102,6 +139,28 @@ class Panel {
   void buildDriverRows(int id);
   void buildChildRows(int id);
   void addAngleField(SectionId section, int id, const std::string& label, const std::string& title);
+
+  // panel_properties.cpp
+  void editObject(int id, const std::string& field, const std::function<void(TrainObject&)>& change);
+  PanelRow& addLengthRow(SectionId s, const std::string& label, ValueFieldOptions options);
+  void buildProperties(int id);
+  void addNameRow(int id);
+  void addTeethRow(int id);
+  void addModuleRow(SectionId s, int id);
+  void addPressureAngleRow(SectionId s, int id);
+  void addPitchDiameterRow(int id);
+  void addGearRows(int id);
+  void addRackRows(int id);
+  void addHelixNote(SectionId s, int id);
+
+  // panel_holes.cpp
+  void buildHoles(int id);
+  void addHoleEditor(SectionId s, int id, const std::string& title, const HoleSlot& slot);
+  void addScrewEditor(SectionId s, int id, const std::string& title, const ScrewSlot& slot);
+
+  // panel_3d.cpp
+  void buildProperties3d(int id);
+  void editHelix(int id, const std::string& field, const HelixChanges& changes);
 
   // panel_document.cpp
   void buildTitle();

@@ -15,10 +15,6 @@ namespace {
 
 constexpr double kHalfDegree = std::numbers::pi / 360;
 
-std::string fieldKey(int id, const std::string& field) {
-  return "f:" + std::to_string(id) + ":" + field;
-}
-
 }  // namespace
 
 void Panel::buildConnection(int id) {
@@ -38,7 +34,7 @@ void Panel::addAngleField(SectionId s, int id, const std::string& label, const s
     return obj ? obj->angle : std::nan("");
   };
   o.set = [this, id](double v, ValueFlags) {
-    store_.edit(fieldKey(id, "angle"), [&](Document& d) {
+    store_.edit(objectEditKey(id, "angle"), [&](Document& d) {
       if (TrainObject* obj = d.find(id)) obj->angle = wrapAngle(v);
     });
   };
@@ -63,7 +59,7 @@ void Panel::buildDriverRows(int id) {
       return (isX ? obj->x : obj->y).value_or(0.0);
     };
     o.set = [this, id, isX, axis](double v, ValueFlags) {
-      store_.edit(fieldKey(id, axis), [&](Document& d) {
+      store_.edit(objectEditKey(id, axis), [&](Document& d) {
         if (TrainObject* obj = d.find(id)) (isX ? obj->x : obj->y) = v;
       });
     };
@@ -116,7 +112,7 @@ void Panel::buildChildRows(int id) {
       guarded([&] {
         std::optional<Connection> c = parseKey<Connection>(value);
         if (!c) return;
-        store_.edit(fieldKey(id, "connection"), [&](Document& d) { setConnection(d, id, *c); });
+        store_.edit(objectEditKey(id, "connection"), [&](Document& d) { setConnection(d, id, *c); });
       });
     };
     row.radio = std::move(group);
@@ -131,7 +127,7 @@ void Panel::buildChildRows(int id) {
       return d.find(id) ? effectiveLoadShare(d, id) : std::nan("");
     };
     o.set = [this, id](double v, ValueFlags) {
-      store_.edit(fieldKey(id, "loadShare"), [&](Document& d) {
+      store_.edit(objectEditKey(id, "loadShare"), [&](Document& d) {
         if (TrainObject* t = d.find(id)) t->loadShare = v;
       });
     };
@@ -139,7 +135,7 @@ void Panel::buildChildRows(int id) {
     o.max = fixedBound(1);
     o.drag = DragRange{0, 1, false, 0.01};
     o.buttons = {{"Auto", "Equal split between the branches", guard([this, id] {
-                    store_.edit(fieldKey(id, "loadShare"), [&](Document& d) {
+                    store_.edit(objectEditKey(id, "loadShare"), [&](Document& d) {
                       if (TrainObject* t = d.find(id)) t->loadShare.reset();
                     });
                   })}};
@@ -159,7 +155,7 @@ void Panel::buildChildRows(int id) {
       return t ? t->angle : std::nan("");
     };
     o.set = [this, id](double v, ValueFlags) {
-      store_.edit(fieldKey(id, "angle"), [&](Document& d) {
+      store_.edit(objectEditKey(id, "angle"), [&](Document& d) {
         if (TrainObject* t = d.find(id)) t->angle = v;
       });
     };

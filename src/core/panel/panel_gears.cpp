@@ -31,6 +31,12 @@ std::string objectLineText(const TrainObject& obj, const Kinematics& kin) {
 
 }  // namespace
 
+bool typeAvailable(ObjectType type) {
+  // Planetary sets, chains and belts have no geometry or drawing yet: an object turned into
+  // one would vanish from the stage.
+  return type == ObjectType::Gear || type == ObjectType::Internal || type == ObjectType::Rack;
+}
+
 void Panel::buildGears() {
   {
     PanelRow& row = addRow(SectionId::Gears, RowKind::Controls, "Gears:");
@@ -112,7 +118,10 @@ void Panel::refreshTypeBar(PanelRow& row) {
     button.type = type;
     button.name = std::string(typeName(type));
     button.title = button.name;
-    if (selected) {
+    if (!typeAvailable(type)) {
+      button.enabled = false;
+      button.title = button.name + ": not available yet";
+    } else if (selected) {
       button.selected = selected->type() == type;
       const EditResult check = canChangeType(doc, selected->id, type);
       button.enabled = check.ok;

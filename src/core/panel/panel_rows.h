@@ -49,9 +49,10 @@ struct TypeButton {
 
 enum class RowKind {
   Title,       // `images` drawn side by side, wrapping between them; `text` is their alternative
-  Heading,     // `label` as a heading
-  Note,        // `label` as a line of text, styled by `textClass`
-  Controls,    // `label`, `text`, then `lead`, `fields` or `radio`, then `buttons`
+  Heading,     // `label` as a heading; `textClass` "small" for a heading inside a section
+  Note,        // `label` as a line of text, styled by `textClass` ("warn": a warning note)
+  Controls,    // `label`, `text`, then `lead`, `fields`, `radio`, `select`, `check` or
+               // `textRow`, then `buttons`
   ObjectList,  // `lines`
   TypeBar,     // `types`
 };
@@ -66,6 +67,9 @@ struct PanelRow {
   // Owned here so that a widget can keep a pointer to its field while the row lives.
   std::vector<std::unique_ptr<ValueField>> fields;
   std::optional<RadioGroup> radio;
+  std::optional<SelectRow> select;
+  std::optional<CheckRow> check;
+  std::unique_ptr<TextRow> textRow;
   std::vector<PanelButton> buttons;
   std::vector<ObjectLine> lines;
   std::vector<TypeButton> types;

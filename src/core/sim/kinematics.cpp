@@ -78,10 +78,24 @@ PlanetState planetForms(const PlanetaryForms& set, double phi, int Ns, int Np, d
   return planet;
 }
 
-ChainForms chainForms(const DriveForm& A, int NA, int NB, double psi, const ChainPathAngles& path) {
+int wheelsEngaged(const ChainPath& path, int count, double NA, double chainParam) {
+  if (count <= 0 || !(NA > 0) || !std::isfinite(chainParam)) return 0;
+  const double r = chainParam / (2 * kPi / NA);
+  int seated = 0;
+  for (int i = 0; i < count; ++i) {
+    double l = std::fmod(r + i, count);
+    if (l < 0) l += count;
+    const double bStart = path.WA + path.L;
+    if (l < path.WA || (l >= bStart && l < bStart + path.WB)) ++seated;
+  }
+  return seated;
+}
+
+ChainForms chainForms(const DriveForm& A, double NA, double NB, double psi,
+                      const ChainPathAngles& path) {
   ChainForms out;
   out.A = A;
-  const double ratio = static_cast<double>(NA) / NB;
+  const double ratio = NA / NB;
   out.B = scaled(A, ratio,
                  psi + ratio * (path.phiT - psi) + path.phiT + (path.WA + path.L) * 2 * kPi / NB);
   out.chainParam = scaled(A, -1, psi - path.phiT);
@@ -257,16 +271,38 @@ class Walk {
         finishPlanetary(obj, s, p);
         break;
       default:
-        // Gears, internal gears and, until their wheel geometry exists, chain and belt
-        // sets (which then hang their children on wheel A at the set's centre).
         s.rot = p;
         s.attach.rot = p;
-        if (obj.is(ObjectType::Chain) || obj.is(ObjectType::Belt)) {
-          s.psi = obj.angle;
-          s.A = p;
-        }
+        if (obj.is(ObjectType::Chain) || obj.is(ObjectType::Belt)) finishWheelSet(obj, s, p);
         break;
     }
+  }
+
+  // Wheel A turns with the arriving form; wheel B sits d along the set's angle and carries
+  // the children.
+  void finishWheelSet(const TrainObject& obj, ObjectState& s, const DriveForm& p) {
+    s.psi = obj.angle;
+    s.A = p;
+    const ObjectGeometry* g = sol_.find(obj.id);
+    const ChainPath* path = nullptr;
+    double NA = 0, NB = 0;
+    if (g && g->chain) {
+      path = &g->chain->path;
+      NA = g->chain->NA;
+      NB = g->chain->NB;
+    } else if (g && g->belt) {
+      path = &g->belt->path;
+      NA = g->belt->NA;
+      NB = g->belt->NB;
+    }
+    if (!path) return;
+    const ChainForms forms =
+        chainForms(p, NA, NB, obj.angle, {path->phiT, path->WA, path->WB, path->L});
+    s.B = forms.B;
+    s.chainParam = forms.chainParam;
+    s.bx = s.x + path->d * std::cos(obj.angle);
+    s.by = s.y + path->d * std::sin(obj.angle);
+    s.attach = {s.bx, s.by, forms.B};
   }
 
   void finishPlanetary(const TrainObject& obj, ObjectState& s, const DriveForm& p) {

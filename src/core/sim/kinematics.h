@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/geometry/bezier.h"
+#include "core/geometry/chain_path.h"
 #include "core/geometry/rack_geometry.h"
 #include "core/model/document.h"
 #include "core/sim/drive_form.h"
@@ -114,6 +115,12 @@ struct ChainPathAngles {
 struct ChainForms {
   DriveForm A, B, chainParam;
 };
-ChainForms chainForms(const DriveForm& A, int NA, int NB, double psi, const ChainPathAngles& path);
+// NA, NB need not be whole: a flat belt passes its 2 mm step counts.
+// Rollers seated (or belt teeth engaged) on either wheel when the chain parameter has the
+// value `chainParam`: 0 without links.
+int wheelsEngaged(const ChainPath& path, int count, double NA, double chainParam);
+
+ChainForms chainForms(const DriveForm& A, double NA, double NB, double psi,
+                      const ChainPathAngles& path);
 
 }  // namespace cw

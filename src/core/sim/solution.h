@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/belt_geometry.h"
+#include "core/geometry/chain_geometry.h"
+#include "core/geometry/chain_path.h"
 #include "core/geometry/gear_geometry.h"
 #include "core/geometry/hole_set.h"
 #include "core/geometry/rack_geometry.h"
@@ -16,16 +19,44 @@
 
 namespace cw {
 
-// Records are shared with the geometry cache and never changed once built. Planetary,
-// chain and belt records join as their builders arrive; until then those objects have no
-// geometry and are placed by the walk without wheels.
+// Two sprockets and the chain between them; wheel 0 is the primary, 1 the secondary.
+struct ChainSetGeometry {
+  const ChainSpec* chain = nullptr;
+  std::shared_ptr<const SprocketGeometry> wheels[2];
+  std::shared_ptr<const HoleSet> holes[2];
+  double body = 0;     // toothed body width
+  double chamfer = 0;  // radians
+  HubFit hubs[2];
+  double d = 0;
+  int count = 0;  // links, even
+  ChainPath path;
+  int NA = 0, NB = 0;
+};
+
+// Two pulleys and the belt; a flat belt counts its path in 2 mm steps (NA, NB not whole).
+struct BeltSetGeometry {
+  const BeltSpec* belt = nullptr;
+  bool flat = false;
+  std::shared_ptr<const PulleyGeometry> wheels[2];
+  std::shared_ptr<const HoleSet> holes[2];
+  double d = 0;
+  int count = 0;  // belt teeth; 0 for flat belts
+  ChainPath path;
+  double NA = 0, NB = 0;
+};
+
+// Records are shared with the geometry cache and never changed once built. Planetary
+// records join when their builder arrives; until then those objects have no geometry and
+// are placed by the walk without wheels.
 struct ObjectGeometry {
   ObjectType kind = ObjectType::Gear;
   std::shared_ptr<const GearGeometry> gear;  // kind gear
   std::shared_ptr<const RingGeometry> ring;  // kind internal
   std::shared_ptr<const RackGeometry> rack;  // kind rack
   std::shared_ptr<const HoleSet> holes;      // gears and internal gears
-  double r = 0;
+  std::shared_ptr<const ChainSetGeometry> chain;  // kind chain
+  std::shared_ptr<const BeltSetGeometry> belt;    // kind belt
+  double r = 0;   // chain and belt sets: the primary wheel's
   double ra = 0;
   double rf = 0;
   double rb = 0;

@@ -164,13 +164,111 @@ class Solver {
         g.length = g.pitch * g.teeth;
         break;
       }
-      case ObjectType::Planetary:
       case ObjectType::Chain:
+        g.chain = chainSet(obj);
+        g.r = g.chain->path.RA;
+        g.ra = g.chain->wheels[0]->ra;
+        g.rf = g.chain->wheels[0]->rf;
+        break;
       case ObjectType::Belt:
-        // Their wheel builders plug in here; until then they have no geometry record.
+        g.belt = beltSet(obj);
+        g.r = g.belt->path.RA;
+        g.ra = g.belt->wheels[0]->ra;
+        g.rf = g.belt->wheels[0]->rf;
+        if (g.belt->flat) g.r = g.belt->wheels[0]->R;
+        break;
+      case ObjectType::Planetary:
+        // Its wheel builder plugs in here; until then it has no geometry record.
         return;
     }
     sol_.objects[obj.id] = std::move(g);
+  }
+
+  static constexpr const char* kWheelPlace[2] = {"primary wheel ", "secondary wheel "};
+
+  void warnWheelDropped(int id, const HoleSet& holes, int wheel) {
+    const std::string place = kWheelPlace[wheel];
+    if (holes.holeDropped) warn(id, "No room for the " + place + "centre hole: left out");
+    if (holes.screwsDropped) warn(id, "No room for the " + place + "screw holes: left out");
+  }
+
+  std::shared_ptr<const SprocketGeometry> cachedSprocket(int N, const ChainSpec& c) {
+    return cache_.get<SprocketGeometry>(cacheKey("sprocket", {double(N), c.p, c.d1}),
+                                        [&] { return sprocketGeometry(N, c.p, c.d1); });
+  }
+
+  std::shared_ptr<const ChainSetGeometry> chainSet(const TrainObject& obj) {
+    const ChainRecord& rec = obj.chain();
+    auto set = std::make_shared<ChainSetGeometry>();
+    const ChainSpec& c = chainForKey(rec.chain);
+    set->chain = &c;
+    for (int i = 0; i < 2; ++i) set->wheels[i] = cachedSprocket(rec.wheels[i].N, c);
+    set->NA = set->wheels[0]->N;
+    set->NB = set->wheels[1]->N;
+    const double RA = set->wheels[0]->R, RB = set->wheels[1]->R;
+    const SnappedDistance snap = snapDistance(RA, RB, set->NA, set->NB, c.p, rec.distanceTarget, true);
+    set->d = snap.d;
+    set->count = snap.count;
+    set->path = chainPath(RA, RB, set->NA, set->NB, c.p, snap.d);
+    set->body = toothWidth(c);
+    const double chamfer = rec.chamfer.value_or(degrees(10));
+    set->chamfer = std::isfinite(chamfer) ? std::clamp(chamfer, 0.0, kPi / 4) : degrees(10);
+    for (int i = 0; i < 2; ++i) {
+      const ChainWheel& w = rec.wheels[i];
+      set->holes[i] = cachedHoleSet(cache_, holeParams(w.hole), screwParams(w.screws),
+                                    wheelHoleLimits(set->wheels[i]->rf, c.p / kPi));
+      warnWheelDropped(obj.id, *set->holes[i], i);
+    }
+    for (int i = 0; i < 2; ++i) {
+      set->hubs[i] = hubFit(hubParams(rec.wheels[i].hub), hubRadiusLimit(c, set->wheels[i]->N),
+                            c.p, *set->holes[i], set->body);
+      const std::string wheel = i == 0 ? "rimary wheel " : "econdary wheel ";
+      if (set->hubs[i].trimmed)
+        warn(obj.id, (i == 0 ? "P" : "S") + wheel + "hub trimmed to Ø " +
+                         formatDecimals(2 * set->hubs[i].limits.rMax, 2) +
+                         " mm: the chain needs the room");
+      if (set->hubs[i].tooSmall)
+        warn(obj.id, std::string("No room for the ") + kWheelPlace[i] + "hub: left out");
+    }
+    return set;
+  }
+
+  std::shared_ptr<const PulleyGeometry> cachedPulley(int N, const BeltSpec& b) {
+    return cache_.get<PulleyGeometry>(cacheKey("pulley|" + std::string(b.key), {double(N)}),
+                                      [&] { return pulleyGeometry(N, b); });
+  }
+
+  std::shared_ptr<const BeltSetGeometry> beltSet(const TrainObject& obj) {
+    const BeltRecord& rec = obj.belt();
+    auto set = std::make_shared<BeltSetGeometry>();
+    const BeltSpec& b = beltForKey(rec.belt);
+    set->belt = &b;
+    set->flat = b.profile == BeltProfile::Flat;
+    if (set->flat) {
+      const BeltDrive drive =
+          beltDrive(b, 0, 0, rec.wheels[0].D, rec.wheels[1].D, rec.distanceTarget);
+      set->wheels[0] = std::make_shared<const PulleyGeometry>(drive.A);
+      set->wheels[1] = std::make_shared<const PulleyGeometry>(drive.B);
+      set->d = drive.d;
+      set->path = drive.path;
+    } else {
+      for (int i = 0; i < 2; ++i) set->wheels[i] = cachedPulley(rec.wheels[i].N, b);
+      const PulleyGeometry &A = *set->wheels[0], &B = *set->wheels[1];
+      const SnappedDistance snap = snapDistance(A.R, B.R, A.N, B.N, b.p, rec.distanceTarget, false);
+      set->d = snap.d;
+      set->count = snap.count;
+      set->path = chainPath(A.R, B.R, A.N, B.N, b.p, snap.d);
+    }
+    set->NA = 2 * kPi / set->path.uA;
+    set->NB = 2 * kPi / set->path.uB;
+    const double module = (set->flat ? 5 : b.p) / kPi;
+    for (int i = 0; i < 2; ++i) {
+      const BeltWheel& w = rec.wheels[i];
+      set->holes[i] = cachedHoleSet(cache_, holeParams(w.hole), screwParams(w.screws),
+                                    wheelHoleLimits(set->wheels[i]->rf, module));
+      warnWheelDropped(obj.id, *set->holes[i], i);
+    }
+    return set;
   }
 
   // The gears that mesh with a ring, sorted by teeth and then by shift.

@@ -241,6 +241,48 @@ TEST(HoleSet, FitRules) {
   }
 }
 
+// Nut-trap pockets that meet each other or the bore would fill back in where they overlap:
+// the whole centre hole is left out instead.
+TEST(HoleSet, OverlappingNutTrapsAreLeftOut) {
+  // An M3 pocket with the default clearance: circumradius c = 5.9 / √3, a corner pointing
+  // outwards (and so one pointing at the centre).
+  const double c = 5.9 / std::sqrt(3.0);
+  auto traps = [](int count, double bcd, double bore) {
+    HoleParams h = hole(HoleType::NutTrap);
+    h.count = count;
+    h.bcd = bcd;
+    h.bore = bore;
+    return h;
+  };
+  struct Case {
+    const char* name;
+    HoleParams hole;
+    bool overlapping;
+  };
+  const Case cases[] = {
+      // Two pockets face each other corner to corner: they meet when bcd/2 < c.
+      {"two pockets apart", traps(2, 2 * c + 0.02, 0), false},
+      {"two pockets overlapping", traps(2, 2 * c - 0.02, 0), true},
+      // The inner corner lies at bcd/2 − c from the centre.
+      {"bore clear of the pocket", traps(1, 20, 2 * (10 - c) - 0.02), false},
+      {"bore reaching the pocket", traps(1, 20, 2 * (10 - c) + 0.02), true},
+      {"bore inside the pocket", traps(1, 2, 1), true},
+      {"24 M3 on a 20 mm circle", traps(24, 20, 0), true},
+      {"three M3 on a 20 mm circle with a 5 mm bore", traps(3, 20, 5), false},
+      {"one nut at the centre", traps(1, 0, 8), false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(holeShape(k.hole).overlapping, k.overlapping);
+    const HoleSet set = holeSet(k.hole, screws(2, 30, 3), {40, 0, 0.8});
+    EXPECT_EQ(set.holeDropped, k.overlapping);
+    EXPECT_EQ(set.centre, k.overlapping ? 0 : holeShape(k.hole).extent);
+    // The screw circle is still measured, against the wall alone when the hole went.
+    EXPECT_FALSE(set.screwsDropped);
+    EXPECT_EQ(set.loops.size(), (k.overlapping ? 0 : holeShape(k.hole).loops.size()) + 2);
+  }
+}
+
 TEST(HoleSet, KeptPartsAreRecorded) {
   const HoleSet s =
       holeSet(hole(HoleType::Keyway, 8), screws(4, 9, 3, kPi / 4), wheelHoleLimits(16.4, 1));

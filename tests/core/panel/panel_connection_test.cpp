@@ -27,7 +27,7 @@ TEST(PanelConnection, TheDriverHasItsPositionButNoParentOrLoadShare) {
   EXPECT_EQ(b.store.doc().objects.at(1).y, std::optional<double>(-1000000));
   EXPECT_EQ(b.store.history().lastKey(), std::optional<std::string>("f:1:y"));
 
-  b.panel.clickType(ObjectType::Belt);
+  b.store.changeType(ObjectType::Belt);
   const PanelRow* direction = b.panel.findRow(SectionId::Connection, "Direction:");
   ASSERT_NE(direction, nullptr);
   EXPECT_EQ(direction->field()->tooltip(), "Direction of the second wheel");

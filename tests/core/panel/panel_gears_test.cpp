@@ -36,10 +36,11 @@ TEST(PanelTypeBar, RefusedTypesAreDisabledWithTheReasonAsTooltip) {
        "Internal Gear: Child #3 (Rack Gear) can't connect to a Internal Gear"},
       {gear, ObjectType::Rack, false,
        "Rack Gear: Child #3 (Rack Gear) can't connect to a Rack Gear"},
-      {gear, ObjectType::Planetary, false,
-       "Planetary Gear Set: Child #3 (Rack Gear) can't connect to a Planetary Gear Set"},
+      // Types whose objects cannot be drawn yet are offered nowhere.
+      {gear, ObjectType::Planetary, false, "Planetary Gear Set: not available yet"},
+      {1, ObjectType::Chain, false, "Chain Wheel Set: not available yet"},
       {pinion, ObjectType::Rack, false, "Rack Gear: Rack Gear can't connect to a Internal Gear"},
-      {pinion, ObjectType::Belt, true, "Belt Wheel Set"},
+      {pinion, ObjectType::Belt, false, "Belt Wheel Set: not available yet"},
       {rack, ObjectType::Gear, true, "Spur Gear"},
   };
   for (const Case& c : cases) {
@@ -72,12 +73,20 @@ TEST(PanelTypeBar, ClickingChangesTypeOrReportsTheRefusal) {
   EXPECT_EQ(refused.reason, "Child #3 (Rack Gear) can't connect to a Internal Gear");
   EXPECT_EQ(b.store.history().pastSize(), steps);
 
+  const EditResult unavailable = b.panel.clickType(ObjectType::Chain);
+  EXPECT_FALSE(unavailable.ok);
+  EXPECT_EQ(unavailable.reason, "Chain Wheel Set: not available yet");
+  EXPECT_TRUE(b.store.doc().objects.at(gear).is(ObjectType::Gear));
+
   b.store.select(1);
   EXPECT_EQ(b.panel.findRow(SectionId::Connection, "Direction:"), nullptr);
-  EXPECT_TRUE(b.panel.clickType(ObjectType::Belt).ok);
-  EXPECT_TRUE(b.store.doc().objects.at(1).is(ObjectType::Belt));
-  EXPECT_TRUE(typeButton(b.panel, ObjectType::Belt).selected);
-  // The Connection section was rebuilt for the new type: a driving set has a direction.
+  EXPECT_TRUE(b.panel.clickType(ObjectType::Internal).ok);
+  EXPECT_TRUE(b.store.doc().objects.at(1).is(ObjectType::Internal));
+  EXPECT_TRUE(typeButton(b.panel, ObjectType::Internal).selected);
+  // The sections were rebuilt for the new type: a ring has a rim.
+  EXPECT_NE(b.panel.findRow(SectionId::Properties, "Rim thickness:"), nullptr);
+  b.store.changeType(ObjectType::Belt);
+  // A driving set has a direction.
   EXPECT_NE(b.panel.findRow(SectionId::Connection, "Direction:"), nullptr);
 }
 
@@ -88,7 +97,7 @@ TEST(PanelTypeBar, HiddenWithoutSelection) {
   EXPECT_TRUE(b.panel.typeBar().hidden);
   for (const TypeButton& t : b.panel.typeBar().types) {
     EXPECT_FALSE(t.selected);
-    EXPECT_EQ(t.title, t.name);
+    EXPECT_EQ(t.title, typeAvailable(t.type) ? t.name : t.name + ": not available yet");
   }
 }
 
@@ -120,7 +129,7 @@ TEST(PanelGearsHeader, AddNewAndRemoveFollowTheSelection) {
   // Every type takes a gear somehow, so Add New stays enabled on each.
   b.store.select(2);
   for (ObjectType type : kObjectTypes) {
-    b.panel.clickType(type);
+    b.store.changeType(type);
     EXPECT_TRUE(header.buttons[0].enabled) << typeName(type);
   }
 

@@ -234,6 +234,17 @@ TEST(Warnings, HolesWithoutRoomAreLeftOutAndReported) {
     const HoleSet& holes = *sol.objects.at(1).holes;
     EXPECT_EQ(holes.holeDropped, c.bore == 40) << c.what;
   }
+
+  // 24 M3 nut traps crowd a 20 mm bolt circle: their pockets overlap.
+  Document doc = createDocument();
+  Hole& traps = doc.objects.at(1).gear().hole;
+  traps.type = HoleType::NutTrap;
+  traps.count = 24;
+  traps.bcd = 20;
+  GeometryCache cache;
+  const Solution sol = solveGeometry(doc, cache);
+  EXPECT_EQ(sol.warnings.at(1), std::vector<std::string>{"No room for the centre hole: left out"});
+  EXPECT_TRUE(sol.objects.at(1).holes->loops.empty());
 }
 
 TEST(GeometryCache, NameEditReusesEveryRecordAndTeethEditRebuildsOnlyItsNeighbours) {

@@ -1,0 +1,75 @@
+// The arithmetic behind the object property rows.
+#include "core/panel/property_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/common/numbers.h"
+#include "core/geometry/involute.h"
+
+namespace cw {
+
+double helixBeta(const TrainObject& object) {
+  const Helix& h = object.helix();
+  return h.form == HelixForm::Spur ? 0.0 : h.angle;
+}
+
+namespace {
+
+constexpr double kInch = 25.4;
+
+double metricModuleStep(double m, int direction) {
+  double step = 0;
+  if (direction > 0)
+    step = m < 1 ? 0.1 : m < 2 ? 0.2 : 1;
+  else
+    step = m > 2 ? -1 : m > 1 ? -0.2 : -0.1;
+  return std::max(0.05, roundHalfUp((m + step) * 100) / 100);
+}
+
+// The pitch step grows with the pitch, so that each step changes the module by a similar share.
+double pitchStep(double P) { return P <= 5 ? 0.2 : P <= 10 ? 0.5 : 1; }
+
+}  // namespace
+
+double moduleStep(double module, int direction, bool imperial) {
+  if (!imperial) return metricModuleStep(module, direction);
+  const double P = kInch / module;
+  // A step up of the field is a larger module: a smaller pitch.
+  const double next = direction > 0 ? P - pitchStep(P) : P + pitchStep(P);
+  return kInch / std::max(0.5, next);
+}
+
+double noUndercutShiftFor(int N, double pressureAngle, double beta) {
+  const double c = std::cos(beta);
+  const double transverse = std::atan(std::tan(pressureAngle) / c);
+  return roundHalfUp(noUndercutShift(N, transverse) / c * 1000) / 1000;
+}
+
+ScrewSuggestion suggestScrewCircle(double module, double outer, double centreHole,
+                                   std::optional<double> innerEdge) {
+  const double m = module > 0 ? module : 2;
+  const double g = std::max(0.8, 0.4 * m);
+  ScrewSuggestion s;
+  s.hi = outer - 0.8 * m - g;
+  s.lo = std::max(std::max(0.0, centreHole), innerEdge ? *innerEdge + 0.8 * m : 0.0) + g;
+  const double span = std::max(0.0, s.hi - s.lo);
+  s.r = s.lo + span / 2;
+  s.d = std::min(3.0, 0.9 * span);
+  return s;
+}
+
+ScrewCircle withScrewCount(ScrewCircle screws, int count, const ScrewSuggestion& suggestion) {
+  screws.count = count;
+  screws.d = std::min(screws.d > 0 ? screws.d : suggestion.d, suggestion.d);
+  const bool fits = screws.r > 0 && screws.r - screws.d / 2 >= suggestion.lo &&
+                    screws.r + screws.d / 2 <= suggestion.hi;
+  if (!fits) screws.r = suggestion.r;
+  return screws;
+}
+
+double moduleKeepingDiameter(double module, int N, int newN) {
+  return newN > 0 ? module * N / newN : module;
+}
+
+}  // namespace cw
