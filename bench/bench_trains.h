@@ -21,4 +21,18 @@ inline Document gearTrain(int count) {
   return doc;
 }
 
+// `count` gears, each the child of the one before it, all meshing (one long chain) or all on
+// one axle (a stack of gears on a single shaft).
+inline Document gearChain(int count, Connection connection) {
+  Document doc = createDocument();
+  int parent = doc.rootId;
+  for (int i = 1; i < count; ++i) {
+    const int id = *addChildObject(doc, parent, ObjectType::Gear);
+    doc.objects.at(id).gear().N = 12 + (i * 7) % 40;
+    setConnection(doc, id, connection);
+    parent = id;
+  }
+  return doc;
+}
+
 }  // namespace cw::bench

@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <QImage>
-#include <clocale>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <unistd.h>
 #include <memory>
 
 #include "bench_trains.h"
@@ -15,11 +19,43 @@
 #include "core/app/manual_platform.h"
 #include "core/app/startup.h"
 #include "core/model/document_json.h"
+#include "core/model/train_edit.h"
 #include "desktop/desktop_app.h"
 #include "desktop/main_window.h"
 #include "desktop/stage_widget.h"
 
+// Every allocation through operator new, counted so that a benchmark can report how many a
+// steady-state frame makes (Qt's own allocations inside painting included).
 namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// The resident memory of the process in kilobytes (Linux), 0 where it cannot be read.
+long residentKb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
 
 // The 1280 × 820 stage of a window wide enough for the panel column beside it.
 constexpr int kStageWidth = 1280;
@@ -91,13 +127,26 @@ void runFrames(benchmark::State& state, const cw::Document& doc, int width, int 
     state.SkipWithError(problem);
     return;
   }
-  for (auto _ : state) {
-    if (advance) running.frame();
+  // A few frames first, so that caches are warm and the counts are those of a steady state.
+  for (int i = 0; i < 5; ++i) {
+    running.frame();
     running.paint();
+  }
+  long long frameAllocations = 0, paintAllocations = 0;
+  for (auto _ : state) {
+    const long long a = allocations.load();
+    if (advance) running.frame();
+    const long long b = allocations.load();
+    running.paint();
+    paintAllocations += allocations.load() - b;
+    frameAllocations += b - a;
     benchmark::DoNotOptimize(running.image().constBits());
   }
+  const double n = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
   state.counters["objects"] = static_cast<double>(running.app().store().doc().objects.size());
   state.counters["px/mm"] = 1 / running.app().stageBinding().view().pxPerUnit();
+  state.counters["allocs/frame"] = static_cast<double>(frameAllocations) / n;
+  state.counters["allocs/paint"] = static_cast<double>(paintAllocations) / n;
 }
 
 void desktopFrameDefault(benchmark::State& state) {
@@ -123,6 +172,101 @@ void desktopPaintOnlyTrain100(benchmark::State& state) {
 }
 BENCHMARK(desktopPaintOnlyTrain100)->Unit(benchmark::kMillisecond);
 
+// A pan frame: the pointer drags the stage a few pixels, the glide follows in the frame, the
+// stage is painted (the grid and every wheel move).
+void desktopPanFrameTrain100(benchmark::State& state) {
+  RunningApp running(cw::bench::gearTrain(100), kStageWidth, kStageHeight);
+  if (const char* problem = running.problem()) {
+    state.SkipWithError(problem);
+    return;
+  }
+  cw::StageView& view = running.app().stageBinding().view();
+  view.pointerDown(cw::PointerButton::Middle, 600, 400, nullptr);
+  int step = 0;
+  for (auto _ : state) {
+    // Back and forth by 3 pixels a frame, so that the view stays on the train.
+    const double offset = 3.0 * ((step % 200) < 100 ? step % 100 : 100 - step % 100);
+    ++step;
+    view.pointerMove(600 + 8 + offset, 400);
+    running.frame();
+    running.paint();
+    benchmark::DoNotOptimize(running.image().constBits());
+  }
+  view.pointerUp(600, 400);
+}
+BENCHMARK(desktopPanFrameTrain100)->Unit(benchmark::kMillisecond);
+
+// A stored document of 1,000 gears opened: the application built, started and its first frame
+// painted.
+void openDocument(benchmark::State& state, const cw::Document& doc) {
+  for (auto _ : state) {
+    RunningApp running(doc, kStageWidth, kStageHeight);
+    running.paint();
+    benchmark::DoNotOptimize(running.image().constBits());
+  }
+}
+void desktopOpen1000GearChain(benchmark::State& state) {
+  openDocument(state, cw::bench::gearChain(1000, cw::Connection::Mesh));
+}
+BENCHMARK(desktopOpen1000GearChain)->Unit(benchmark::kMillisecond)->Iterations(2);
+void desktopOpen1000GearsOnOneAxle(benchmark::State& state) {
+  openDocument(state, cw::bench::gearChain(1000, cw::Connection::Axle));
+}
+BENCHMARK(desktopOpen1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A click on a line of the Gears list: the selection changes, the panel and the stage follow
+// and the stage is painted.
+void listClick(benchmark::State& state, const cw::Document& doc) {
+  RunningApp running(doc, kStageWidth, kStageHeight);
+  int id = 2;
+  for (auto _ : state) {
+    running.app().store().select(id);
+    id = id % 900 + 7;
+    QCoreApplication::processEvents();
+    running.frame();
+    running.paint();
+    benchmark::DoNotOptimize(running.image().constBits());
+  }
+}
+void desktopListClick1000GearChain(benchmark::State& state) {
+  listClick(state, cw::bench::gearChain(1000, cw::Connection::Mesh));
+}
+BENCHMARK(desktopListClick1000GearChain)->Unit(benchmark::kMillisecond)->Iterations(5);
+void desktopListClick1000GearsOnOneAxle(benchmark::State& state) {
+  listClick(state, cw::bench::gearChain(1000, cw::Connection::Axle));
+}
+BENCHMARK(desktopListClick1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// An hour of use on the store's fake clock: the train turns at 60 frames a second, every
+// minute the view pans and the pointer hovers, every five minutes a tooth count is edited,
+// and one frame in 20 is painted. Reports how much resident memory grew after the first
+// minute.
+void desktopHourSession(benchmark::State& state) {
+  for (auto _ : state) {
+    RunningApp running(cw::bench::gearTrain(20), kStageWidth, kStageHeight);
+    cw::StageView& view = running.app().stageBinding().view();
+    long start = 0;
+    for (int frame = 0; frame < 60 * 60 * 60; ++frame) {
+      const int second = frame / 60;
+      if (frame % 3600 == 0) {
+        view.pointerDown(cw::PointerButton::Middle, 600, 400, nullptr);
+        view.pointerMove(640 + second % 50, 420);
+        view.pointerUp(640, 420);
+        running.app().stage().elementAt(QPointF(400 + second % 300, 300));
+      }
+      if (frame % (5 * 3600) == 0)
+        running.app().store().edit("N", [second](cw::Document& doc) {
+          doc.objects.at(5).gear().N = 20 + second % 7;
+        });
+      running.frame();
+      if (frame % 20 == 0) running.paint();
+      if (frame == 3600) start = residentKb();
+    }
+    state.counters["RSS growth kB"] = static_cast<double>(residentKb() - start);
+  }
+}
+BENCHMARK(desktopHourSession)->Unit(benchmark::kSecond)->Iterations(1);
+
 }  // namespace
 
 // Widgets need the application object for their whole life, so it lives on main's stack
@@ -130,8 +274,6 @@ BENCHMARK(desktopPaintOnlyTrain100)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qtApp(argc, argv);
-  // Qt sets the C locale from the environment; the core's number texts expect "C".
-  std::setlocale(LC_NUMERIC, "C");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,8 @@
 // stage zoom step with its grid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench_trains.h"
 
 #include "core/geometry/geometry_cache.h"
@@ -9,16 +11,17 @@
 #include "core/sim/kinematics.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_2d.h"
+#include "core/views/scene_hit.h"
 #include "core/views/stage_view.h"
 
 namespace {
 
 struct Solved {
-  cw::Document doc = cw::bench::gearTrain(20);
+  cw::Document doc;
   cw::GeometryCache cache;
   cw::Solution geo;
   cw::Kinematics kin;
-  Solved() {
+  explicit Solved(int gears = 20) : doc(cw::bench::gearTrain(gears)) {
     geo = cw::solveGeometry(doc, cache);
     kin = cw::solveKinematics(doc, geo);
   }
@@ -73,5 +76,38 @@ void stageWheelZoom(benchmark::State& state) {
   for (auto _ : state) stage.wheel((i++ % 40) < 20 ? 40 : -40, false, 300, 200);
 }
 BENCHMARK(stageWheelZoom)->Unit(benchmark::kMicrosecond);
+
+// The hit test a pointer move over the stage makes: 100 gears fitted on a 1280 × 820 stage,
+// the pointer at points spread over it (bodies, gaps between them, empty stage).
+void sceneHoverHitTrain100(benchmark::State& state) {
+  Solved s(100);
+  cw::SceneTree tree;
+  cw::Scene2D scene(cw::createStageTree(tree));
+  scene.sync(s.doc, s.geo, s.kin, {});
+  scene.frame(s.doc, s.geo, s.kin, {0.3}, {}, 1);
+  cw::StageView stage(tree.root(), {});
+  stage.setSize(1280, 820);
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  for (const auto& [id, st] : s.kin.states) {
+    x0 = std::min(x0, st.x - 40);
+    x1 = std::max(x1, st.x + 40);
+    y0 = std::min(y0, st.y - 40);
+    y1 = std::max(y1, st.y + 40);
+  }
+  stage.setView({x0, y0, x1, y1}, false);
+  cw::HitOptions options;
+  options.q = stage.pxPerUnit();
+  std::vector<cw::Point> points;
+  for (int i = 0; i < 97; ++i) {
+    const cw::ViewBox& b = stage.viewBox();
+    points.push_back({b.x + b.w * ((i * 37) % 97) / 97.0, b.y + b.h * ((i * 61) % 97) / 97.0});
+  }
+  std::size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    hits += cw::hitTest(tree.root(), points[i++ % points.size()], options) != nullptr;
+  }
+  state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(i);
+}
+BENCHMARK(sceneHoverHitTrain100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/model/mesh_groups.h"
 #include "core/model/normalize.h"
 #include "core/model/train_edit.h"
+#include "core/model/tree_index.h"
 
 namespace {
 
@@ -27,10 +28,13 @@ void checkInvariants(const Document& doc) {
   check(doc.drives.front().target.objectId == doc.rootId);
   check(!doc.selectedId || doc.find(*doc.selectedId));
   check(doc.nextId > doc.objects.rbegin()->first);
+  check(doc.objects.size() <= kMaxObjects);
   for (const Drive& d : doc.drives) check(doc.nextDriveId > d.id);
-  for (const auto& [id, o] : doc.objects) {
-    check(o.id == id);
+  for (const auto& [id, o] : doc.objects) check(o.id == id);
+  // Objects cut off from the driver may stay, unplaced; the placed ones form a tree.
+  for (int id : placedObjects(doc)) {
     if (id == doc.rootId) continue;
+    const TrainObject& o = doc.objects.at(id);
     check(o.parentId && doc.find(*o.parentId));
     check(o.connection.has_value());
   }

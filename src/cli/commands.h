@@ -5,7 +5,12 @@
 
 namespace cw::cli {
 
-// Reads a whole file ("-" is standard input); false with `error` set when it cannot.
+// Larger inputs are refused (a file before a byte of it is read).
+inline constexpr long long kMaxInputBytes = 64LL * 1024 * 1024;
+
+// Reads a whole file ("-" is standard input); false with `error` set when it cannot, when
+// the path is not a regular file ("is a directory", "is not a regular file") or when the
+// input is larger than kMaxInputBytes.
 bool readInput(const std::string& path, std::string& text, std::string& error);
 
 // export FILE -f svg|dxf [--object ID] [-o PATH] [--units metric|imperial]

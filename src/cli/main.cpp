@@ -1,10 +1,6 @@
 // cogwright-cli: reports, exports and rewrites document files without a display.
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "commands.h"
@@ -39,16 +35,14 @@ int fail(const std::string& message) {
   return 1;
 }
 
-int info(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::string("cannot read ") + path + ": " + std::strerror(errno));
-  std::stringstream text;
-  text << in.rdbuf();
-  const cw::Json value = cw::parseJsonText(text.str());
-  if (value.is_discarded())
-    return fail(std::string(path) + " is not valid JSON (or nests too deeply)");
-  const std::optional<cw::Document> doc = cw::normalizeDocument(value);
-  if (!doc) return fail(std::string(path) + " is not a Cogwright document (no objects or driver)");
+int info(const std::string& path) {
+  std::string text, error;
+  if (!cw::cli::readInput(path, text, error)) return fail(error);
+  const cw::JsonText json = cw::readJsonText(text);
+  if (!json.error.empty()) return fail(path + " " + json.error);
+  std::string refusal;
+  const std::optional<cw::Document> doc = cw::normalizeDocument(json.value, &refusal);
+  if (!doc) return fail(path + " " + refusal);
   cw::GeometryCache cache;
   const cw::Solution geo = cw::solveGeometry(*doc, cache);
   const cw::Kinematics kin = cw::solveKinematics(*doc, geo);

@@ -34,7 +34,7 @@ json pointJson(const QWidget& widget, QPointF local) {
   return json::array({p.x(), p.y()});
 }
 
-// A stage pixel whose hit test finds the object itself, searched on rings about its centre
+// A stage pixel whose hit test finds the object's body, searched on rings about its centre
 // from the inside out; none when no part of it is on the stage.
 std::optional<QPointF> bodyPixel(DesktopApp& app, int id, QPointF centre, double outerPx) {
   StageWidget& stage = app.stage();
@@ -43,8 +43,11 @@ std::optional<QPointF> bodyPixel(DesktopApp& app, int id, QPointF centre, double
       const double a = k * 2 * kPi / 24;
       const QPointF p = centre + QPointF(r * std::cos(a), r * std::sin(a));
       if (!stage.rect().contains(p.toPoint())) continue;
-      const SceneNode* object = objectElement(stage.elementAt(p));
-      if (object && std::atoi(object->attrOr("data-id").c_str()) == id) return p;
+      // The body itself: marks, guides and labels of the object take a press as well, but a
+      // pixel on them shows their stroke, not the body's fill.
+      const SceneNode* under = stage.elementAt(p);
+      const SceneNode* object = objectElement(under);
+      if (under && under->role() == StyleRole::Body && object && object->dataId() == id) return p;
     }
   }
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <algorithm>
 
 #include "core/views/stage_keys.h"
@@ -63,6 +64,16 @@ void DesktopApp::start() {
   app_.start();
   applyClasses(store().displayClassList().empty() ? app_.initialClasses()
                                                   : store().displayClassList());
+  if (const std::optional<std::string>& key = app_.setAsideDocumentKey()) {
+    // Window-modal and not waited for, so the frame loop and automation go on.
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, "Cogwright Pro",
+        QString::fromStdString("The stored design could not be read, so a new design was "
+                               "started. Its text is kept under \"" + *key + "\"."),
+        QMessageBox::Ok, window_.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  }
 }
 
 bool DesktopApp::moving() const {
@@ -102,6 +113,7 @@ void DesktopApp::createStage(Store& store) {
       [this](const std::string& classes) { applyClasses(classes); });
   store.onChange([this] { loop_->wake(); });
   store.onViewChange([this] { loop_->wake(); });
+  store.onAnimationChange([this] { loop_->wake(); });
 }
 
 void DesktopApp::createViews(Store& store) {

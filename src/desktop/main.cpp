@@ -1,7 +1,6 @@
 // The desktop program: the Qt application, the host services and the main window.
 #include <QApplication>
 #include <QTimer>
-#include <clocale>
 #include <cstring>
 
 #include "desktop/automation.h"
@@ -13,8 +12,6 @@
 int main(int argc, char** argv) {
   const cw::desktop::StartupClock startupClock;
   QApplication qtApp(argc, argv);
-  // Qt sets the C locale from the environment; the core's number texts expect "C".
-  std::setlocale(LC_NUMERIC, "C");
   QApplication::setOrganizationName("Cogwright");
   QApplication::setApplicationName("Cogwright Pro");
 

@@ -1,17 +1,12 @@
-// The QPainter walk over the scene tree: transforms, group opacity, clip paths, symbol
+// The QPainter walk over the scene tree: typed transforms, group opacity, clip paths, symbol
 // instances and paint servers (the grid pattern, the rack's fade gradients).
 #include "desktop/scene_painter.h"
 
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <optional>
-#include <sstream>
 
-#include "core/views/path_data.h"
 #include "core/views/theme_colours.h"
 #include "desktop/qt_convert.h"
 
@@ -19,61 +14,29 @@ namespace cw::desktop {
 
 namespace {
 
-double numberAttr(const SceneNode& node, std::string_view name, double fallback = 0) {
-  const std::string* text = node.attr(name);
-  if (!text || text->empty()) return fallback;
-  char* end = nullptr;
-  const double value = std::strtod(text->c_str(), &end);
-  return end == text->c_str() || !std::isfinite(value) ? fallback : value;
-}
-
 bool hasWord(const std::string& list, std::string_view word) {
-  std::istringstream in(list);
-  std::string w;
-  while (in >> w)
-    if (w == word) return true;
+  std::size_t i = 0;
+  while (i <= list.size()) {
+    const std::size_t j = std::min(list.find(' ', i), list.size());
+    if (std::string_view(list).substr(i, j - i) == word) return true;
+    i = j + 1;
+  }
   return false;
 }
 
 QTransform toQt(const Transform& t) { return QTransform(t.a, t.c, t.b, t.d, t.tx, t.ty); }
 
-QTransform localTransform(const SceneNode& node) {
-  const std::string* text = node.attr("transform");
-  return text ? toQt(parseTransform(*text)) : QTransform();
-}
-
-// "url(#id)" or "#id" → "id".
-std::string refId(const std::string& text) {
-  if (text.rfind("url(#", 0) == 0 && text.size() > 6) return text.substr(5, text.size() - 6);
-  if (text.rfind('#', 0) == 0) return text.substr(1);
-  return {};
-}
-
-// Zero-length subpaths ("M p h0") are dots; Qt's stroker draws nothing for them, so they
-// are collected and drawn as caps of the pen's width.
-std::vector<QPointF> dotsOf(const std::vector<PathCommand>& commands) {
-  std::vector<QPointF> dots;
-  for (std::size_t i = 0; i + 1 < commands.size(); ++i) {
-    const PathCommand& m = commands[i];
-    const PathCommand& l = commands[i + 1];
-    const bool lastOfSubpath = i + 2 >= commands.size() || commands[i + 2].op == 'M';
-    if (m.op == 'M' && l.op == 'L' && l.p.x == m.p.x && l.p.y == m.p.y && lastOfSubpath)
-      dots.emplace_back(m.p.x, m.p.y);
-  }
-  return dots;
-}
-
 // How far the filled chords may stray from a path's curves, in pixels. At a hundredth of a
 // pixel a filled wheel body differs from the same body filled as curves by at most a few
 // levels in 255 along its edge.
 constexpr double kChordTolerancePx = 0.01;
-// The size on screen, in pixels, from which a path is filled as chords.
-constexpr double kChordsFromPx = 128;
+// How much of a far-out wheel's tooth band the outlines of its teeth would cover.
+constexpr double kToothBandCover = 0.5;
 
 // A path with each cubic replaced by chords at most `tolerance` from it: as many equal steps
 // as its second differences need.
-QPainterPath chordsOf(const QPainterPath& path, double tolerance) {
-  QPainterPath out;
+void chordsOf(const QPainterPath& path, double tolerance, QPainterPath& out) {
+  out.clear();
   out.setFillRule(path.fillRule());
   for (int i = 0; i < path.elementCount(); ++i) {
     const QPainterPath::Element e = path.elementAt(i);
@@ -94,8 +57,8 @@ QPainterPath chordsOf(const QPainterPath& path, double tolerance) {
         const QPointF d1 = p0 - 2 * p1 + p2, d2 = p1 - 2 * p2 + p3;
         const double dd =
             std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
-        const int n =
-            std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * dd / tolerance))), 1, 1000);
+        const double steps = std::ceil(std::sqrt(0.75 * dd / tolerance));
+        const int n = std::isfinite(steps) ? static_cast<int>(std::clamp(steps, 1.0, 1000.0)) : 1;
         for (int k = 1; k <= n; ++k) {
           const double t = static_cast<double>(k) / n, u = 1 - t;
           out.lineTo(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
@@ -106,407 +69,7 @@ QPainterPath chordsOf(const QPainterPath& path, double tolerance) {
         break;
     }
   }
-  return out;
 }
-
-}  // namespace
-
-QTransform viewToPixels(const SceneNode& svgRoot, QSizeF size) {
-  double box[4] = {-100, -100, 200, 200};
-  if (const std::string* text = svgRoot.attr("viewBox")) {
-    std::istringstream in(*text);
-    double v[4];
-    if (in >> v[0] >> v[1] >> v[2] >> v[3] && v[2] > 0 && v[3] > 0)
-      std::copy(std::begin(v), std::end(v), std::begin(box));
-  }
-  const double scale = std::min(size.width() / box[2], size.height() / box[3]);
-  QTransform t;
-  t.translate(size.width() / 2, size.height() / 2);
-  t.scale(scale, scale);
-  t.translate(-(box[0] + box[2] / 2), -(box[1] + box[3] / 2));
-  return t;
-}
-
-Theme themeOfClasses(const std::string& classes) {
-  if (hasWord(classes, "light")) return Theme::Light;
-  if (hasWord(classes, "dark")) return Theme::Dark;
-  return Theme::Blueprint;
-}
-
-// One pass over the tree.
-class ScenePainter::Walk {
- public:
-  Walk(ScenePainter& owner, const SceneTree& tree, const PaintOptions& options)
-      : owner_(owner), options_(options) {
-    index(tree.root());
-  }
-
-  QPainter* painter = nullptr;
-
-  void visit(const SceneNode& node, const QTransform& parent, double opacity,
-             const std::optional<QPainterPath>& clip) {
-    switch (node.kind()) {
-      case NodeKind::Defs:
-      case NodeKind::Pattern:
-      case NodeKind::LinearGradient:
-      case NodeKind::Stop:
-      case NodeKind::ClipPath:
-        return;  // definitions are painted only where they are referenced
-      default:
-        break;
-    }
-    if (!isDisplayed(node, options_.rootClasses)) return;
-    const PaintStyle style = paintStyle(node, options_.style);
-    if (!style.drawn) return;
-    QTransform t = localTransform(node) * parent;
-    if (node.kind() == NodeKind::Use) {
-      t = QTransform::fromTranslate(numberAttr(node, "x"), numberAttr(node, "y")) * t;
-      const std::string* href = node.attr("href");
-      if (!href) href = node.attr("xlink:href");
-      if (href) {
-        auto it = ids_.find(refId(*href));
-        if (it != ids_.end()) visitReferenced(*it->second, t, opacity * style.opacity, clip);
-      }
-      return;
-    }
-    const std::optional<QPainterPath> ownClip = clipOf(node, t, clip);
-    if (node.kind() == NodeKind::Svg || node.kind() == NodeKind::Group) {
-      for (const auto& child : node.children()) visit(*child, t, opacity * style.opacity, ownClip);
-      return;
-    }
-    drawShape(node, style, t, opacity * style.opacity, ownClip);
-  }
-
- private:
-  // A symbol drawn by a "use": the symbol keeps its own style.
-  void visitReferenced(const SceneNode& symbol, const QTransform& t, double opacity,
-                       const std::optional<QPainterPath>& clip) {
-    if (symbol.kind() == NodeKind::Group) {
-      const QTransform inner = localTransform(symbol) * t;
-      for (const auto& child : symbol.children())
-        visit(*child, inner, opacity * paintStyle(symbol, options_.style).opacity, clip);
-    } else {
-      visit(symbol, t, opacity, clip);
-    }
-  }
-
-  void index(const SceneNode& node) {
-    if (!node.id().empty()) ids_.emplace(node.id(), &node);
-    for (const auto& child : node.children()) index(*child);
-  }
-
-  std::optional<QPainterPath> clipOf(const SceneNode& node, const QTransform& t,
-                                     const std::optional<QPainterPath>& outer) {
-    const std::string* ref = node.attr("clip-path");
-    if (!ref) return outer;
-    auto it = ids_.find(refId(*ref));
-    if (it == ids_.end()) return outer;
-    QPainterPath device;
-    for (const auto& child : it->second->children()) {
-      const QPainterPath shape = shapeOf(*child);
-      device.addPath((localTransform(*child) * t).map(shape));
-    }
-    return outer ? outer->intersected(device) : device;
-  }
-
-  QPainterPath shapeOf(const SceneNode& node) {
-    QPainterPath path;
-    switch (node.kind()) {
-      case NodeKind::Path:
-        return owner_.pathOf(node);
-      case NodeKind::Circle: {
-        const double r = numberAttr(node, "r");
-        if (r > 0) path.addEllipse(QPointF(numberAttr(node, "cx"), numberAttr(node, "cy")), r, r);
-        return path;
-      }
-      case NodeKind::Rect:
-        path.addRect(numberAttr(node, "x"), numberAttr(node, "y"), numberAttr(node, "width"),
-                     numberAttr(node, "height"));
-        return path;
-      default:
-        return path;
-    }
-  }
-
-  std::vector<QPointF> dotsOfNode(const SceneNode& node) {
-    if (node.kind() != NodeKind::Path) return {};
-    owner_.pathOf(node);
-    return owner_.cache_[&node].dots;
-  }
-
-  const SceneNode* server(const std::string& id) const {
-    auto it = ids_.find(id);
-    return it == ids_.end() ? nullptr : it->second;
-  }
-
-  // A linear gradient in user space with stops whose colours may name theme variables.
-  std::optional<QBrush> gradientBrush(const SceneNode& grad) const {
-    if (grad.kind() != NodeKind::LinearGradient) return std::nullopt;
-    QLinearGradient g(numberAttr(grad, "x1"), numberAttr(grad, "y1"), numberAttr(grad, "x2"),
-                      numberAttr(grad, "y2"));
-    for (const auto& stop : grad.children()) {
-      if (stop->kind() != NodeKind::Stop) continue;
-      std::string colour = stop->attrOr("stop-color", "black");
-      Rgba rgba;
-      if (colour.rfind("var(", 0) == 0 && colour.size() > 5)
-        rgba = themeColour(options_.style.theme, colour.substr(4, colour.size() - 5));
-      else
-        rgba = parseColour(colour);
-      g.setColorAt(std::clamp(numberAttr(*stop, "offset"), 0.0, 1.0),
-                   toQColor(rgba, numberAttr(*stop, "stop-opacity", 1)));
-    }
-    return QBrush(g);
-  }
-
-  void drawShape(const SceneNode& node, const PaintStyle& style, const QTransform& t,
-                 double opacity, const std::optional<QPainterPath>& clip) {
-    const double scale = std::sqrt(std::abs(t.determinant()));
-    if (!(scale > 0) || !std::isfinite(scale)) return;
-    const Qt::FillRule rule =
-        style.evenOdd || node.attrOr("fill-rule") == "evenodd" ? Qt::OddEvenFill : Qt::WindingFill;
-    // Path data large on screen is filled as chords: Qt's raster engine fills a path of curves
-    // that its transform scales up at several times the cost of the same path as lines (a
-    // wheel body at 20 pixels a millimetre: 10 to 17 ms against 2 to 3 ms). Strokes keep the
-    // curves, which Qt's stroker handles for less than the many joins of their chords.
-    QPainterPath own;
-    if (node.kind() != NodeKind::Path) {
-      own = shapeOf(node);
-      if (own.isEmpty()) return;
-      own.setFillRule(rule);
-    }
-    const bool isPath = node.kind() == NodeKind::Path;
-    const QPainterPath& area = isPath ? owner_.fillOf(node, t, rule) : own;
-    const QPainterPath& outline = isPath ? owner_.pathOf(node) : own;
-    const double width = style.strokePx / scale + style.strokeWorld;
-
-    if (!painter || opacity <= 0) return;
-    painter->save();
-    if (clip) {
-      painter->setTransform(QTransform());
-      painter->setClipPath(*clip);
-    }
-    painter->setTransform(t);
-    painter->setOpacity(opacity);
-
-    if (!style.fillRef.empty()) {
-      if (const SceneNode* ref = server(style.fillRef)) {
-        if (ref->kind() == NodeKind::Pattern)
-          paintPattern(*ref, area.boundingRect(), t, opacity);
-        else if (auto brush = gradientBrush(*ref))
-          painter->fillPath(area, *brush);
-      }
-    } else if (style.fill) {
-      painter->fillPath(area, toQColor(*style.fill));
-    }
-
-    if ((style.stroke || !style.strokeRef.empty()) && width > 0) {
-      QBrush brush;
-      if (!style.strokeRef.empty()) {
-        const SceneNode* ref = server(style.strokeRef);
-        auto grad = ref ? gradientBrush(*ref) : std::nullopt;
-        brush = grad ? *grad : QBrush(Qt::NoBrush);
-      } else {
-        brush = QBrush(toQColor(*style.stroke));
-      }
-      QPen pen(brush, width);
-      pen.setCapStyle(style.cap == LineCap::Round    ? Qt::RoundCap
-                      : style.cap == LineCap::Square ? Qt::SquareCap
-                                                     : Qt::FlatCap);
-      pen.setJoinStyle(style.join == LineJoin::Round ? Qt::RoundJoin : Qt::MiterJoin);
-      QVector<qreal> dashes;
-      for (double d : style.dashPx) dashes << d / scale / width;
-      for (double d : style.dashWorld) dashes << d / width;
-      if (dashes.size() % 2 == 1) dashes << dashes;
-      if (!dashes.isEmpty()) pen.setDashPattern(dashes);
-      painter->strokePath(outline, pen);
-      if (style.cap != LineCap::Butt) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(brush);
-        for (const QPointF& p : dotsOfNode(node)) {
-          if (style.cap == LineCap::Round)
-            painter->drawEllipse(p, width / 2, width / 2);
-          else
-            painter->drawRect(QRectF(p.x() - width / 2, p.y() - width / 2, width, width));
-        }
-      }
-    }
-    painter->restore();
-  }
-
-  // A pattern is painted into a layer the size of the device, kept while nothing that shapes
-  // it changes: the grid stays put while the train turns, and laying its translucent lines
-  // over the whole stage took 1 to 3.5 ms a frame where compositing the layer takes about
-  // 0.2 ms. The layer gives the same pixels as painting the lines, up to rounding, since
-  // Porter-Duff "over" is associative.
-  void paintPattern(const SceneNode& pattern, const QRectF& area, const QTransform& t,
-                    double opacity) {
-    const QPaintDevice* device = painter->device();
-    if (!device) return;
-    const qreal ratio = device->devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(device->width() * ratio)),
-                       static_cast<int>(std::ceil(device->height() * ratio)));
-    if (pixels.isEmpty()) return;
-    std::string key = layerKey(pattern, area, t, opacity);
-    key += ' ' + std::to_string(ratio);
-    PatternLayer& layer = owner_.layers_[&pattern];
-    layer.used = true;
-    if (layer.key != key || layer.image.size() != pixels) {
-      if (layer.image.size() != pixels)
-        layer.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-      layer.image.setDevicePixelRatio(ratio);
-      layer.image.fill(Qt::transparent);
-      QPainter target(&layer.image);
-      target.setRenderHints(painter->renderHints());
-      target.setTransform(t);
-      drawPatternLines(target, pattern, area, t, opacity);
-      layer.key = std::move(key);
-    }
-    painter->save();
-    painter->setTransform(QTransform());
-    painter->setOpacity(1);
-    painter->drawImage(QPointF(0, 0), layer.image);
-    painter->restore();
-  }
-
-  // Everything the pattern's pixels depend on: the placement, the area, the pattern's
-  // attributes and lines with their resolved styles.
-  std::string layerKey(const SceneNode& pattern, const QRectF& area, const QTransform& t,
-                       double opacity) const {
-    std::string key;
-    char number[32];
-    const auto add = [&](double v) {
-      std::snprintf(number, sizeof number, "%.17g ", v);
-      key += number;
-    };
-    for (double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy(), area.x(), area.y(),
-                     area.width(), area.height(), opacity})
-      add(v);
-    const auto describe = [&key](const SceneNode& node) {
-      key += nodeTag(node.kind());
-      for (const auto& [name, value] : node.attributes()) key += ' ' + name + '=' + value;
-      key += '|';
-    };
-    describe(pattern);
-    for (const auto& child : pattern.children()) {
-      describe(*child);
-      const PaintStyle style = paintStyle(*child, options_.style);
-      if (style.stroke)
-        for (double v : {style.stroke->r, style.stroke->g, style.stroke->b, style.stroke->a})
-          add(v);
-      add(style.strokePx);
-      add(style.opacity);
-    }
-    return key;
-  }
-
-  // The grid pattern: rows and columns of lines that run through whole tiles are drawn as
-  // one line across the rectangle, so a fine grid costs lines, not tiles.
-  void drawPatternLines(QPainter& target, const SceneNode& pattern, const QRectF& area,
-                        const QTransform& t, double opacity) {
-    const double w = numberAttr(pattern, "width"), h = numberAttr(pattern, "height");
-    if (!(w > 0) || !(h > 0) || area.isEmpty()) return;
-    const double px = numberAttr(pattern, "x"), py = numberAttr(pattern, "y");
-    const long long i0 = static_cast<long long>(std::floor((area.left() - px) / w));
-    const long long i1 = static_cast<long long>(std::ceil((area.right() - px) / w));
-    const long long j0 = static_cast<long long>(std::floor((area.top() - py) / h));
-    const long long j1 = static_cast<long long>(std::ceil((area.bottom() - py) / h));
-    if (i1 - i0 > 100000 || j1 - j0 > 100000) return;
-    const double scale = std::sqrt(std::abs(t.determinant()));
-    target.save();
-    QPainterPath areaPath;
-    areaPath.addRect(area);
-    target.setClipPath(areaPath, Qt::IntersectClip);
-    const double eps = 1e-9 * std::max(w, h);
-    for (const auto& child : pattern.children()) {
-      if (child->kind() != NodeKind::Path) continue;
-      const PaintStyle style = paintStyle(*child, options_.style);
-      if (!style.stroke) continue;
-      QPainterPath lines;
-      const std::vector<PathCommand> commands = parsePathData(child->attrOr("d"));
-      Point at;
-      for (const PathCommand& c : commands) {
-        if (c.op != 'L') {
-          at = c.p;
-          continue;
-        }
-        const Point a = at, b = c.p;
-        at = b;
-        const bool rowLine = std::abs(a.y - b.y) < eps && std::abs(std::abs(a.x - b.x) - w) < eps;
-        const bool columnLine =
-            std::abs(a.x - b.x) < eps && std::abs(std::abs(a.y - b.y) - h) < eps;
-        if (rowLine) {
-          for (long long j = j0; j <= j1; ++j) {
-            lines.moveTo(area.left(), py + j * h + a.y);
-            lines.lineTo(area.right(), py + j * h + a.y);
-          }
-        } else if (columnLine) {
-          for (long long i = i0; i <= i1; ++i) {
-            lines.moveTo(px + i * w + a.x, area.top());
-            lines.lineTo(px + i * w + a.x, area.bottom());
-          }
-        } else if ((i1 - i0 + 1) * (j1 - j0 + 1) <= 20000) {
-          for (long long j = j0; j <= j1; ++j)
-            for (long long i = i0; i <= i1; ++i) {
-              lines.moveTo(px + i * w + a.x, py + j * h + a.y);
-              lines.lineTo(px + i * w + b.x, py + j * h + b.y);
-            }
-        }
-      }
-      QPen pen(toQColor(*style.stroke), style.strokePx / scale);
-      target.setOpacity(opacity * style.opacity);
-      target.strokePath(lines, pen);
-    }
-    target.restore();
-  }
-
-  ScenePainter& owner_;
-  const PaintOptions& options_;
-  std::unordered_map<std::string, const SceneNode*> ids_;
-};
-
-const QPainterPath& ScenePainter::pathOf(const SceneNode& node) {
-  CachedPath& entry = cache_[&node];
-  entry.used = true;
-  const std::string* d = node.attr("d");
-  const std::string& text = d ? *d : std::string();
-  if (entry.d != text || (entry.path.isEmpty() && !text.empty() && entry.dots.empty())) {
-    const std::vector<PathCommand> commands = parsePathData(text);
-    entry.d = text;
-    entry.path = toPainterPath(commands);
-    entry.dots = dotsOf(commands);
-    entry.hasLines = false;
-    ++parsed_;
-  }
-  return entry.path;
-}
-
-const QPainterPath& ScenePainter::fillOf(const SceneNode& node, const QTransform& t,
-                                         Qt::FillRule rule) {
-  pathOf(node);
-  CachedPath& entry = cache_[&node];
-  // Small on screen, the curves fill as fast as chords would, and cutting them would only
-  // add work to the frames after an edit.
-  const QRectF box = t.mapRect(entry.path.boundingRect());
-  if (std::max(box.width(), box.height()) < kChordsFromPx) {
-    // The rule is set on the cached path itself (strokes ignore it): on a copy it would copy
-    // the elements every frame.
-    if (entry.path.fillRule() != rule) entry.path.setFillRule(rule);
-    return entry.path;
-  }
-  // Half-octave bands: the chords are cut for the band's highest scale, so they stay within
-  // the tolerance anywhere in it, and a zoom glide cuts them again only a few times.
-  const double scale = std::sqrt(std::abs(t.determinant()));
-  const int band = static_cast<int>(std::floor(2 * std::log2(scale)));
-  if (!entry.hasLines || entry.linesBand != band) {
-    entry.lines = chordsOf(entry.path, kChordTolerancePx / std::exp2((band + 1) / 2.0));
-    entry.linesBand = band;
-    entry.hasLines = true;
-  }
-  if (entry.lines.fillRule() != rule) entry.lines.setFillRule(rule);
-  return entry.lines;
-}
-
-namespace {
 
 // Drops the entries no paint used and clears the mark of the others.
 template <typename Map>
@@ -523,25 +86,492 @@ void pruneUnused(Map& map) {
 
 }  // namespace
 
-void ScenePainter::pruneCache() {
-  pruneUnused(layers_);
-  // Entries of nodes that were not drawn may belong to removed nodes whose address is
-  // reused later; the text comparison guards against that, pruning only bounds the memory.
+QTransform viewToPixels(const SceneNode& svgRoot, QSizeF size) {
+  double box[4] = {-100, -100, 200, 200};
+  if (svgRoot.hasViewBox() && svgRoot.shape()[2] > 0 && svgRoot.shape()[3] > 0)
+    std::copy(svgRoot.shape(), svgRoot.shape() + 4, box);
+  const double scale = std::min(size.width() / box[2], size.height() / box[3]);
+  QTransform t;
+  t.translate(size.width() / 2, size.height() / 2);
+  t.scale(scale, scale);
+  t.translate(-(box[0] + box[2] / 2), -(box[1] + box[3] / 2));
+  return t;
+}
+
+Theme themeOfClasses(const std::string& classes) {
+  if (hasWord(classes, "light")) return Theme::Light;
+  if (hasWord(classes, "dark")) return Theme::Dark;
+  return Theme::Blueprint;
+}
+
+ScenePainter::ScenePainter() = default;
+
+ScenePainter::Tools& ScenePainter::tools(Theme theme, StyleRole role, StyleVariant variant) {
+  std::vector<Tools>& table = tools_[static_cast<std::size_t>(theme) % 3];
+  constexpr std::size_t kVariants = 3;
+  if (table.empty()) {
+    const std::size_t roles = static_cast<std::size_t>(StyleRole::Count);
+    table.resize(roles * kVariants);
+    for (std::size_t r = 0; r < roles; ++r)
+      for (std::size_t v = 0; v < kVariants; ++v) {
+        const PaintStyle& s =
+            resolvedStyle(theme, static_cast<StyleRole>(r), static_cast<StyleVariant>(v));
+        Tools& t = table[r * kVariants + v];
+        t.fill = s.fill.has_value();
+        if (t.fill) t.brush = QBrush(toQColor(*s.fill));
+        t.stroke = s.stroke.has_value() && (s.strokePx > 0 || s.strokeWorld > 0);
+        t.strokePx = s.strokePx;
+        t.strokeWorld = s.strokeWorld;
+        if (t.stroke) {
+          QPen pen(QBrush(toQColor(*s.stroke)), s.strokePx);
+          // Widths in screen pixels: a cosmetic pen keeps them under any scale, and Qt draws
+          // it with its fast line stroker (dashes included) instead of outlining each dash.
+          pen.setCosmetic(s.strokeWorld == 0);
+          pen.setCapStyle(s.cap == LineCap::Round    ? Qt::RoundCap
+                          : s.cap == LineCap::Square ? Qt::SquareCap
+                                                     : Qt::FlatCap);
+          pen.setJoinStyle(s.join == LineJoin::Round ? Qt::RoundJoin : Qt::MiterJoin);
+          QVector<qreal> dashes;
+          // Dash lengths are in units of the pen's width, which is strokePx screen pixels.
+          for (double d : s.dashPx) dashes << d / s.strokePx;
+          if (dashes.size() % 2 == 1) dashes << dashes;
+          if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+          t.pen = pen;
+        }
+      }
+  }
+  return table[static_cast<std::size_t>(role) * kVariants + static_cast<std::size_t>(variant)];
+}
+
+ScenePainter::CachedPath& ScenePainter::pathOf(const ScenePath& path) {
+  CachedPath& entry = cache_[&path];
+  entry.used = true;
+  // The serial is part of the version check: a path freed and another made at its address
+  // starts again from version 1.
+  const std::uint64_t version = path.serial() * 0x9e3779b97f4a7c15ULL ^ path.version();
+  if (entry.version != version) {
+    toPainterPath(path, entry.path, entry.dots);
+    entry.version = version;
+    entry.hasChords = false;
+    ++built_;
+  }
+  return entry;
+}
+
+const QPainterPath& ScenePainter::fillOf(CachedPath& entry, const QTransform& t,
+                                         Qt::FillRule rule) {
+  // Qt flattens every curve it fills or strokes, every time; cut once into chords, a path
+  // costs its lines only. Half-octave bands: the chords are cut for the band's highest scale, so they stay within
+  // the tolerance anywhere in it, and a zoom glide cuts them again only a few times.
+  const double scale = std::sqrt(std::abs(t.determinant()));
+  const int band = static_cast<int>(std::floor(2 * std::log2(scale)));
+  if (!entry.hasChords || entry.chordsBand != band) {
+    chordsOf(entry.path, kChordTolerancePx / std::exp2((band + 1) / 2.0), entry.chords);
+    entry.chordsBand = band;
+    entry.hasChords = true;
+  }
+  if (entry.chords.fillRule() != rule) entry.chords.setFillRule(rule);
+  return entry.chords;
+}
+
+// One pass over the tree.
+class ScenePainter::Walk {
+ public:
+  Walk(ScenePainter& owner, QPainter& painter, const PaintOptions& options, QColor screen)
+      : owner_(owner),
+        painter_(painter),
+        options_(options),
+        theme_(options.style.theme),
+        switches_(displaySwitches(options.rootClasses)),
+        screen_(screen) {}
+
+  // The stage's background, unless the grid layer (which carries it) already covered it.
+  void background() {
+    if (backgroundDone_) return;
+    backgroundDone_ = true;
+    painter_.setClipping(false);
+    painter_.setTransform(QTransform());
+    painter_.setOpacity(1);
+    const QPaintDevice* device = painter_.device();
+    painter_.fillRect(QRectF(0, 0, device->width(), device->height()), screen_);
+  }
+
+  // What the nodes below an object group share.
+  struct Context {
+    StyleVariant variant = StyleVariant::Normal;
+    bool related = false;
+    bool farOut = false;  // teeth too small to draw: bodies simplified, fine lines left out
+    const QPainterPath* clip = nullptr;
+  };
+
+  void visit(const SceneNode& node, const QTransform& parent, double opacity, Context ctx) {
+    switch (node.kind()) {
+      case NodeKind::Defs:
+      case NodeKind::Pattern:
+      case NodeKind::LinearGradient:
+      case NodeKind::Stop:
+      case NodeKind::ClipPath:
+        return;  // definitions are painted only where they are referenced
+      default:
+        break;
+    }
+    if (node.role() == StyleRole::ObjectGroup) {
+      ctx.variant = variantOf(&node, options_.style.hoveredId);
+      ctx.related = node.related();
+      if (node.dimmed()) opacity *= 0.3;
+    }
+    DisplaySwitches switches = switches_;
+    if (ctx.farOut) switches |= kHideLabels | kHideCurves | kHideNodes;
+    if (!shownBySwitches(node, switches, ctx.related)) return;
+    const PaintStyle& style = resolvedStyle(theme_, node.role(), ctx.variant);
+    if (!style.drawn) return;
+    const QTransform t = node.transform().form == NodeTransform::Form::None
+                             ? parent
+                             : toQt(node.transform().matrix) * parent;
+    if (node.clipRef()) ctx.clip = clipOf(*node.clipRef(), t);
+    if (node.kind() == NodeKind::Use) {
+      const QTransform at = QTransform::fromTranslate(node.shape()[0], node.shape()[1]) * t;
+      if (const SceneNode* symbol = node.href()) visitSymbol(*symbol, at, opacity * style.opacity, ctx);
+      return;
+    }
+    if (node.kind() == NodeKind::Svg || node.kind() == NodeKind::Group) {
+      if (node.toothPitch() > 0)
+        ctx.farOut = node.toothPitch() * std::sqrt(std::abs(t.determinant())) < kToothLodPx;
+      for (const auto& child : node.children()) visit(*child, t, opacity * style.opacity, ctx);
+      return;
+    }
+    drawShape(node, style, t, opacity * style.opacity, ctx);
+  }
+
+ private:
+  // A symbol drawn by a "use": the symbol keeps its own style.
+  void visitSymbol(const SceneNode& symbol, const QTransform& t, double opacity,
+                   const Context& ctx) {
+    if (symbol.kind() == NodeKind::Group) {
+      const QTransform inner = symbol.transform().form == NodeTransform::Form::None
+                                   ? t
+                                   : toQt(symbol.transform().matrix) * t;
+      const double own = resolvedStyle(theme_, symbol.role(), ctx.variant).opacity;
+      for (const auto& child : symbol.children()) visit(*child, inner, opacity * own, ctx);
+    } else {
+      visit(symbol, t, opacity, ctx);
+    }
+  }
+
+  // The clip path in device coordinates, cut again only when its placement moves.
+  const QPainterPath* clipOf(const SceneNode& clip, const QTransform& t) {
+    Clip& entry = owner_.clips_[&clip];
+    entry.used = true;
+    if (entry.serial != clip.serial() || entry.at != t) {
+      entry.serial = clip.serial();
+      entry.at = t;
+      entry.device.clear();
+      for (const auto& child : clip.children()) {
+        if (child->kind() != NodeKind::Rect) continue;
+        const double* v = child->shape();
+        QPainterPath rect;
+        rect.addRect(v[0], v[1], v[2], v[3]);
+        entry.device.addPath(t.map(rect));
+      }
+    }
+    return &entry.device;
+  }
+
+  // A linear gradient in user space whose stops name colours of the object's state.
+  const QBrush& gradientBrush(const SceneNode& grad, StyleVariant variant) {
+    Gradient& entry = owner_.gradients_[&grad];
+    entry.used = true;
+    if (entry.serial != grad.serial() || entry.theme != theme_ || entry.variant != variant ||
+        entry.brush.style() == Qt::NoBrush) {
+      const double* v = grad.shape();
+      QLinearGradient g(v[0], v[1], v[2], v[3]);
+      for (const auto& stop : grad.children()) {
+        if (stop->kind() != NodeKind::Stop) continue;
+        const Rgba colour = stopColour(theme_, stop->stopColour(), variant);
+        g.setColorAt(std::clamp(stop->shape()[0], 0.0, 1.0), toQColor(colour, stop->shape()[1]));
+      }
+      entry.serial = grad.serial();
+      entry.theme = theme_;
+      entry.variant = variant;
+      entry.brush = QBrush(g);
+    }
+    return entry.brush;
+  }
+
+  void place(const QTransform& t, double opacity, const Context& ctx) {
+    if (ctx.clip) {
+      painter_.setTransform(QTransform());
+      painter_.setClipPath(*ctx.clip);
+    } else if (painter_.hasClipping()) {
+      painter_.setClipping(false);
+    }
+    painter_.setTransform(t);
+    painter_.setOpacity(opacity);
+  }
+
+  void drawShape(const SceneNode& node, const PaintStyle& style, const QTransform& t,
+                 double opacity, const Context& ctx) {
+    if (opacity <= 0) return;
+    const double scale = std::sqrt(std::abs(t.determinant()));
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    Tools& tools = owner_.tools(theme_, node.role(), ctx.variant);
+    const SceneNode* pattern = node.fillRef();
+    if (!(pattern && pattern->kind() == NodeKind::Pattern)) background();
+    if (node.kind() == NodeKind::Rect) {
+      if (pattern && pattern->kind() == NodeKind::Pattern) {
+        const double* v = node.shape();
+        paintGrid(*pattern, QRectF(v[0], v[1], v[2], v[3]), t, opacity);
+      } else if (tools.fill) {
+        const double* v = node.shape();
+        place(t, opacity, ctx);
+        painter_.fillRect(QRectF(v[0], v[1], v[2], v[3]), tools.brush);
+      }
+      return;
+    }
+    if (node.kind() == NodeKind::Circle) {
+      const double* v = node.shape();
+      if (!(v[2] > 0)) return;
+      place(t, opacity, ctx);
+      if (tools.stroke)
+        painter_.setPen(penAt(tools, scale));
+      else
+        painter_.setPen(Qt::NoPen);
+      if (tools.fill)
+        painter_.setBrush(tools.brush);
+      else
+        painter_.setBrush(Qt::NoBrush);
+      painter_.drawEllipse(QPointF(v[0], v[1]), v[2], v[2]);
+      return;
+    }
+    if (node.kind() != NodeKind::Path || !node.path()) return;
+    if (ctx.farOut && node.lodBody()) {
+      drawFarOutBody(node, t, opacity, ctx, tools);
+      return;
+    }
+    CachedPath& entry = owner_.pathOf(*node.path());
+    const Qt::FillRule rule =
+        style.evenOdd || node.evenOdd() ? Qt::OddEvenFill : Qt::WindingFill;
+    place(t, opacity, ctx);
+    if (node.fillRef() && node.fillRef()->kind() == NodeKind::LinearGradient)
+      painter_.fillPath(owner_.fillOf(entry, t, rule), gradientBrush(*node.fillRef(), ctx.variant));
+    else if (tools.fill)
+      painter_.fillPath(owner_.fillOf(entry, t, rule), tools.brush);
+
+    // Strokes keep the curves: Qt's stroker outlines them with fewer joins than their chords
+    // would need, and so draws exactly what it drew from the path data before.
+    const bool gradientStroke =
+        node.strokeRef() && node.strokeRef()->kind() == NodeKind::LinearGradient;
+    if (!tools.stroke && !gradientStroke) return;
+    if (gradientStroke) {
+      QPen pen = tools.stroke ? penAt(tools, scale) : QPen(QBrush(), 1);
+      pen.setCosmetic(true);
+      pen.setBrush(gradientBrush(*node.strokeRef(), ctx.variant));
+      painter_.strokePath(entry.path, pen);
+    } else {
+      painter_.strokePath(entry.path, penAt(tools, scale));
+    }
+    if (!entry.dots.empty() && style.cap != LineCap::Butt) {
+      // Zero-length subpaths: Qt's stroker leaves them out, so each is drawn as its cap.
+      const double r = (tools.pen.isCosmetic() ? tools.strokePx / scale : tools.pen.widthF()) / 2;
+      painter_.setPen(Qt::NoPen);
+      painter_.setBrush(tools.pen.brush());
+      for (const QPointF& p : entry.dots) {
+        if (style.cap == LineCap::Round)
+          painter_.drawEllipse(p, r, r);
+        else
+          painter_.drawRect(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r));
+      }
+    }
+  }
+
+  // The role's pen for the scale of `t`. Pens sized in screen pixels are cosmetic and fixed;
+  // those with a part in world units (belts) take their width in the shape's units, set in
+  // place so that a frame allocates nothing for it.
+  static const QPen& penAt(Tools& tools, double scale) {
+    if (tools.pen.isCosmetic()) return tools.pen;
+    const double width = tools.strokePx / scale + tools.strokeWorld;
+    if (tools.pen.widthF() != width) tools.pen.setWidthF(width);
+    return tools.pen;
+  }
+
+  // A wheel too small to show its teeth: the solid part in the body's fill, the tooth band in
+  // the fill under the colour of the outlines that would crowd it.
+  void drawFarOutBody(const SceneNode& node, const QTransform& t, double opacity,
+                      const Context& ctx, Tools& tools) {
+    const double scale = std::sqrt(std::abs(t.determinant()));
+    CachedPath& solid = owner_.pathOf(*node.lodBody());
+    CachedPath& band = owner_.pathOf(*node.lodBand());
+    place(t, opacity, ctx);
+    if (tools.fill) {
+      painter_.fillPath(owner_.fillOf(solid, t, Qt::OddEvenFill), tools.brush);
+      painter_.fillPath(owner_.fillOf(band, t, Qt::OddEvenFill), tools.brush);
+    }
+    if (tools.stroke) {
+      const QPainterPath& chords = owner_.fillOf(band, t, Qt::OddEvenFill);
+      painter_.strokePath(chords, penAt(tools, scale));
+      painter_.setOpacity(opacity * kToothBandCover);
+      painter_.fillPath(chords, tools.pen.brush());
+    }
+  }
+
+  // The grid pattern over `area` (world units under `t`, a scale and a translation).
+  void paintGrid(const SceneNode& pattern, const QRectF& area, const QTransform& t, double opacity) {
+    const double period = pattern.shape()[0];
+    const double scale = t.m11();
+    if (pattern.children().empty() || !(period > 0) || !(std::abs(scale) > 0) ||
+        std::abs(t.m12()) > 1e-12 || std::abs(t.m21()) > 1e-12) {
+      background();
+      return;
+    }
+    const QPaintDevice* device = painter_.device();
+    if (!device) return;
+    const QSize stage(device->width(), device->height());
+    GridLayer& g = owner_.grid_;
+    const double periodPx = period * std::abs(scale);
+    const QPointF origin = t.map(QPointF(0, 0));
+    const std::uint64_t lines = pattern.children().front()->serial();
+    const bool sameLook = g.valid && g.pattern == lines && g.scale == scale && g.theme == theme_ &&
+                          g.opacity == opacity && g.stage == stage;
+    // Where the lines stand now relative to where the layer has them, within one period.
+    double dx = 0, dy = 0;
+    if (sameLook) {
+      dx = std::fmod(origin.x() - g.origin.x(), periodPx);
+      dy = std::fmod(origin.y() - g.origin.y(), periodPx);
+      if (dx < 0) dx += periodPx;
+      if (dy < 0) dy += periodPx;
+    }
+    const bool exact = std::abs(dx - std::round(dx)) < 1e-3 && std::abs(dy - std::round(dy)) < 1e-3;
+    const bool moving = origin != owner_.lastGridOrigin_;
+    owner_.lastGridOrigin_ = origin;
+    // Moving, the layer follows by whole pixels; at rest it is drawn again exactly.
+    if (!sameLook || (!exact && !moving)) {
+      drawGridLayer(pattern, area, t, opacity, stage, periodPx, origin);
+      dx = dy = 0;
+    }
+    owner_.settled_ = owner_.settled_ && (exact || !sameLook || !moving);
+    painter_.setClipping(false);
+    painter_.setTransform(QTransform());
+    painter_.setOpacity(1);
+    // The image starts `margin` pixels before the stage on both axes; shifted by up to a
+    // period (in whole device pixels) it still covers the stage. It is opaque, background
+    // and lines in one: copied, not blended, when it is the first thing painted.
+    const double ratio = g.image.devicePixelRatio();
+    if (!backgroundDone_) painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.drawImage(QPointF(std::round(dx * ratio) / ratio - g.margin,
+                               std::round(dy * ratio) / ratio - g.margin),
+                       g.image);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    backgroundDone_ = true;
+  }
+
+  void drawGridLayer(const SceneNode& pattern, const QRectF&, const QTransform& t, double opacity,
+                     QSize stage, double periodPx, QPointF origin) {
+    GridLayer& g = owner_.grid_;
+    const int margin = static_cast<int>(std::min(std::ceil(periodPx), 4096.0));
+    const QSize logical(stage.width() + margin, stage.height() + margin);
+    const qreal ratio = painter_.device()->devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(logical.width() * ratio)),
+                       static_cast<int>(std::ceil(logical.height() * ratio)));
+    if (g.image.size() != pixels) g.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    g.image.setDevicePixelRatio(ratio);
+    g.image.fill(screen_);
+    g.pattern = pattern.children().front()->serial();
+    g.scale = t.m11();
+    g.theme = theme_;
+    g.opacity = opacity;
+    g.stage = stage;
+    g.periodPx = periodPx;
+    g.origin = origin;
+    g.margin = margin;
+    g.valid = true;
+    // The layer's pixel (0, 0) is the stage's (−margin, −margin).
+    const QTransform layerT = t * QTransform::fromTranslate(margin, margin);
+    bool invertible = false;
+    const QTransform back = layerT.inverted(&invertible);
+    if (!invertible) return;
+    const QRectF area = back.mapRect(QRectF(0, 0, logical.width(), logical.height()));
+    QPainter target(&g.image);
+    target.setRenderHints(painter_.renderHints());
+    target.setTransform(layerT);
+    drawPatternLines(target, pattern, area, opacity);
+  }
+
+  // Rows and columns of lines that run through whole tiles are drawn as one line across the
+  // area, so a fine grid costs lines, not tiles.
+  void drawPatternLines(QPainter& target, const SceneNode& pattern, const QRectF& area,
+                        double opacity) {
+    const double w = pattern.shape()[0], h = pattern.shape()[1];
+    if (!(w > 0) || !(h > 0) || area.isEmpty()) return;
+    const long long i0 = static_cast<long long>(std::floor(area.left() / w));
+    const long long i1 = static_cast<long long>(std::ceil(area.right() / w));
+    const long long j0 = static_cast<long long>(std::floor(area.top() / h));
+    const long long j1 = static_cast<long long>(std::ceil(area.bottom() / h));
+    if (i1 - i0 > 100000 || j1 - j0 > 100000) return;
+    const double eps = 1e-9 * std::max(w, h);
+    for (const auto& child : pattern.children()) {
+      if (child->kind() != NodeKind::Path || !child->path()) continue;
+      Tools& tools = owner_.tools(theme_, child->role(), StyleVariant::Normal);
+      const PaintStyle& style = resolvedStyle(theme_, child->role(), StyleVariant::Normal);
+      if (!tools.stroke) continue;
+      QPainterPath lines;
+      Point at;
+      for (const ScenePath::Command& c : child->path()->commands()) {
+        if (c.op != ScenePath::Op::Line) {
+          at = c.p;
+          continue;
+        }
+        const Point a = at, b = c.p;
+        at = b;
+        const bool rowLine = std::abs(a.y - b.y) < eps && std::abs(std::abs(a.x - b.x) - w) < eps;
+        const bool columnLine =
+            std::abs(a.x - b.x) < eps && std::abs(std::abs(a.y - b.y) - h) < eps;
+        if (rowLine) {
+          for (long long j = j0; j <= j1; ++j) {
+            lines.moveTo(area.left(), j * h + a.y);
+            lines.lineTo(area.right(), j * h + a.y);
+          }
+        } else if (columnLine) {
+          for (long long i = i0; i <= i1; ++i) {
+            lines.moveTo(i * w + a.x, area.top());
+            lines.lineTo(i * w + a.x, area.bottom());
+          }
+        }
+      }
+      target.setOpacity(opacity * style.opacity);
+      target.strokePath(lines, penAt(tools, std::abs(target.transform().m11())));
+    }
+  }
+
+  ScenePainter& owner_;
+  QPainter& painter_;
+  const PaintOptions& options_;
+  Theme theme_;
+  DisplaySwitches switches_;
+  QColor screen_;
+  bool backgroundDone_ = false;
+};
+
+void ScenePainter::prune() {
+  // Entries of paths that were not drawn may belong to paths freed since; the version check
+  // guards against a reused address, pruning only bounds the memory.
   pruneUnused(cache_);
+  pruneUnused(gradients_);
+  pruneUnused(clips_);
 }
 
 void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,
                          const PaintOptions& options) {
+  settled_ = true;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   const Theme theme = options.style.theme;
-  painter.fillRect(QRectF(QPointF(0, 0), size),
-                   toQColor(themeColour(theme, "--screen", {0, 0.443, 0.722, 1})));
-  Walk walk(*this, tree, options);
-  walk.painter = &painter;
-  walk.visit(tree.root(), viewToPixels(tree.root(), size), 1, std::nullopt);
+  QColor& screen = screens_[static_cast<std::size_t>(theme) % 3];
+  if (!screen.isValid()) screen = toQColor(themeColour(theme, "--screen", {0, 0.443, 0.722, 1}));
+  Walk walk(*this, painter, options, screen);
+  walk.visit(tree.root(), viewToPixels(tree.root(), size), 1, {});
+  walk.background();
   painter.restore();
-  pruneCache();
+  prune();
 }
 
 }  // namespace cw::desktop

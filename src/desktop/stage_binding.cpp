@@ -2,8 +2,6 @@
 // selection), a double click fits everything, a drag on a tooth-0 marker turns the train.
 #include "desktop/stage_binding.h"
 
-#include <cstdlib>
-
 #include "core/views/scene_hit.h"
 
 namespace cw::desktop {
@@ -12,12 +10,7 @@ namespace {
 
 std::optional<int> objectIdOf(const SceneNode* node) {
   const SceneNode* object = objectElement(node);
-  if (!object) return std::nullopt;
-  const std::string text = object->attrOr("data-id");
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str()) return std::nullopt;
-  return static_cast<int>(value);
+  return object ? object->dataId() : std::nullopt;
 }
 
 }  // namespace
@@ -40,7 +33,8 @@ StageHandlers StageBinding::handlers() {
   h.onDragStart = [this](const SceneNode* element, Point world) {
     if (!element || !element->hasClass("firstmarker")) return false;
     const std::optional<int> id = objectIdOf(element);
-    return id && store_.startTurn(*id, element->attrOr("data-member", "body"), world);
+    return id && store_.startTurn(*id, element->member().empty() ? "body" : element->member(),
+                                  world);
   };
   h.onDragMove = [this](Point world) { store_.moveTurn(world); };
   h.onDragEnd = [this] { store_.endTurn(); };

@@ -3,6 +3,8 @@
 #include "desktop/stage_widget.h"
 
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -36,7 +38,20 @@ void StageWidget::setRevealed(bool revealed) {
 
 void StageWidget::paintInto(QPainter& painter) {
   if (revealed_ && tree_) {
+    // The hover follows the pointer once per painted frame, however many moves came in.
+    if (hoverPending_) {
+      hoverPending_ = false;
+      updateHover(hoverAt_, false);
+    }
     painter_.paint(painter, *tree_, size(), options_);
+    // A grid left shifted by whole pixels while the view moved is drawn exactly once it rests.
+    if (!painter_.settled() && !settleQueued_) {
+      settleQueued_ = true;
+      QTimer::singleShot(50, this, [this] {
+        settleQueued_ = false;
+        update();
+      });
+    }
     return;
   }
   const Rgba bg = themeColour(options_.style.theme, "--screen", {0, 0.443, 0.722, 1});
@@ -100,7 +115,11 @@ void StageWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!view_) return;
   const QPointF p = event->position();
   view_->pointerMove(p.x(), p.y());
-  if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) updateHover(p);
+  if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
+    hoverAt_ = p;
+    hoverPending_ = true;
+    update();
+  }
   inputDone();
 }
 
@@ -108,7 +127,9 @@ void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!view_) return;
   const QPointF p = event->position();
   view_->pointerUp(p.x(), p.y());
-  updateHover(p);
+  hoverAt_ = p;
+  hoverPending_ = true;
+  update();
   inputDone();
 }
 
@@ -132,29 +153,43 @@ void StageWidget::wheelEvent(QWheelEvent* event) {
   inputDone();
 }
 
+bool StageWidget::event(QEvent* event) {
+  // A touchpad pinch zooms about the pointer as a Ctrl+wheel does: a browser turns a pinch
+  // into such a wheel whose delta is the scale change in hundredths, zooming in as it grows.
+  if (event->type() == QEvent::NativeGesture && view_) {
+    auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+      const QPointF p = gesture->position();
+      view_->wheel(-gesture->value() * 100, true, p.x(), p.y());
+      inputDone();
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
 void StageWidget::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
+  hoverPending_ = false;
   if (options_.style.hoveredId) {
     options_.style.hoveredId.reset();
     update();
   }
 }
 
-void StageWidget::updateHover(QPointF pixel) {
+void StageWidget::updateHover(QPointF pixel, bool repaint) {
   const SceneNode* under = elementAt(pixel);
   std::optional<int> id;
-  if (const SceneNode* object = objectElement(under))
-    id = std::atoi(object->attrOr("data-id").c_str());
+  if (const SceneNode* object = objectElement(under)) id = object->dataId();
   updateCursor(under);
   if (id != options_.style.hoveredId) {
     options_.style.hoveredId = id;
-    update();
+    if (repaint) update();
   }
 }
 
 void StageWidget::updateCursor(const SceneNode* under) {
-  const bool marker = under && under->hasClass("firstmarker") && options_.style.animationStopped &&
-                      under->attrOr("data-member").rfind("planet", 0) != 0;
+  const bool marker = under && under->role() == StyleRole::Marker && options_.style.animationStopped;
   setCursor(marker ? Qt::PointingHandCursor : Qt::OpenHandCursor);
 }
 

@@ -39,10 +39,11 @@ class StageWidget : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void paintInto(QPainter& painter);
-  void updateHover(QPointF pixel);
+  void updateHover(QPointF pixel, bool repaint = true);
   void updateCursor(const SceneNode* under);
   void inputDone();
 
@@ -51,6 +52,9 @@ class StageWidget : public QWidget {
   ScenePainter painter_;
   PaintOptions options_;
   bool revealed_ = false;
+  QPointF hoverAt_;
+  bool hoverPending_ = false;
+  bool settleQueued_ = false;
   std::function<void()> input_;
   std::function<void(double, double)> resized_;
 };

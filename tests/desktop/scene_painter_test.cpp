@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <memory>
 
 #include "core/views/theme_colours.h"
 #include "desktop/scene_painter.h"
@@ -20,19 +21,30 @@ struct SquareScene {
   SceneNode* mark = nullptr;
   SquareScene() {
     SceneNode& svg = tree.root();
-    svg.setAttr("viewBox", "-50 -50 100 100");
+    svg.setViewBox(-50, -50, 100, 100);
     SceneNode& world = svg.append(NodeKind::Group);
-    world.setAttr("transform", "scale(1,-1)");
+    world.setTransform(NodeTransform::scale(1, -1));
     obj = &world.append(NodeKind::Group);
     obj->setClass("obj", true);
-    obj->setAttr("data-id", "1");
+    obj->setDataId(1);
     body = &obj->append(NodeKind::Path);
     body->setClass("body", true);
-    body->setAttr("data-id", "1");
-    body->setAttr("d", "M-20 -20L20 -20L20 20L-20 20ZM-10 -10L10 -10L10 10L-10 10Z");
+    body->setDataId(1);
+    auto square = std::make_shared<ScenePath>();
+    for (const double h : {20.0, 10.0}) {
+      square->moveTo({-h, -h});
+      square->lineTo({h, -h});
+      square->lineTo({h, h});
+      square->lineTo({-h, h});
+      square->close();
+    }
+    body->setPath(square);
     mark = &obj->append(NodeKind::Path);
     mark->setClass("centermark", true);
-    mark->setAttr("d", "M30 -40L30 40");
+    auto line = std::make_shared<ScenePath>();
+    line->moveTo({30, -40});
+    line->lineTo({30, 40});
+    mark->setPath(line);
   }
 };
 
@@ -121,11 +133,8 @@ TEST(ScenePainterTest, ClipPathsCutTheirElements) {
   SceneNode& clip = defs.append(NodeKind::ClipPath);
   clip.setId("leftonly");
   SceneNode& rect = clip.append(NodeKind::Rect);
-  rect.setAttr("x", "-50");
-  rect.setAttr("y", "-50");
-  rect.setAttr("width", "50");
-  rect.setAttr("height", "100");
-  s.obj->setAttr("clip-path", "url(#leftonly)");
+  rect.setShape(-50, -50, 50, 100);
+  s.obj->setClipRef(&clip);
   options.style.theme = Theme::Light;
   const QImage image = paint(s.tree, options);
   const Rgba screen = themeColour(Theme::Light, "--screen");

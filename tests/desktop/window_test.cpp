@@ -244,9 +244,9 @@ namespace {
 class ExtremeViewTest : public DesktopFixture,
                         public ::testing::WithParamInterface<std::tuple<int, double>> {};
 
-// Zoomed by the wheel to either limit, near the design and very far from it, the zoom
-// stops at the limit and a frame is painted (no hang in the painter's dashes or curves, no
-// crash) that shows what lies under the pointer.
+// Zoomed by the wheel to either limit, near the design and far from it (as far as a stored
+// view may lie), the zoom stops at the limit and a frame is painted (no hang in the
+// painter's dashes or curves, no crash) that shows what lies under the pointer.
 TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
   startApp();
   const auto [direction, offset] = GetParam();
@@ -304,7 +304,7 @@ TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, ExtremeViewTest,
                          ::testing::Values(std::tuple{1, 0.0}, std::tuple{-1, 0.0},
-                                           std::tuple{1, 1e9}, std::tuple{-1, -1e12},
+                                           std::tuple{1, 5e6}, std::tuple{-1, -9e6},
                                            std::tuple{1, 14.0}));
 
 }  // namespace

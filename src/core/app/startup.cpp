@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/app/display_classes.h"
 #include "core/model/json_text.h"
@@ -10,18 +11,34 @@
 
 namespace cw {
 
-Document loadStoredDocument(KeyValueStorage& storage, LogSink& log) {
+namespace {
+
+// Moves the earlier bad texts one place down before the newest takes the first key.
+bool keepBadText(KeyValueStorage& storage, const std::string& text) {
+  constexpr std::size_t older = std::size(kOlderBadDocumentKeys);
+  for (std::size_t i = older; i-- > 0;) {
+    const char* from = i == 0 ? kBadDocumentKey : kOlderBadDocumentKeys[i - 1];
+    if (std::optional<std::string> previous = storage.get(from))
+      storage.set(kOlderBadDocumentKeys[i], *previous);
+  }
+  return storage.set(kBadDocumentKey, text);
+}
+
+}  // namespace
+
+StoredDocument loadStoredDocument(KeyValueStorage& storage, LogSink& log) {
   const std::optional<std::string> text = storage.get(kDocumentKey);
-  if (!text) return createDocument();
+  if (!text) return {createDocument(), std::nullopt};
   const Json value = parseJsonText(*text);
   std::optional<Document> doc = value.is_discarded() ? std::nullopt : normalizeDocument(value);
-  if (doc) return std::move(*doc);
-  const bool kept = storage.set(kBadDocumentKey, *text);
-  logDiagnostic(log, kept ? "The stored document could not be read; it is kept under "
-                            "cw3.document.bad and a new document was started."
+  if (doc) return {std::move(*doc), std::nullopt};
+  const bool kept = keepBadText(storage, *text);
+  logDiagnostic(log, kept ? std::string("The stored document could not be read; it is kept "
+                                        "under ") +
+                                kBadDocumentKey + " and a new document was started."
                           : "The stored document could not be read; a new document was "
                             "started.");
-  return createDocument();
+  return {createDocument(), kept ? std::optional<std::string>(kBadDocumentKey) : std::nullopt};
 }
 
 Application::Application(Platform platform, StartupHooks hooks)
@@ -34,7 +51,9 @@ void Application::start() {
   if (hooks_.createStage) hooks_.createStage(store_);
   if (hooks_.createViews) hooks_.createViews(store_);
   store_.startViewPoll();
-  store_.setInitialDocument(loadStoredDocument(platform_.storage, platform_.log));
+  StoredDocument stored = loadStoredDocument(platform_.storage, platform_.log);
+  setAsideKey_ = std::move(stored.setAsideKey);
+  store_.setInitialDocument(std::move(stored.doc));
   if (hooks_.attachShell) hooks_.attachShell(store_);
   if (hooks_.createPanel) hooks_.createPanel(store_);
   if (hooks_.installShortcuts) hooks_.installShortcuts(store_);

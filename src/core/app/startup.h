@@ -11,15 +11,24 @@
 
 namespace cw {
 
-// Where the bad text of a stored document that could not be read is kept.
+// Where the bad text of a stored document that could not be read is kept; the two before it
+// move to "cw3.document.bad.2" and "cw3.document.bad.3", and an older one is dropped.
 inline constexpr const char* kBadDocumentKey = "cw3.document.bad";
+inline constexpr const char* kOlderBadDocumentKeys[] = {"cw3.document.bad.2",
+                                                        "cw3.document.bad.3"};
 inline constexpr double kFrameCapSeconds = 0.1;
 inline constexpr double kStatusLineMs = 100;
+
+struct StoredDocument {
+  Document doc;
+  // The key the unreadable stored text was kept under, when it was set aside.
+  std::optional<std::string> setAsideKey;
+};
 
 // The autosaved document, or the starting one when there is none or it cannot be read. A
 // text that cannot be read is kept under "cw3.document.bad" and logged, because the next
 // autosave overwrites "cw3.document".
-Document loadStoredDocument(KeyValueStorage& storage, LogSink& log);
+StoredDocument loadStoredDocument(KeyValueStorage& storage, LogSink& log);
 
 // The outcome of an asynchronous step: an error text, or none.
 using StepDone = std::function<void(std::optional<std::string> error)>;
@@ -63,6 +72,9 @@ class Application {
   bool revealed() const { return revealed_; }
   // The class list to paint with before the first document (see initialViewClasses).
   const std::string& initialClasses() const { return initialClasses_; }
+  // Whether the stored design could not be read at start, and the key its text was kept
+  // under, so that the window can tell the user once it is up.
+  const std::optional<std::string>& setAsideDocumentKey() const { return setAsideKey_; }
 
  private:
   void afterBeforeStart(std::optional<std::string> error);
@@ -73,6 +85,7 @@ class Application {
   Store store_;
   std::function<void(StepDone)> beforeStart_;
   std::string initialClasses_;
+  std::optional<std::string> setAsideKey_;
   bool starting_ = false;
   bool ready_ = false;
   bool revealed_ = false;

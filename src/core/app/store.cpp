@@ -18,7 +18,18 @@ bool isViewSetting(const std::string& key) {
   return false;
 }
 
-Store::Store(Platform platform) : platform_(platform) {}
+Store::Store(Platform platform) : platform_(platform) {
+  hooks_.lostMotion.push_back([this] {
+    if (!updateLostMotion()) anim_.handPhase.reset();
+  });
+  hooks_.loads.push_back([this] { forces_ = computeForces(doc_, geo_, kin_); });
+  hooks_.lostMotionReset.push_back([this](bool handPhaseOnly) {
+    if (handPhaseOnly)
+      anim_.handPhase.reset();
+    else
+      clearLostMotion();
+  });
+}
 
 Store::~Store() {
   if (autosaveTimer_) platform_.timers.cancel(autosaveTimer_);
@@ -35,6 +46,7 @@ KinematicsOptions Store::kinematicsOptions() const {
   options.driveDirs = anim_.driveDirs;
   options.hand = anim_.driveHand;
   options.takes = takes_;
+  options.phases = phases_;
   return options;
 }
 

@@ -16,7 +16,9 @@
 #include "core/model/train_edit.h"
 #include "core/model/view_state.h"
 #include "core/sim/animation.h"
+#include "core/sim/forces.h"
 #include "core/sim/kinematics.h"
+#include "core/sim/lost_motion.h"
 #include "core/sim/solution.h"
 
 namespace cw {
@@ -105,6 +107,16 @@ class Store {
   void setTakes(std::map<int, double> takes) { takes_ = std::move(takes); }
   KinematicsOptions kinematicsOptions() const;
 
+  // --- Lost motion ---
+  // Solves the play of the train with the drive angles, the hand and the hand phase and
+  // walks again; false exactly when it has just been switched off.
+  bool updateLostMotion();
+  // Empties the memory and drops the state and the hand phase.
+  void clearLostMotion();
+  const LostMotionMemory& lostMotionMemory() const { return play_; }
+  // Loads and tooth forces of the current walk.
+  const Forces& forces() const { return forces_; }
+
   // --- Document and history ---
   // The starting document, taken without a refresh, history step or autosave.
   void setInitialDocument(Document doc);
@@ -128,6 +140,9 @@ class Store {
   void removeDrive(int driveId);
 
   // --- Animation ---
+  // Runs after every animation command (start, stop, freeze, reset, drive direction, hand
+  // turns): a sleeping frame loop must wake to show it.
+  void onAnimationChange(std::function<void()> listener);
   bool togglePlay();
   void freeze();
   void resetAnimation();
@@ -176,6 +191,7 @@ class Store {
   void applyDisplayClasses();
   void follow(SyncCause cause);
   void notifyChange();
+  void notifyAnimation();
   AnimationHost animationHost();
   double nowMs() const { return platform_.clock.nowMs(); }
   void restoreSnapshot(const std::string& text);
@@ -193,6 +209,11 @@ class Store {
   ViewMode viewMode_ = ViewMode::Flat;
   AnimationState anim_;
   std::map<int, double> takes_;
+  std::map<int, double> phases_;
+  LostMotionMemory play_;
+  Forces forces_;
+  bool slackOn_ = false;
+  bool handPlaced_ = false;
   std::optional<std::string> fileName_;
   std::string displayClasses_;
   std::optional<std::string> storedClasses_;
@@ -201,6 +222,7 @@ class Store {
   StageViewport* stage_ = nullptr;
   OrbitViewport* view3d_ = nullptr;
   std::vector<std::function<void()>> changeListeners_;
+  std::vector<std::function<void()>> animationListeners_;
   std::vector<std::function<void()>> viewListeners_;
   std::vector<std::function<void()>> readyListeners_;
   TimerId autosaveTimer_ = 0;

@@ -66,7 +66,10 @@ bool isStraight(const Bezier& b) {
 
 void appendCubicArc(std::vector<Bezier>& out, double radius, double a0, double a1) {
   const double span = a1 - a0;
-  const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(span) / (kPi / 2))));
+  // Quarter turns, bounded before the cast: a span that is not finite (or absurdly many
+  // turns) must not become an integer it cannot hold.
+  const double quarters = std::ceil(std::fabs(span) / (kPi / 2));
+  const int n = quarters >= 1 ? static_cast<int>(std::min(quarters, 1024.0)) : 1;
   const double s = span / n;
   const double h = 4.0 / 3.0 * std::tan(s / 4) * radius;
   double ca = std::cos(a0), sa = std::sin(a0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "core/common/math.h"
 #include "core/common/numbers.h"
@@ -40,6 +41,7 @@ class FastAtan2 {
     const double big = steep ? ay : ax;
     if (!(big > 0)) return 0;
     const double t = (steep ? ax : ay) / big;
+    if (!(t <= 1)) return std::numeric_limits<double>::quiet_NaN();  // one coordinate NaN
     const int k = static_cast<int>(t * kSteps + 0.5);
     const double c = static_cast<double>(k) / kSteps;
     const double u = (t - c) / (1 + t * c);
@@ -112,7 +114,7 @@ class Raster {
   // positions) can raise the table.
   bool covers(double lo, double hi, double r) const {
     constexpr double last = CutterEnvelope::kBins;
-    if (lo > last) return true;
+    if (!(lo <= last)) return true;  // beyond the table, or NaN
     const int j1 = static_cast<int>(hi < last ? hi : last) >> kBlockBits;
     for (int j = static_cast<int>(lo) >> kBlockBits; j <= j1; ++j) {
       if (r > bound_[j]) return false;
@@ -309,7 +311,9 @@ int defaultCutterTeeth(int ringTeeth) {
 
 double CutterEnvelope::at(double psi) const {
   if (radius.empty() || !(halfPitch > 0)) return 0;
-  const double pos = std::clamp(psi / halfPitch * kBins, 0.0, static_cast<double>(kBins));
+  // std::clamp passes NaN through, and casting NaN to int is undefined.
+  const double raw = psi / halfPitch * kBins;
+  const double pos = std::isnan(raw) ? 0.0 : std::clamp(raw, 0.0, static_cast<double>(kBins));
   const int i = std::min(static_cast<int>(pos), kBins - 1);
   const double f = pos - i;
   return radius[i] + (radius[i + 1] - radius[i]) * f;

@@ -313,6 +313,10 @@ struct Document {
 
 // Largest id an object or drive may have; keeps `nextId + 1` far from overflow.
 inline constexpr int kMaxId = 1000000000;
+// The most objects a document may hold. The worst document (every object a distinct large
+// gear at the finest curve tolerance) must still solve in bounded memory; a larger one is
+// refused whole, never cut short, and editing adds no object beyond it.
+inline constexpr std::size_t kMaxObjects = 1000;
 // Bounds for values that have no upper limit of their own, so that a foreign file cannot
 // carry a length or speed large enough to overflow the geometry: lengths in millimetres,
 // and positions, angles and speeds.

@@ -46,6 +46,12 @@ E readEnum(const Json& v, E fallback) {
   return parseKey<E>(v.get_ref<const std::string&>()).value_or(fallback);
 }
 
+// A word this release does not know (written by a later one, or by hand) is kept in the
+// record's `extra` under its key and written back while the field still holds the fallback
+// it was read as; only the solve and the views see the fallback.
+template <typename E>
+E readEnumKeeping(const Json& v, E fallback, Json& extra, const std::string& key);
+
 double readLength(const Json& v, double fallback, double lo = 0) {
   return readNumber(v, fallback, lo, kMaxLength);
 }
@@ -69,6 +75,17 @@ void append(Json& record, const std::string& key, Json value) {
 void keep(Json& extra, const std::string& key, const Json& value) {
   if (!extra.is_object()) extra = Json::object();
   append(extra, key, carriedJson(value));
+}
+
+template <typename E>
+bool isUnknownWord(const Json& v) {
+  return v.is_string() && !parseKey<E>(v.get_ref<const std::string&>());
+}
+
+template <typename E>
+E readEnumKeeping(const Json& v, E fallback, Json& extra, const std::string& key) {
+  if (isUnknownWord<E>(v)) keep(extra, key, v);
+  return readEnum(v, fallback);
 }
 
 Json carried(const Json& v, int depth) {
@@ -103,6 +120,16 @@ Json optNum(const std::optional<double>& x) { return x ? num(*x) : Json(nullptr)
 template <typename E>
 Json word(E v) {
   return Json(std::string(keyOf(v)));
+}
+
+// The kept unknown word of `key` while the field holds `readAs`, else the field's word.
+template <typename E>
+Json word(E v, const Json& extra, const char* key, E readAs) {
+  if (v == readAs && extra.is_object()) {
+    auto it = extra.find(key);
+    if (it != extra.end() && isUnknownWord<E>(*it)) return *it;
+  }
+  return word(v);
 }
 
 void appendExtra(Json& out, const Json& extra) {
@@ -338,8 +365,7 @@ bool planetaryField(PlanetaryRecord& p, const std::string& k, const Json& x) {
 
 bool chainField(ChainRecord& p, const std::string& k, const Json& x) {
   if (k == "chain") {
-    if (x.is_string() && isChainType(x.get_ref<const std::string&>()))
-      p.chain = x.get<std::string>();
+    if (x.is_string()) p.chain = x.get<std::string>();  // unknown types solve as "08A"
   } else if (k == "wheels") {
     p.wheels = readWheels<ChainWheel>(x, defaultChainWheels(), chainWheelField);
   } else if (k == "distanceTarget") {
@@ -356,7 +382,7 @@ bool chainField(ChainRecord& p, const std::string& k, const Json& x) {
 
 bool beltField(BeltRecord& p, const std::string& k, const Json& x) {
   if (k == "belt") {
-    if (x.is_string() && isBeltType(x.get_ref<const std::string&>())) p.belt = x.get<std::string>();
+    if (x.is_string()) p.belt = x.get<std::string>();  // unknown types solve as "HTD5M"
   } else if (k == "wheels") {
     p.wheels = readWheels<BeltWheel>(x, defaultBeltWheels(), beltWheelField);
   } else if (k == "distanceTarget") {
@@ -493,11 +519,11 @@ Helix readHelix(const Json& v) {
     const std::string& k = it.key();
     const Json& x = it.value();
     if (k == "form")
-      h.form = readEnum(x, h.form);
+      h.form = readEnumKeeping(x, h.form, h.extra, k);
     else if (k == "angle")
       h.angle = readNumber(x, h.angle, degrees(1), degrees(45));
     else if (k == "hand")
-      h.hand = readEnum(x, h.hand);
+      h.hand = readEnumKeeping(x, h.hand, h.extra, k);
     else if (k == "gap")
       h.gap = readOptNumber(x, std::nullopt, 0, kMaxLength);
     else
@@ -575,7 +601,7 @@ Hub readHub(const Json& v) {
     const std::string& k = it.key();
     const Json& x = it.value();
     if (k == "side")
-      hub.side = readEnum(x, hub.side);
+      hub.side = readEnumKeeping(x, hub.side, hub.extra, k);
     else if (k == "d")
       hub.d = readLength(x, hub.d);
     else if (k == "w")
@@ -593,11 +619,11 @@ Settings readSettings(const Json& v) {
     const std::string& k = it.key();
     const Json& x = it.value();
     if (k == "unitSystem")
-      s.unitSystem = readEnum(x, s.unitSystem);
+      s.unitSystem = readEnumKeeping(x, s.unitSystem, s.extra, k);
     else if (k == "scale")
       s.scale = readNumber(x, s.scale, 1e-6, kMaxMagnitude);
     else if (k == "theme")
-      s.theme = readEnum(x, s.theme);
+      s.theme = readEnumKeeping(x, s.theme, s.extra, k);
     else if (k == "grid")
       s.grid = readBool(x, s.grid);
     else if (k == "guides")
@@ -615,9 +641,9 @@ Settings readSettings(const Json& v) {
     else if (k == "lostMotion")
       s.lostMotion = !(x.is_boolean() && !x.get<bool>());
     else if (k == "visibility")
-      s.visibility = readEnum(x, s.visibility);
+      s.visibility = readEnumKeeping(x, s.visibility, s.extra, k);
     else if (k == "projection")
-      s.projection = readEnum(x, s.projection);
+      s.projection = readEnumKeeping(x, s.projection, s.extra, k);
     else if (k == "curveTolerance")
       s.curveTolerance = readNumber(x, s.curveTolerance, 0.0001, 0.05);
     else
@@ -655,7 +681,7 @@ std::optional<Drive> readDrive(const Json& v) {
       if (!x.is_object()) continue;
       for (auto t = x.begin(); t != x.end(); ++t) {
         if (t.key() == "mode")
-          d.load.mode = readEnum(t.value(), d.load.mode);
+          d.load.mode = readEnumKeeping(t.value(), d.load.mode, d.load.extra, t.key());
         else if (t.key() == "value")
           d.load.value = readNumber(t.value(), d.load.value, 0, kMaxLoad);
         else
@@ -733,9 +759,9 @@ std::optional<TrainObject> readObject(const Json& v, int id) {
 
 Json helixToJson(const Helix& h) {
   Json out = Json::object();
-  out["form"] = word(h.form);
+  out["form"] = word(h.form, h.extra, "form", Helix{}.form);
   out["angle"] = num(h.angle);
-  out["hand"] = word(h.hand);
+  out["hand"] = word(h.hand, h.extra, "hand", Helix{}.hand);
   out["gap"] = optNum(h.gap);
   appendExtra(out, h.extra);
   return out;
@@ -770,7 +796,7 @@ Json screwCircleToJson(const ScrewCircle& s) {
 
 Json hubToJson(const Hub& hub) {
   Json out = Json::object();
-  out["side"] = word(hub.side);
+  out["side"] = word(hub.side, hub.extra, "side", Hub{}.side);
   out["d"] = num(hub.d);
   out["w"] = num(hub.w);
   appendExtra(out, hub.extra);
@@ -779,9 +805,9 @@ Json hubToJson(const Hub& hub) {
 
 Json settingsToJson(const Settings& s) {
   Json out = Json::object();
-  out["unitSystem"] = word(s.unitSystem);
+  out["unitSystem"] = word(s.unitSystem, s.extra, "unitSystem", Settings{}.unitSystem);
   out["scale"] = num(s.scale);
-  out["theme"] = word(s.theme);
+  out["theme"] = word(s.theme, s.extra, "theme", Settings{}.theme);
   out["grid"] = s.grid;
   out["guides"] = s.guides;
   out["labels"] = s.labels;
@@ -790,8 +816,8 @@ Json settingsToJson(const Settings& s) {
   out["bezierNodes"] = s.bezierNodes;
   out["lineOfAction"] = s.lineOfAction;
   out["lostMotion"] = s.lostMotion;
-  out["visibility"] = word(s.visibility);
-  out["projection"] = word(s.projection);
+  out["visibility"] = word(s.visibility, s.extra, "visibility", Settings{}.visibility);
+  out["projection"] = word(s.projection, s.extra, "projection", Settings{}.projection);
   out["curveTolerance"] = num(s.curveTolerance);
   appendExtra(out, s.extra);
   return out;
@@ -807,7 +833,7 @@ Json driveToJson(const Drive& d) {
   out["target"] = target;
   out["rpm"] = num(d.rpm);
   Json load = Json::object();
-  load["mode"] = word(d.load.mode);
+  load["mode"] = word(d.load.mode, d.load.extra, "mode", DriveLoad{}.mode);
   load["value"] = num(d.load.value);
   appendExtra(load, d.load.extra);
   out["load"] = load;

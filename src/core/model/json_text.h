@@ -1,6 +1,9 @@
-// Parsing JSON text from outside the program without exceptions and without deep recursion.
+// Parsing JSON text from outside the program without exceptions, without deep recursion and
+// without work that grows faster than the text.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/model/document.h"
@@ -8,15 +11,22 @@
 namespace cw {
 
 inline constexpr int kMaxJsonDepth = 128;
+// Looking a key up in an ordered record is linear, so building a record costs the square of
+// its members: no record the program writes comes near this many.
+inline constexpr std::size_t kMaxJsonMembers = 10000;
 
-// How deeply arrays and objects nest in the text (strings skipped); stops counting once
-// past `limit`, so a hostile text costs one pass.
-int jsonNestingDepth(std::string_view text, int limit);
+struct JsonText {
+  Json value;         // discarded (`is_discarded()`) when `error` is set
+  std::string error;  // why the text was refused, to follow its name ("is not valid JSON")
+};
 
-// The parsed value, or a discarded value (`is_discarded()`) when the text is not JSON or
-// nests deeper than `maxDepth`. The depth is checked first because copying and comparing
-// a deeply nested value recurses once per level, which a text of a few hundred kilobytes can
-// turn into a stack overflow.
+// A first pass over the events of the text (no tree) refuses a NUL byte (which the parser
+// would take for the end of the text, accepting what precedes it), nesting deeper than
+// `maxDepth` (copying and comparing a value recurses once per level) and records of more
+// than kMaxJsonMembers members; only then is the tree built.
+JsonText readJsonText(std::string_view text, int maxDepth = kMaxJsonDepth);
+
+// The value of readJsonText: discarded when the text was refused.
 Json parseJsonText(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 }  // namespace cw

@@ -9,6 +9,7 @@
 #include "core/model/connections.h"
 #include "core/model/document_json.h"
 #include "core/model/drives.h"
+#include "core/model/mesh_groups.h"
 #include "core/model/tree_index.h"
 
 namespace cw {
@@ -61,8 +62,9 @@ void readDrives(const Json* stored, Document& doc) {
   }
 }
 
-// Keeps only the objects that hang from the driver through existing parents and allowed
-// connections; a cycle, a missing parent or an impossible connection cuts its branch off.
+// Gives every object reached from the driver a connection its parent can take. Objects cut
+// off (a cycle, a missing parent, a connection no parent of that type takes) stay in the
+// document as stored, unplaced, so that saving does not destroy them.
 void repairTree(Document& doc) {
   TrainObject& root = doc.objects.at(doc.rootId);
   root.parentId.reset();
@@ -87,20 +89,25 @@ void repairTree(Document& doc) {
       queue.push_back(childId);
     }
   }
-  for (auto it = doc.objects.begin(); it != doc.objects.end();) {
-    it = reached.count(it->first) ? std::next(it) : doc.objects.erase(it);
-  }
 }
 
 }  // namespace
 
-std::optional<Document> normalizeDocument(const Json& value) {
-  if (!value.is_object()) return std::nullopt;
+std::optional<Document> normalizeDocument(const Json& value, std::string* refusal) {
+  auto refuse = [refusal](const std::string& why) -> std::optional<Document> {
+    if (refusal) *refusal = why;
+    return std::nullopt;
+  };
+  const char* const notADocument = "is not a Cogwright document (no objects or driver)";
+  if (!value.is_object()) return refuse(notADocument);
   const Json* objects = member(value, "objects");
   const Json* rootId = member(value, "rootId");
-  if (!objects || !rootId || !objects->is_object()) return std::nullopt;
+  if (!objects || !rootId || !objects->is_object()) return refuse(notADocument);
+  if (objects->size() > kMaxObjects)
+    return refuse("holds " + std::to_string(objects->size()) + " objects, more than the " +
+                  std::to_string(kMaxObjects) + " a document may hold");
   const auto root = readId(*rootId, -1, kMaxId);
-  if (!root || *root < 0) return std::nullopt;
+  if (!root || *root < 0) return refuse(notADocument);
 
   Document doc;
   doc.rootId = *root;
@@ -113,8 +120,15 @@ std::optional<Document> normalizeDocument(const Json& value) {
     if (!id || doc.objects.count(*id)) continue;
     if (auto object = readObject(it.value(), *id)) doc.objects.emplace(*id, std::move(*object));
   }
-  if (!doc.objects.count(doc.rootId)) return std::nullopt;
+  if (!doc.objects.count(doc.rootId)) return refuse(notADocument);
   repairTree(doc);
+  // The teeth rule of editing holds for documents from outside too: a ring has more teeth
+  // than every gear meshing with it (raised first, then a gear lowered where the ring is
+  // already at its ceiling).
+  for (auto& [id, o] : doc.objects)
+    if (o.is(ObjectType::Internal)) clampTeeth(doc, id);
+  for (auto& [id, o] : doc.objects)
+    if (o.is(ObjectType::Gear)) clampTeeth(doc, id);
 
   const int largest = doc.objects.rbegin()->first;
   const auto storedNext =
@@ -128,7 +142,7 @@ std::optional<Document> normalizeDocument(const Json& value) {
 
   const Json* selected = member(value, "selectedId");
   const auto selectedId = selected ? readId(*selected, -1, kMaxId) : std::nullopt;
-  doc.selectedId = selectedId && doc.objects.count(*selectedId) ? *selectedId : doc.rootId;
+  doc.selectedId = selectedId && placedObjects(doc).count(*selectedId) ? *selectedId : doc.rootId;
 
   doc.view.reset();
   doc.gears3d.reset();

@@ -102,7 +102,7 @@ double rackContactDistance(const Document& doc, int rackId, const TrainObject& n
 
 std::optional<int> addChildObject(Document& doc, int parentId, ObjectType type) {
   const TrainObject* parent = doc.find(parentId);
-  if (!parent || doc.nextId > kMaxId) return std::nullopt;
+  if (!parent || doc.nextId > kMaxId || doc.objects.size() >= kMaxObjects) return std::nullopt;
   const ObjectType parentType = parent->type();
   if (allowedConnections(parentType, type).empty()) return std::nullopt;
 

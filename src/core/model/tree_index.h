@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/model/document.h"
@@ -13,5 +14,13 @@ using ChildIndex = std::map<int, std::vector<int>>;
 
 ChildIndex buildChildIndex(const Document& doc);
 const std::vector<int>& childIdsOf(const ChildIndex& index, int id);
+
+// Whether `child` can hang from `parent` by the connection it names.
+bool hangsFrom(const TrainObject& parent, const TrainObject& child);
+// The objects that hang from the driver through existing parents and connections their
+// parents can take. Every other object a document holds (a missing parent, a cycle, a
+// connection its parent cannot take) is kept as stored but unplaced: not solved, drawn or
+// listed.
+std::set<int> placedObjects(const Document& doc);
 
 }  // namespace cw

@@ -64,7 +64,9 @@ std::optional<ViewState> readViewState(const Json& value) {
   if (v2 == value.end() || !v2->is_object()) return std::nullopt;
   const auto c = point<2>(*v2, "c");
   const auto k = finite(*v2, "k");
-  if (!c || !k || *k <= 0) return std::nullopt;
+  if (!c || !k || *k <= 0 || *k > kMaxViewCoordinate) return std::nullopt;
+  if (std::fabs((*c)[0]) > kMaxViewCoordinate || std::fabs((*c)[1]) > kMaxViewCoordinate)
+    return std::nullopt;
   view.c = *c;
   view.k = *k;
   auto v3 = value.find("v3");

@@ -24,6 +24,7 @@ bool clearOverrides(AnimationState& s) {
     d.reset();
   }
   s.driveHand.reset();
+  s.handPhase.reset();
   return had;
 }
 
@@ -51,6 +52,16 @@ double drivesDirection(const AnimationState& s, const Document& doc, int i) {
   return rpm < 0 ? -1 : 1;
 }
 
+// Moves a drive by `a`, or, while lost motion follows a hand, the hand phase.
+void moveDrive(AnimationState& s, const AnimationHost& host, int drive, double a) {
+  if (s.handPhase && drive == 0) {
+    *s.handPhase += a;
+    if (host.placeHand && host.placeHand()) return;
+    s.handPhase.reset();
+  }
+  s.thetas[drive] += a;
+}
+
 // Moves the grabbed member towards the pointer by `fraction` of the way.
 void follow(AnimationState& s, const AnimationHost& host, double fraction, double dt) {
   if (!s.turn) return;
@@ -68,7 +79,7 @@ void follow(AnimationState& s, const AnimationHost& host, double fraction, doubl
   const double a = d * fraction / k;
   const int drive = turn.drive;
   if (setDriveDir(s, drive, signOf(a)) && host.rewalk) host.rewalk();
-  s.thetas[drive] += a;
+  moveDrive(s, host, drive, a);
   if (dt > 0 && s.turn) s.turn->velocity += (a / dt - s.turn->velocity) / 2;
 }
 }  // namespace
@@ -149,9 +160,12 @@ void stepAnimation(AnimationState& s, const AnimationHost& host, double seconds,
 
   if (s.throwing) {
     Throw& t = *s.throwing;
-    if (t.drive < static_cast<int>(s.thetas.size())) s.thetas[t.drive] += t.velocity * dt;
+    if (t.drive < static_cast<int>(s.thetas.size())) moveDrive(s, host, t.drive, t.velocity * dt);
     t.velocity *= std::exp(-dt / 0.7);
-    if (std::fabs(t.velocity) < 0.05) s.throwing.reset();
+    if (std::fabs(t.velocity) < 0.05) {
+      s.throwing.reset();
+      s.handPhase.reset();
+    }
   }
   (void)now;
 }
@@ -181,6 +195,9 @@ bool startTurn(AnimationState& s, const AnimationHost& host, const HandRef& targ
   const ObjectState* fresh = host.kinematics().find(target.id);
   const MemberForm now_ = fresh ? memberForm(*fresh, target.member) : mf;
   const DriveForm& form = now_.form ? *now_.form : *mf.form;
+  s.handPhase.reset();
+  if (drive == 0 && fresh && fresh->type != ObjectType::Planetary && fresh->phase)
+    s.handPhase = fresh->phase;
   HandTurn turn;
   turn.target = target;
   turn.drive = drive;
@@ -206,6 +223,7 @@ void endTurn(AnimationState& s, const AnimationHost& host, double now) {
     s.throwing = Throw{s.turn->drive, release};
   } else {
     follow(s, host, 1, 0);
+    s.handPhase.reset();
   }
   s.turn.reset();
 }

@@ -33,6 +33,9 @@ struct AnimationState {
   double targetSpeed = 1;
   std::vector<std::optional<int>> driveDirs;
   std::optional<HandRef> driveHand;
+  // The lost-motion phase of the hand-turned object while a hand turn moves it through
+  // the play of the train; none otherwise.
+  std::optional<double> handPhase;
   std::optional<HandTurn> turn;
   std::optional<Throw> throwing;
   std::vector<double> backForthClocks;  // seconds run, scaled by the speed
@@ -44,6 +47,9 @@ struct AnimationHost {
   const Document* doc = nullptr;
   std::function<const Kinematics&()> kinematics;
   std::function<void()> rewalk;
+  // Brings lost motion up to date with the hand phase; false when it could not place the
+  // hand (the hand then turns the drive instead).
+  std::function<bool()> placeHand;
 };
 
 // Brings the per-drive lists to the document's drive count (new drives start at 0).

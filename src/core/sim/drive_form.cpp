@@ -2,6 +2,7 @@
 #include "core/sim/drive_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace cw {
@@ -26,7 +27,12 @@ double weighted(const std::vector<double>& k, const std::vector<double>& values)
 }  // namespace
 
 double formValue(const DriveForm& form, const std::vector<double>& thetas) {
-  return form.c + weighted(form.k, thetas);
+  // A train that gears a drive up past the double range has no meaningful angle; it is
+  // drawn at rest rather than with NaN transforms. Its rate stays non-finite, so reports
+  // can say so.
+  const double value = form.c + weighted(form.k, thetas);
+  if (std::isfinite(value)) return value;
+  return std::isfinite(form.c) ? form.c : 0;
 }
 
 double formRate(const DriveForm& form, const std::vector<double>& omegas) {

@@ -15,6 +15,7 @@ struct DriveForm {
 
 DriveForm zeroForm(int driveCount);
 DriveForm unitForm(int driveCount, int index);
+// Always finite: a value that overflows is the constant part.
 double formValue(const DriveForm& form, const std::vector<double>& thetas);
 double formRate(const DriveForm& form, const std::vector<double>& omegas);
 // Σ wⱼFⱼ + c′; the result has as many coefficients as the longest form.

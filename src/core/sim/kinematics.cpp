@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/common/math.h"
+#include "core/model/tree_index.h"
 
 namespace cw {
 
@@ -17,6 +18,11 @@ const ObjectState* Kinematics::find(int id) const {
 double objectRpm(const ObjectState* state, const std::vector<double>& driveRpms) {
   if (!state || state->type == ObjectType::Rack) return 0;
   return formRate(state->rot, driveRpms);
+}
+
+int flankOf(double lag, double take, double ref) {
+  if (lag > 1e-9 && std::fabs(take) < lag * (1 - 1e-9)) return 0;
+  return take * ref >= 0 ? 1 : -1;
 }
 
 PlanetaryForms planetaryForms(const DriveForm& p, const Roles& roles, int Ns, int Np, int Nr,
@@ -134,7 +140,8 @@ class Walk {
       if (kin_.states.count(id)) continue;  // a cycle back into the placed tree
       const TrainObject* obj = doc_.find(id);
       const ObjectState* parent = obj && obj->parentId ? kin_.find(*obj->parentId) : nullptr;
-      if (!obj || !parent) continue;
+      // A connection its parent cannot take leaves the object unplaced.
+      if (!obj || !parent || !hangsFrom(doc_.objects.at(*obj->parentId), *obj)) continue;
       placeChild(*obj, *parent);
       pushChildren(id, stack);
     }
@@ -193,21 +200,21 @@ class Walk {
     switch (pair->kind) {
       case MeshKind::External: {
         const double r12 = static_cast<double>(pg->gear->N) / cg->gear->N;
-        const double take = takeOf(obj.id, A, pair->lag);
+        const double take = takeOf(s, A, pair->lag, 1);
         moveAlong(s, pair->a, k);
         finish(obj, s, scaled(A, -r12, k + kPi + kPi / cg->gear->N + r12 * k + take));
         return;
       }
       case MeshKind::RingChild: {
         const double ratio = static_cast<double>(pg->gear->N) / cg->ring->N;
-        const double take = -takeOf(obj.id, A, pair->lag);
+        const double take = takeOf(s, A, pair->lag, -1);
         moveAlong(s, pair->a, k);
         finish(obj, s, scaled(A, ratio, (k + kPi) - ratio * (k + kPi) + take));
         return;
       }
       case MeshKind::RingParent: {
         const double ratio = static_cast<double>(pg->ring->N) / cg->gear->N;
-        const double take = -takeOf(obj.id, A, pair->lag);
+        const double take = takeOf(s, A, pair->lag, -1);
         moveAlong(s, pair->a, k);
         finish(obj, s, scaled(A, ratio, k - ratio * k + take));
         return;
@@ -244,20 +251,28 @@ class Walk {
     s.y += a * std::sin(angle);
   }
 
-  // The take-up that turns a mesh child back by its backlash so the loaded flanks touch.
-  double takeOf(int childId, const DriveForm& A, double lag) const {
-    auto supplied = opts_.takes.find(childId);
-    if (supplied != opts_.takes.end()) return supplied->second;
+  // The take-up added to a mesh child's rotation: the lost-motion state's, else the one
+  // that turns the child back by its backlash so the loaded flanks touch. `turn` is -1
+  // where the child turns the same way as its parent (ring meshes), so the take still
+  // holds it back against its motion.
+  double takeOf(ObjectState& s, const DriveForm& A, double lag, double turn) const {
     const double rate = formRate(A, kin_.dirs);
     const double sign = rate < 0 ? -1 : 1;
-    const double s = kin_.back.count(childId) ? -1 : 1;
-    return s * sign * lag;
+    const double back = kin_.back.count(s.id) ? -1 : 1;
+    s.meshLag = lag;
+    s.meshRef = turn * back * sign * lag;
+    auto supplied = opts_.takes.find(s.id);
+    s.meshTake = supplied != opts_.takes.end() ? supplied->second : s.meshRef;
+    s.flank = flankOf(lag, s.meshTake, s.meshRef);
+    return s.meshTake;
   }
 
   // Sets the rotation, the attachment point and the type's own records from the arriving
   // form p.
   void finish(const TrainObject& obj, ObjectState& s, const DriveForm& p) {
     s.inForm = p;
+    if (auto phase = opts_.phases.find(obj.id); phase != opts_.phases.end())
+      s.phase = phase->second;
     s.attach.x = s.x;
     s.attach.y = s.y;
     switch (obj.type()) {

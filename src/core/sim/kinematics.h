@@ -58,7 +58,21 @@ struct ObjectState {
   // Chain and belt sets.
   std::optional<DriveForm> A, B, chainParam;
   double bx = 0, by = 0;
+
+  // Gear and ring meshes: the mesh's half play as an angle of this object, the take-up
+  // that puts the loaded flanks together, the take in use (both added to the rotation),
+  // and which flank touches: 1 the loaded one, -1 the opposite one, 0 none (in the gap).
+  double meshLag = 0;
+  double meshRef = 0;
+  double meshTake = 0;
+  int flank = 1;
+  // The drive 1 angle at which a train without play would put this object where it is;
+  // set while lost motion is on.
+  std::optional<double> phase;
 };
+
+// 0 inside the gap, 1 on the loaded flank, -1 on the opposite one.
+int flankOf(double lag, double take, double ref);
 
 // The object turned by hand and the member grabbed ("body", "sun", "ring", "A", "B", …).
 struct HandRef {
@@ -71,9 +85,11 @@ struct KinematicsOptions {
   // Per drive: an override of its direction (+1 or −1), or none.
   std::vector<std::optional<int>> driveDirs;
   std::optional<HandRef> hand;
-  // Take-up per mesh child supplied by the lost-motion state; absent meshes take their
-  // full backlash.
+  // Take-up per mesh child supplied by the lost-motion state (added to the child's
+  // rotation); absent meshes take their full backlash.
   std::map<int, double> takes;
+  // Lost-motion phase per object.
+  std::map<int, double> phases;
 };
 
 struct Kinematics {

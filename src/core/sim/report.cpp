@@ -8,8 +8,16 @@ namespace cw {
 
 namespace {
 
-// Finite numbers only: a report never carries NaN or infinity.
-double finite(double v) { return std::isfinite(v) ? v : 0; }
+// A value that is not finite (an rpm that overflowed) is null, never a number that reads
+// as a real result.
+Json finite(double v) { return std::isfinite(v) ? Json(v) : Json(); }
+
+// Appends to a record whose keys are known to be new: the record's own insertion looks
+// every key up first, which makes a report of n objects cost n².
+void appendNew(Json& record, std::string key, Json value) {
+  auto& members = static_cast<Json::object_t::Container&>(record.get_ref<Json::object_t&>());
+  members.emplace_back(std::move(key), std::move(value));
+}
 
 Json statsJson(const OutlineStats& s) {
   Json j;
@@ -71,6 +79,7 @@ Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& 
   Json report;
   Json objects = Json::object();
   for (const auto& [id, obj] : doc.objects) {
+    if (!kin.find(id)) continue;  // kept in the document, but unplaced
     Json o;
     o["type"] = keyOf(obj.type());
     o["name"] = obj.name;
@@ -81,7 +90,7 @@ Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& 
       o["rpm"] = finite(objectRpm(s, kin.rpms));
       if (s->travel) o["travelPerMinute"] = finite(formRate(*s->travel, kin.rpms) * 2 * kPi);
     }
-    objects[std::to_string(id)] = std::move(o);
+    appendNew(objects, std::to_string(id), std::move(o));
   }
   report["objects"] = std::move(objects);
 
@@ -96,12 +105,12 @@ Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& 
     m["contactRatio"] = finite(pair.contactRatio);
     m["lag"] = finite(pair.lag);
     if (pair.kind == MeshKind::External) m["tipReduction"] = finite(pair.tipReduction);
-    meshes[std::to_string(child)] = std::move(m);
+    appendNew(meshes, std::to_string(child), std::move(m));
   }
   report["meshes"] = std::move(meshes);
 
   Json warnings = Json::object();
-  for (const auto& [id, list] : geo.warnings) warnings[std::to_string(id)] = list;
+  for (const auto& [id, list] : geo.warnings) appendNew(warnings, std::to_string(id), list);
   report["warnings"] = std::move(warnings);
   return report;
 }

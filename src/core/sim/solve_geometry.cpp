@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "core/common/numbers.h"
+#include "core/model/tree_index.h"
 #include "core/sim/mesh_math.h"
 #include "core/sim/object_holes.h"
 
@@ -80,9 +82,12 @@ class Solver {
 
   Solution run() {
     cache_.beginSolve();
+    children_ = buildChildIndex(doc_);
+    placed_ = placedObjects(doc_);
     tipReductions();
-    for (const auto& [id, obj] : doc_.objects) buildRecord(obj);
-    for (const auto& [id, obj] : doc_.objects) buildPair(obj);
+    // Objects kept unplaced (cut off from the driver) are not solved.
+    for (int id : placed_) buildRecord(doc_.objects.at(id));
+    for (int id : placed_) buildPair(doc_.objects.at(id));
     cache_.endSolve();
     return std::move(sol_);
   }
@@ -96,7 +101,8 @@ class Solver {
   }
 
   void tipReductions() {
-    for (const auto& [id, obj] : doc_.objects) {
+    for (int id : placed_) {
+      const TrainObject& obj = doc_.objects.at(id);
       const TrainObject* parent = nullptr;
       if (!obj.is(ObjectType::Gear) || !meshesWithParent(doc_, obj, ObjectType::Gear, &parent))
         continue;
@@ -277,10 +283,11 @@ class Solver {
     const TrainObject* parent = nullptr;
     if (meshesWithParent(doc_, ring, ObjectType::Gear, &parent))
       cutters.push_back({parent->gear().N, objectTransverse(*parent).x});
-    for (const auto& [id, obj] : doc_.objects)
-      if (obj.is(ObjectType::Gear) && obj.parentId == ring.id && id != ring.id &&
-          obj.connection == Connection::Mesh)
+    for (int id : childIdsOf(children_, ring.id)) {
+      const TrainObject& obj = doc_.objects.at(id);
+      if (obj.is(ObjectType::Gear) && obj.connection == Connection::Mesh)
         cutters.push_back({obj.gear().N, objectTransverse(obj).x});
+    }
     std::sort(cutters.begin(), cutters.end(), [](const RingCutter& a, const RingCutter& b) {
       return a.N != b.N ? a.N < b.N : a.x < b.x;
     });
@@ -359,6 +366,8 @@ class Solver {
   GeometryCache& cache_;
   Solution sol_;
   std::map<int, double> tip_;
+  ChildIndex children_;
+  std::set<int> placed_;
 };
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include "core/views/grid_pattern.h"
 
 #include <cmath>
+#include <memory>
 
-#include "core/views/path_data.h"
 
 namespace cw {
 
@@ -24,20 +24,28 @@ GridSpacing gridSpacing(double q, UnitSystem units) {
 void buildGridPattern(SceneNode& pattern, const GridSpacing& s) {
   pattern.clearChildren();
   const double g = s.major;
-  pattern.setAttr("patternUnits", "userSpaceOnUse");
-  pattern.setAttr("width", preciseNumber(g));
-  pattern.setAttr("height", preciseNumber(g));
+  pattern.setShape(g, g);
   {
     SceneNode& major = pattern.append(NodeKind::Path);
     major.setClass("g-major", true);
-    major.setAttr("d", "M0,0H" + preciseNumber(g) + "M0,0V" + preciseNumber(g));
+    auto path = std::make_shared<ScenePath>();
+    path->moveTo({0, 0});
+    path->lineTo({g, 0});
+    path->moveTo({0, 0});
+    path->lineTo({0, g});
+    major.setPath(std::move(path));
   }
   const int n = s.subdivisions;
   for (int i = 1; i < n; ++i) {
-    const std::string v = preciseNumber(i * g / n);
-    SceneNode& path = pattern.append(NodeKind::Path);
-    path.setClass(2 * i == n ? "g-mid" : "g-minor", true);
-    path.setAttr("d", "M0," + v + "H" + preciseNumber(g) + "M" + v + ",0V" + preciseNumber(g));
+    const double v = i * g / n;
+    SceneNode& line = pattern.append(NodeKind::Path);
+    line.setClass(2 * i == n ? "g-mid" : "g-minor", true);
+    auto path = std::make_shared<ScenePath>();
+    path->moveTo({0, v});
+    path->lineTo({g, v});
+    path->moveTo({v, 0});
+    path->lineTo({v, g});
+    line.setPath(std::move(path));
   }
 }
 

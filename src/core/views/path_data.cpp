@@ -4,9 +4,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/common/numbers.h"
+#include "core/views/scene_path.h"
 
 namespace cw {
 
@@ -133,12 +133,9 @@ class Reader {
   bool number(double& out) {
     skip();
     if (i_ >= s_.size()) return false;
-    const char* start = s_.c_str() + i_;
-    char* end = nullptr;
-    out = std::strtod(start, &end);
-    if (end == start) return false;
-    i_ += static_cast<std::size_t>(end - start);
-    return true;
+    const std::size_t read = readNumberPrefix(std::string_view(s_).substr(i_), out);
+    i_ += read;
+    return read > 0;
   }
   bool point(Point& p) { return number(p.x) && number(p.y); }
 
@@ -146,35 +143,6 @@ class Reader {
   const std::string& s_;
   std::size_t i_ = 0;
 };
-
-// An SVG arc endpoint form turned into centre form and cut into cubic pieces; equal radii and
-// no axis rotation, which is all the scene writes.
-void appendArc(std::vector<PathCommand>& out, Point from, double r, bool large, bool sweep,
-               Point to) {
-  r = std::fabs(r);
-  const double d = distance(from, to);
-  if (r == 0 || d == 0) {
-    out.push_back({'L', {}, {}, to});
-    return;
-  }
-  if (r < d / 2) r = d / 2;
-  const Point mid = (from + to) * 0.5;
-  const double h = std::sqrt(std::max(0.0, r * r - d * d / 4));
-  const Point dir = (to - from) * (1 / d);
-  const Point normal{-dir.y, dir.x};
-  // The flags pick one of two centres; in y-down coordinates sweep 1 is clockwise on screen,
-  // which in the path's own coordinates is the positive angle direction.
-  const double sign = (large != sweep) ? 1 : -1;
-  const Point c = mid + normal * (h * sign);
-  const double a0 = std::atan2(from.y - c.y, from.x - c.x);
-  double a1 = std::atan2(to.y - c.y, to.x - c.x);
-  if (sweep && a1 < a0) a1 += 2 * kPi;
-  if (!sweep && a1 > a0) a1 -= 2 * kPi;
-  for (const Bezier& b : cubicArc(r, a0, a1)) {
-    const Bezier t = transformed(b, Transform::translation(c.x, c.y));
-    out.push_back({'C', t.p1, t.p2, t.p3});
-  }
-}
 
 }  // namespace
 
@@ -244,7 +212,8 @@ std::vector<PathCommand> parsePathData(const std::string& d) {
              r.point(p);
         if (!ok) break;
         if (op == 'a') p = p + cur;
-        appendArc(out, cur, rx, large != 0, sweep != 0, p);
+        for (const Bezier& b : arcBeziers(cur, rx, large != 0, sweep != 0, p))
+          out.push_back({'C', b.p1, b.p2, b.p3});
         cur = p;
         break;
       }

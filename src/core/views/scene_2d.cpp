@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/model/document_json.h"
 #include "core/sim/drive_form.h"
 #include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
@@ -15,17 +14,15 @@ namespace cw {
 SceneHost createStageTree(SceneTree& tree) {
   SceneNode& svg = tree.root();
   svg.setId("view");
-  svg.setAttr("preserveAspectRatio", "xMidYMid meet");
-  svg.setAttr("viewBox", "-100 -100 200 200");
+  svg.setViewBox(-100, -100, 200, 200);
   SceneHost host;
   host.defs = &svg.append(NodeKind::Defs);
   host.defs->setId("defs");
   host.world = &svg.append(NodeKind::Group);
   host.world->setId("world");
-  host.world->setAttr("transform", "scale(1,-1)");
+  host.world->setTransform(NodeTransform::scale(1, -1));
   SceneNode& grid = host.world->append(NodeKind::Rect);
   grid.setId("gridrect");
-  grid.setAttr("fill", "url(#gridpattern)");
   host.objectsLayer = &host.world->append(NodeKind::Group);
   host.objectsLayer->setId("objectsLayer");
   host.overlayLayer = &host.world->append(NodeKind::Group);
@@ -62,16 +59,19 @@ Scene2D::~Scene2D() = default;
 
 namespace {
 
+// The circular pitch of a wheel's teeth: how far apart they stand on screen decides whether
+// they are drawn at all.
+double wheelPitch(const TrainObject& obj, const ObjectGeometry& g) {
+  const std::optional<int> n = obj.teeth();
+  if (!n || *n <= 0 || !(g.r > 0)) return 0;
+  return 2 * kPi * g.r / *n;
+}
+
 const void* recordOf(const ObjectGeometry& g) {
   if (g.gear) return g.gear.get();
   if (g.ring) return g.ring.get();
   if (g.rack) return g.rack.get();
   return nullptr;
-}
-
-std::string rebuildKey(const TrainObject& obj, const SceneContext& ctx) {
-  return objectToJson(obj).dump() + "|" + std::string(keyOf(ctx.unitSystem)) + "|" +
-         (ctx.labels ? "1" : "0");
 }
 
 double toDegrees(double radians) { return radians * 180 / kPi; }
@@ -91,8 +91,10 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
   });
 
   // Drawings of objects no longer shown go first.
+  std::vector<int> shown = order;
+  std::sort(shown.begin(), shown.end());
   for (auto it = drawings_.begin(); it != drawings_.end();) {
-    if (std::find(order.begin(), order.end(), it->first) == order.end()) {
+    if (!std::binary_search(shown.begin(), shown.end(), it->first)) {
       host_.objectsLayer->remove(*it->second->group);
       it = drawings_.erase(it);
     } else {
@@ -104,11 +106,11 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
   for (int id : order) {
     const TrainObject& obj = *doc.find(id);
     const ObjectGeometry& g = *geo.find(id);
-    const std::string key = rebuildKey(obj, ctx);
     const void* record = recordOf(g);
     auto found = drawings_.find(id);
-    if (found != drawings_.end() && found->second->key == key && found->second->record == record &&
-        found->second->type == obj.type())
+    if (found != drawings_.end() && found->second->record == record &&
+        found->second->type == obj.type() && found->second->units == ctx.unitSystem &&
+        found->second->labels == ctx.labels && found->second->object == obj)
       continue;
     std::size_t at = host_.objectsLayer->children().size();
     if (found != drawings_.end()) {
@@ -119,11 +121,13 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     auto d = std::make_unique<Drawing>();
     d->id = id;
     d->type = obj.type();
-    d->key = key;
+    d->object = obj;
+    d->units = ctx.unitSystem;
+    d->labels = ctx.labels;
     d->record = record;
     SceneNode& group = host_.objectsLayer->insert(at, NodeKind::Group);
     group.setClass("obj", true);
-    group.setAttr("data-id", std::to_string(id));
+    group.setDataId(id);
     d->group = &group;
     const std::map<std::string, WheelDecor> decorations = options_.decor(obj, g, ctx.unitSystem);
     const auto decorOf = [&](const std::string& member) {
@@ -139,7 +143,11 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         src.outline = g.gear ? static_cast<const Outline*>(g.gear.get())
                              : static_cast<const Outline*>(g.ring.get());
         src.decor = decorOf("body");
-        if (g.holes) src.holeLoops = g.holes->loops;
+        src.holes = g.holes.get();
+        src.pitch = wheelPitch(obj, g);
+        src.lodTip = g.ra;
+        src.lodRoot = g.rf;
+        src.lodRim = obj.type() == ObjectType::Internal ? g.rOut : 0;
         if (src.outline)
           d->wheels.push_back(buildWheel(group, src, options_.construction, ctx.labels, d->guides));
         break;
@@ -166,7 +174,8 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
   // 3. Order in the layer, moving a group only when it is out of place.
   for (std::size_t i = 0; i < order.size(); ++i) {
     SceneNode* group = drawings_.at(order[i])->group;
-    if (host_.objectsLayer->indexOf(*group) != i) host_.objectsLayer->adopt(i, *group);
+    const auto& groups = host_.objectsLayer->children();
+    if (i >= groups.size() || groups[i].get() != group) host_.objectsLayer->adopt(i, *group);
   }
 
   // 4. Selection, related and dimming classes.
@@ -206,10 +215,8 @@ void Scene2D::frame(const Document&, const Solution&, const Kinematics& kin,
     if (!st) continue;
     if (d->type == ObjectType::Gear || d->type == ObjectType::Internal) {
       for (WheelNodes& w : d->wheels) {
-        w.pos->setAttr("transform",
-                       "translate(" + sceneNumber(st->x) + "," + sceneNumber(st->y) + ")");
-        w.spin->setAttr("transform",
-                        "rotate(" + sceneAngle(toDegrees(formValue(st->rot, thetas))) + ")");
+        w.pos->setTransform(NodeTransform::translate(st->x, st->y));
+        w.spin->setTransform(NodeTransform::rotate(toDegrees(formValue(st->rot, thetas))));
       }
     } else if (d->rack && st->rack) {
       // The window only moves here after a walk that no sync followed.

@@ -3,20 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-
-#include "core/views/path_data.h"
 
 namespace cw {
 
 namespace {
 
-double numberOf(const SceneNode& n, std::string_view name) {
-  const std::string* v = n.attr(name);
-  return v ? std::strtod(v->c_str(), nullptr) : 0;
-}
-
-bool insideEvenOdd(const std::vector<std::vector<Point>>& rings, Point p, bool evenOdd) {
+bool insideRings(const std::vector<std::vector<Point>>& rings, Point p, bool evenOdd) {
   int crossings = 0, winding = 0;
   for (const std::vector<Point>& ring : rings) {
     const std::size_t n = ring.size();
@@ -41,66 +33,99 @@ double segmentDistance(Point p, Point a, Point b) {
   return distance(p, a + ab * t);
 }
 
-// The point in the node's coordinates and the scale from them to the root's.
-const SceneNode* hitNode(const SceneNode& n, const Transform& toNodeParent, Point p,
-                         const HitOptions& o) {
-  if (n.kind() == NodeKind::Defs || n.kind() == NodeKind::ClipPath ||
-      n.kind() == NodeKind::Pattern || n.kind() == NodeKind::LinearGradient)
-    return nullptr;
-  if (!isDisplayed(n, o.rootClasses)) return nullptr;
-  Transform m = toNodeParent;
-  if (const std::string* t = n.attr("transform")) m = m.after(parseTransform(*t));
-  for (auto it = n.children().rbegin(); it != n.children().rend(); ++it)
-    if (const SceneNode* hit = hitNode(**it, m, p, o)) return hit;
-  if (n.kind() != NodeKind::Path && n.kind() != NodeKind::Circle && n.kind() != NodeKind::Rect)
-    return nullptr;
-  const PaintStyle s = paintStyle(n, o.style);
-  if (!s.pointer || !s.drawn) return nullptr;
+bool nearRings(const std::vector<std::vector<Point>>& rings, Point p, double reach) {
+  for (const std::vector<Point>& ring : rings) {
+    if (ring.size() == 1 && distance(p, ring[0]) <= reach) return true;  // a dot
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+      if (segmentDistance(p, ring[i], ring[i + 1]) <= reach) return true;
+  }
+  return false;
+}
+
+struct Search {
+  const HitOptions& o;
+  DisplaySwitches switches;
+  bool markersOnly;
+};
+
+// Whether the shape is under the point, given the map from its coordinates to the root's.
+bool shapeHit(const SceneNode& n, const Transform& m, Point p, const Search& s) {
+  const PaintStyle& style = resolvedStyle(s.o.style.theme, n.role(), StyleVariant::Normal);
+  if (!style.pointer || !style.drawn) return false;
+  const double grip = s.o.style.animationStopped ? style.gripPx : 0;
+  if (s.markersOnly && !(grip > 0)) return false;
   // The point in the node's own coordinates; lengths there scale by the map's determinant.
   const double det = m.a * m.d - m.b * m.c;
-  if (!std::isfinite(det) || std::fabs(det) < 1e-300) return nullptr;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-300) return false;
   const Point rel{p.x - m.tx, p.y - m.ty};
   const Point local{(m.d * rel.x - m.b * rel.y) / det, (-m.c * rel.x + m.a * rel.y) / det};
   const double unit = std::sqrt(std::fabs(det));  // root length of one local unit
-  const double px = o.q / unit;                   // one screen pixel in local units
-  const bool filled = s.fill.has_value() || !s.fillRef.empty();
-  const double halfStroke =
-      (s.stroke || !s.strokeRef.empty()) ? (s.strokePx * px + s.strokeWorld / unit) / 2 : 0;
-  const double grip = s.gripPx * px / 2;
-  if (n.kind() == NodeKind::Circle) {
-    const double d = distance(local, {numberOf(n, "cx"), numberOf(n, "cy")});
-    const double r = numberOf(n, "r");
-    if ((filled && d <= r) || std::fabs(d - r) <= std::max(halfStroke, grip) ||
-        (grip > 0 && d <= r + grip))
-      return &n;
-    return nullptr;
+  const double px = s.o.q / unit;                 // one screen pixel in local units
+  const bool filled = style.fill.has_value() || n.fillRef();
+  const bool stroked = style.stroke.has_value() || n.strokeRef();
+  const double halfStroke = stroked ? (style.strokePx * px + style.strokeWorld / unit) / 2 : 0;
+  const double gripReach = grip * px / 2;
+  const double* v = n.shape();
+  switch (n.kind()) {
+    case NodeKind::Circle: {
+      const double d = distance(local, {v[0], v[1]});
+      const double r = v[2];
+      if (s.markersOnly) return gripReach > 0 && d <= r + gripReach;
+      return (filled && d <= r) || std::fabs(d - r) <= std::max(halfStroke, gripReach) ||
+             (gripReach > 0 && d <= r + gripReach);
+    }
+    case NodeKind::Rect:
+      return !s.markersOnly && filled && local.x >= v[0] && local.x <= v[0] + v[2] &&
+             local.y >= v[1] && local.y <= v[1] + v[3];
+    case NodeKind::Path: {
+      const ScenePath* path = n.path();
+      if (s.markersOnly || !path || path->empty()) return false;
+      const double reach = halfStroke > 0 ? halfStroke + px : 0;  // a pixel of slack
+      if (!path->bounds().grown(reach).contains(local)) return false;
+      const auto& rings = path->flattened(px * 0.25);
+      if (filled && insideRings(rings, local, style.evenOdd || n.evenOdd())) return true;
+      return reach > 0 && nearRings(rings, local, reach);
+    }
+    default:
+      return false;
   }
-  if (n.kind() == NodeKind::Rect) {
-    const double x = numberOf(n, "x"), y = numberOf(n, "y");
-    const bool in = local.x >= x && local.x <= x + numberOf(n, "width") && local.y >= y &&
-                    local.y <= y + numberOf(n, "height");
-    return filled && in ? &n : nullptr;
+}
+
+const SceneNode* hitNode(const SceneNode& n, const Transform& toParent, Point p,
+                         const Search& s, bool related) {
+  switch (n.kind()) {
+    case NodeKind::Defs:
+    case NodeKind::ClipPath:
+    case NodeKind::Pattern:
+    case NodeKind::LinearGradient:
+    case NodeKind::Stop:
+      return nullptr;
+    default:
+      break;
   }
-  const std::vector<std::vector<Point>> rings = flattenPathData(n.attrOr("d"), px * 0.25);
-  if (filled && insideEvenOdd(rings, local, s.evenOdd)) return &n;
-  if (halfStroke > 0) {
-    const double reach = halfStroke + px;  // a pixel of slack for thin lines
-    for (const std::vector<Point>& ring : rings)
-      for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        if (segmentDistance(local, ring[i], ring[i + 1]) <= reach) return &n;
-  }
-  return nullptr;
+  if (n.role() == StyleRole::ObjectGroup) related = n.related();
+  if (!shownBySwitches(n, s.switches, related)) return nullptr;
+  const Transform m = n.transform().form == NodeTransform::Form::None
+                          ? toParent
+                          : toParent.after(n.transform().matrix);
+  for (auto it = n.children().rbegin(); it != n.children().rend(); ++it)
+    if (const SceneNode* hit = hitNode(**it, m, p, s, related)) return hit;
+  return shapeHit(n, m, p, s) ? &n : nullptr;
 }
 
 }  // namespace
 
 const SceneNode* hitTest(const SceneNode& root, Point viewPoint, const HitOptions& options) {
-  return hitNode(root, Transform{}, viewPoint, options);
+  const DisplaySwitches switches = displaySwitches(options.rootClasses);
+  if (const SceneNode* marker =
+          hitNode(root, Transform{}, viewPoint, {options, switches, true}, false))
+    return marker;
+  return hitNode(root, Transform{}, viewPoint, {options, switches, false}, false);
 }
 
 const SceneNode* objectElement(const SceneNode* element) {
   for (const SceneNode* n = element; n; n = n->parent())
-    if (n->attr("data-id")) return n;
+    if (n->dataId()) return n;
   return nullptr;
 }
 

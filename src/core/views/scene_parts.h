@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/hole_set.h"
 #include "core/geometry/outline.h"
 #include "core/geometry/rack_geometry.h"
 #include "core/sim/kinematics.h"
@@ -30,15 +31,20 @@ struct RackNodes {
   SceneNode* slider = nullptr;
   SceneNode* rackConstruction = nullptr;
   SceneNode* constructionSlider = nullptr;
-  std::string windowKey;
   std::optional<RackWindow> window;
+  // The window polygon of the last frame, kept so that sliding teeth reuse its storage.
+  std::vector<Point> polygon;
+  bool bodyDrawn = false;
 };
 
 struct Scene2D::Drawing {
   int id = 0;
   ObjectType type = ObjectType::Gear;
   SceneNode* group = nullptr;
-  std::string key;
+  // What the drawing was built from: a rebuild is due when any of it differs.
+  TrainObject object;
+  UnitSystem units = UnitSystem::Metric;
+  bool labels = true;
   const void* record = nullptr;  // the geometry record the drawing was built from
   std::vector<WheelNodes> wheels;
   std::optional<RackNodes> rack;
@@ -51,7 +57,10 @@ struct WheelSource {
   int id = 0;
   std::string member = "body";
   const Outline* outline = nullptr;
-  std::vector<std::vector<Bezier>> holeLoops;
+  const HoleSet* holes = nullptr;
+  double pitch = 0;  // circular pitch of the teeth; 0 draws the body as it is at any size
+  // Tip, root and (ring gears) rim radii of the simplified drawing used far out.
+  double lodTip = 0, lodRoot = 0, lodRim = 0;
   WheelDecor decor;
 };
 WheelNodes buildWheel(SceneNode& parent, const WheelSource& source, bool construction, bool labels,
@@ -61,7 +70,9 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& source, bool constru
 void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
                        const std::vector<SegmentKind>& types);
 
-// The centre mark's path data for a cross of half-length n.
+// The centre mark of half-length n: a cross and a circle of radius 0.35·n.
+std::shared_ptr<const ScenePath> centerMarkPath(double n);
+// Its path data text.
 std::string centerMarkData(double n);
 
 // Racks.
@@ -72,10 +83,11 @@ bool updateRackWindow(RackNodes& rack, int id, const RackWindow& window, const s
 // The per-frame part: frame transform, sliders and (fade, cut) the body polygon.
 void frameRack(RackNodes& rack, const RackFrame& frame, double travel);
 
-// "mode|x0|x1|margin|teeth", numbers with 6 decimals.
-std::string rackWindowKey(const RackWindow& w);
+
 // The rack body shown through the window: teeth centred at p/2 + k·p + o.
 std::vector<Point> rackWindowPolygon(const RackGeometry& g, double x0, double x1, double o);
+void rackWindowPolygon(const RackGeometry& g, double x0, double x1, double o,
+                       std::vector<Point>& out);
 // The fade length as a fraction of the window: stops at e and 1 − e.
 double rackFadeFraction(const RackWindow& w, double pitch);
 

@@ -2,9 +2,8 @@
 // piece that travels.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-#include "core/common/numbers.h"
-#include "core/model/enums.h"
 #include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 
@@ -15,13 +14,12 @@ namespace {
 // More teeth than any window shows; keeps a hostile window from building a huge path.
 constexpr double kMaxWindowTeeth = 20000;
 
-std::vector<Bezier> loopOf(const RackOutline& o) { return o.segs; }
-
+// The three guide lines from x0 to x1 at the reference, tip and root heights.
 void setGuideLine(SceneNode& path, double x0, double x1, double y) {
-  PathWriter w;
-  w.moveTo({x0, y});
-  w.lineTo({x1, y});
-  path.setAttr("d", w.take());
+  auto line = std::make_shared<ScenePath>();
+  line->moveTo({x0, y});
+  line->lineTo({x1, y});
+  path.setPath(std::move(line));
 }
 
 SceneNode* guidePath(SceneNode& guides, const char* cls) {
@@ -30,22 +28,36 @@ SceneNode* guidePath(SceneNode& guides, const char* cls) {
   return nullptr;
 }
 
-}  // namespace
-
-std::string rackWindowKey(const RackWindow& w) {
-  return std::string(keyOf(w.mode)) + "|" + formatFixed(w.x0, 6) + "|" + formatFixed(w.x1, 6) +
-         "|" + formatFixed(w.margin, 6) + "|" + std::to_string(w.teeth);
+bool sameWindow(const RackWindow& a, const RackWindow& b) {
+  return a.mode == b.mode && a.x0 == b.x0 && a.x1 == b.x1 && a.margin == b.margin &&
+         a.teeth == b.teeth && a.k0 == b.k0;
 }
+
+// The body's polygon written into its own path, reusing the path's storage.
+void writePolygon(ScenePath& path, const std::vector<Point>& poly) {
+  path.clear();
+  for (std::size_t i = 0; i < poly.size(); ++i) i == 0 ? path.moveTo(poly[i]) : path.lineTo(poly[i]);
+  if (!poly.empty()) path.close();
+}
+
+}  // namespace
 
 double rackFadeFraction(const RackWindow& w, double p) {
   return std::min(w.margin, std::max(2 * p, w.margin / 2)) / std::max(0.000001, w.x1 - w.x0);
 }
 
 std::vector<Point> rackWindowPolygon(const RackGeometry& g, double x0, double x1, double o) {
+  std::vector<Point> out;
+  rackWindowPolygon(g, x0, x1, o, out);
+  return out;
+}
+
+void rackWindowPolygon(const RackGeometry& g, double x0, double x1, double o,
+                       std::vector<Point>& out) {
   const double p = g.p;
   const double bottom = -g.hf - g.body;
-  std::vector<Point> out;
-  if (!(p > 0) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(o)) return out;
+  out.clear();
+  if (!(p > 0) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(o)) return;
   const auto height = [&](double x) {
     const double k = std::floor((x - o - p / 2) / p + 0.5);
     const double y = std::fabs(x - (p / 2 + k * p + o));
@@ -67,7 +79,6 @@ std::vector<Point> rackWindowPolygon(const RackGeometry& g, double x0, double x1
   }
   out.push_back({x1, height(x1)});
   out.push_back({x1, bottom});
-  return out;
 }
 
 RackNodes buildRack(SceneNode& group, int id, std::shared_ptr<const RackGeometry> geo) {
@@ -76,39 +87,39 @@ RackNodes buildRack(SceneNode& group, int id, std::shared_ptr<const RackGeometry
   r.defs = &group.append(NodeKind::Defs);
   r.frame = &group.append(NodeKind::Group);
   r.frame->setClass("rackframe", true);
-  r.frame->setAttr("transform", "matrix(1,0,0,1,0,0)");
+  r.frame->setTransform(NodeTransform::affine({1, 0}, {0, 1}, {0, 0}));
   r.guides = &r.frame->append(NodeKind::Group);
   r.guides->setClass("guides", true);
   for (const char* cls : {"ref", "tip", "root"})
     r.guides->append(NodeKind::Path).setClass(cls, true);
   r.body = &r.frame->append(NodeKind::Path);
   r.body->setClass("body", true);
-  r.body->setAttr("data-id", std::to_string(id));
-  r.body->setAttr("fill-rule", "evenodd");
+  r.body->setDataId(id);
+  r.body->setEvenOdd(true);
   r.slider = &r.frame->append(NodeKind::Group);
-  r.slider->setAttr("transform", "translate(0,0)");
+  r.slider->setTransform(NodeTransform::translate(0, 0));
   r.rackConstruction = &r.frame->append(NodeKind::Group);
   r.rackConstruction->setClass("rackconstruction", true);
   r.constructionSlider = &r.rackConstruction->append(NodeKind::Group);
-  r.constructionSlider->setAttr("transform", "translate(0,0)");
+  r.constructionSlider->setTransform(NodeTransform::translate(0, 0));
   return r;
 }
 
 bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::string& token,
                       bool construction, std::vector<GuideRegistration>& guides) {
-  const std::string key = rackWindowKey(w);
-  if (r.window && key == r.windowKey) return false;
-  r.windowKey = key;
+  if (r.window && sameWindow(*r.window, w)) return false;
   r.window = w;
+  r.bodyDrawn = false;
   const RackGeometry& g = *r.geo;
   const double p = g.p;
   const std::string base = "rackwin" + std::to_string(id) + "_" + token;
 
+  // References go before their targets do.
+  r.rackConstruction->setClipRef(nullptr);
+  r.body->setFillRef(nullptr);
+  r.body->setStrokeRef(nullptr);
+  for (const auto& c : r.guides->children()) c->setStrokeRef(nullptr);
   r.defs->clearChildren();
-  r.rackConstruction->removeAttr("clip-path");
-  r.body->removeAttr("fill");
-  r.body->removeAttr("stroke");
-  for (const auto& c : r.guides->children()) c->removeAttr("stroke");
 
   double x0 = w.x0, x1 = w.x1;
   if (!std::isfinite(x0) || !std::isfinite(x1)) x0 = x1 = 0;
@@ -120,7 +131,9 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
     r.slider->adoptBefore(*r.body, nullptr);
     k0 = w.k0;
     k1 = w.k0 + std::max(1, std::min(w.teeth, static_cast<int>(kMaxWindowTeeth))) - 1;
-    r.body->setAttr("d", loopsPathData({loopOf(g.outline(k0, k1))}));
+    auto body = std::make_shared<ScenePath>();
+    body->appendLoops({g.outline(k0, k1).segs});
+    r.body->setPath(std::move(body));
   } else {
     r.frame->adoptBefore(*r.guides, r.slider);
     r.frame->adoptBefore(*r.body, r.slider);
@@ -128,7 +141,6 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
     k1 = static_cast<int>(std::min(1e9, std::ceil(x1 / p))) + 1;
   }
 
-  // Guide lines from x0 to x1 at the reference, tip and root heights.
   guides.erase(std::remove_if(guides.begin(), guides.end(),
                               [&](const GuideRegistration& gr) {
                                 return gr.path && gr.path->parent() == r.guides;
@@ -150,78 +162,63 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
 
   if (w.mode == RackDisplay::Fade) {
     const double e = rackFadeFraction(w, p);
-    const std::pair<const char*, const char*> grads[] = {{"f", "--gear-fill"}, {"s", "--stroke"}};
-    for (const auto& [suffix, colour] : grads) {
+    const std::pair<const char*, StopColour> grads[] = {{"f", StopColour::BodyFill},
+                                                        {"s", StopColour::Stroke}};
+    const SceneNode* made[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+      const auto& [suffix, colour] = grads[i];
       SceneNode& grad = r.defs->append(NodeKind::LinearGradient);
       grad.setId(base + suffix);
-      grad.setClass(std::string(suffix) == "f" ? "rackfade-fill" : "rackfade-line", true);
-      grad.setAttr("gradientUnits", "userSpaceOnUse");
-      grad.setAttr("x1", sceneNumber(x0));
-      grad.setAttr("y1", "0");
-      grad.setAttr("x2", sceneNumber(x1));
-      grad.setAttr("y2", "0");
+      grad.setClass(i == 0 ? "rackfade-fill" : "rackfade-line", true);
+      grad.setShape(x0, 0, x1, 0);
       const std::pair<double, double> stops[] = {
           {0, 0}, {std::min(0.5, e), 1}, {std::max(0.5, 1 - e), 1}, {1, 0}};
       for (const auto& [offset, opacity] : stops) {
         SceneNode& stop = grad.append(NodeKind::Stop);
-        stop.setAttr("offset", sceneNumber(offset));
-        stop.setAttr("stop-color", std::string("var(") + colour + ")");
-        stop.setAttr("stop-opacity", sceneNumber(opacity));
+        stop.setShape(offset, opacity);
+        stop.setStopColour(colour);
       }
+      made[i] = &grad;
     }
-    r.body->setAttr("fill", "url(#" + base + "f)");
-    r.body->setAttr("stroke", "url(#" + base + "s)");
-    for (const auto& c : r.guides->children()) c->setAttr("stroke", "url(#" + base + "s)");
+    r.body->setFillRef(made[0]);
+    r.body->setStrokeRef(made[1]);
+    for (const auto& c : r.guides->children()) c->setStrokeRef(made[1]);
     SceneNode& clip = r.defs->append(NodeKind::ClipPath);
     clip.setId(base + "c");
     SceneNode& rect = clip.append(NodeKind::Rect);
     const double m = g.m;
     const double yLow = -g.hf - g.body - m;
-    rect.setAttr("x", sceneNumber(x0));
-    rect.setAttr("y", sceneNumber(yLow));
-    rect.setAttr("width", sceneNumber(x1 - x0));
-    rect.setAttr("height", sceneNumber(g.ha + m - yLow));
-    r.rackConstruction->setAttr("clip-path", "url(#" + base + "c)");
+    rect.setShape(x0, yLow, x1 - x0, g.ha + m - yLow);
+    r.rackConstruction->setClipRef(&clip);
   }
   if (w.mode != RackDisplay::Length) {
     // The window at travel 0 until the first frame slides it.
-    PathWriter pw;
-    const std::vector<Point> poly = rackWindowPolygon(g, x0, x1, 0);
-    for (std::size_t i = 0; i < poly.size(); ++i) i == 0 ? pw.moveTo(poly[i]) : pw.lineTo(poly[i]);
-    if (!poly.empty()) pw.close();
-    r.body->setAttr("d", pw.take());
+    writePolygon(r.body->editPath(), rackWindowPolygon(g, x0, x1, 0));
   }
   return true;
 }
 
 void frameRack(RackNodes& r, const RackFrame& f, double travel) {
-  r.frame->setAttr("transform", matrixText(f.ex, f.ey, f.O));
+  r.frame->setTransform(NodeTransform::affine(f.ex, f.ey, f.O));
   const RackGeometry& g = *r.geo;
   if (!std::isfinite(travel)) travel = 0;
   if (!r.window || r.window->mode == RackDisplay::Length) {
     const double t = r.window ? wrapRackTravel(*r.window, g.p, travel) : travel;
-    const std::string text = "translate(" + sceneNumber(t) + ",0)";
-    r.slider->setAttr("transform", text);
-    r.constructionSlider->setAttr("transform", text);
+    r.slider->setTransform(NodeTransform::translate(t, 0));
+    r.constructionSlider->setTransform(NodeTransform::translate(t, 0));
     return;
   }
   double o = std::fmod(travel, g.p);
   if (o < 0) o += g.p;
   if (o >= g.p) o = 0;
-  r.constructionSlider->setAttr("transform", "translate(" + sceneNumber(o) + ",0)");
+  // The teeth slide under a still window: only a new offset rewrites the body.
+  if (!r.constructionSlider->setTransform(NodeTransform::translate(o, 0)) && r.bodyDrawn) return;
   double x0 = r.window->x0, x1 = r.window->x1;
   if (!std::isfinite(x0) || !std::isfinite(x1)) x0 = x1 = 0;
   if (x1 - x0 > kMaxWindowTeeth * g.p) x1 = x0 + kMaxWindowTeeth * g.p;
-  const std::vector<Point> poly = rackWindowPolygon(g, x0, x1, o);
-  PathWriter w;
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    if (i == 0)
-      w.moveTo(poly[i]);
-    else
-      w.lineTo(poly[i]);
-  }
-  if (!poly.empty()) w.close();
-  r.body->setAttr("d", w.take());
+  rackWindowPolygon(g, x0, x1, o, r.polygon);
+  writePolygon(r.body->editPath(), r.polygon);
+  r.bodyDrawn = true;
 }
 
 }  // namespace cw

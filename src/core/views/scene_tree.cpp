@@ -1,7 +1,11 @@
-// The retained vector scene: node bookkeeping, look-ups and markup.
+// The retained scene: node bookkeeping, classification of roles and display flags, the typed
+// content's attribute texts and the markup writer.
 #include "core/views/scene_tree.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "core/views/path_data.h"
 
 namespace cw {
 
@@ -33,15 +37,118 @@ const char* nodeTag(NodeKind kind) {
   return "g";
 }
 
+namespace {
+
+std::uint64_t nextNodeSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
+bool hasWord(std::string_view list, std::string_view word) {
+  std::size_t i = 0;
+  while (i <= list.size()) {
+    const std::size_t j = std::min(list.find(' ', i), list.size());
+    if (list.substr(i, j - i) == word) return true;
+    i = j + 1;
+  }
+  return false;
+}
+
+bool ancestorHas(const SceneNode& node, std::string_view cls) {
+  for (const SceneNode* n = node.parent(); n; n = n->parent())
+    if (n->hasClass(cls)) return true;
+  return false;
+}
+
+std::string urlOf(const SceneNode& target) { return "url(#" + target.id() + ")"; }
+
+}  // namespace
+
+DisplaySwitches displaySwitches(std::string_view root) {
+  DisplaySwitches s = 0;
+  const std::pair<const char*, DisplaySwitch> words[] = {
+      {"hide-grid", kHideGrid},     {"hide-guides", kHideGuides}, {"hide-labels", kHideLabels},
+      {"hide-marks", kHideMarks},   {"hide-curves", kHideCurves}, {"hide-nodes", kHideNodes},
+      {"hide-loa", kHideLoa}};
+  for (const auto& [word, bit] : words)
+    if (hasWord(root, word)) s |= bit;
+  return s;
+}
+
+NodeTransform NodeTransform::translate(double x, double y) {
+  NodeTransform t;
+  t.form = Form::Translate;
+  t.v[0] = x;
+  t.v[1] = y;
+  t.matrix = Transform::translation(x, y);
+  return t;
+}
+
+NodeTransform NodeTransform::rotate(double degrees) {
+  NodeTransform t;
+  t.form = Form::Rotate;
+  t.v[0] = degrees;
+  // Angles from a long run are kept within one turn before the sine is taken, as the text is.
+  t.matrix = Transform::rotation(std::fmod(std::isfinite(degrees) ? degrees : 0, 360.0) * kPi / 180);
+  return t;
+}
+
+NodeTransform NodeTransform::scale(double sx, double sy) {
+  NodeTransform t;
+  t.form = Form::Scale;
+  t.v[0] = sx;
+  t.v[1] = sy;
+  t.matrix.a = sx;
+  t.matrix.d = sy;
+  return t;
+}
+
+NodeTransform NodeTransform::affine(Point ex, Point ey, Point origin) {
+  NodeTransform t;
+  t.form = Form::Matrix;
+  const double v[6] = {ex.x, ex.y, ey.x, ey.y, origin.x, origin.y};
+  std::copy(std::begin(v), std::end(v), t.v);
+  t.matrix = {ex.x, ey.x, ex.y, ey.y, origin.x, origin.y};
+  return t;
+}
+
+bool NodeTransform::operator==(const NodeTransform& o) const {
+  return form == o.form && std::equal(std::begin(v), std::end(v), std::begin(o.v));
+}
+
+std::string NodeTransform::text() const {
+  switch (form) {
+    case Form::None:
+      return {};
+    case Form::Translate:
+      return "translate(" + sceneNumber(v[0]) + "," + sceneNumber(v[1]) + ")";
+    case Form::Rotate:
+      return "rotate(" + sceneAngle(v[0]) + ")";
+    case Form::Scale:
+      return "scale(" + sceneNumber(v[0]) + "," + sceneNumber(v[1]) + ")";
+    case Form::Matrix:
+      return matrixText({v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]});
+  }
+  return {};
+}
+
 SceneTree::SceneTree() : root_(std::make_unique<SceneNode>(NodeKind::Svg, this)) {}
+
+SceneNode::SceneNode(NodeKind kind, SceneTree* tree)
+    : kind_(kind), tree_(tree), serial_(nextNodeSerial()) {}
+
+void SceneNode::logOther(const char* attribute) {
+  if (!tree_) return;
+  ++tree_->log_.otherWrites;
+  if (tree_->log_.recordNames)
+    tree_->log_.otherNames.push_back(std::string(nodeTag(kind_)) + "." + attribute);
+}
 
 void SceneNode::setId(std::string id) {
   if (id == id_) return;
   id_ = std::move(id);
-  if (tree_) {
-    ++tree_->log_.otherWrites;
-    tree_->log_.otherNames.push_back(std::string(nodeTag(kind_)) + ".id");
-  }
+  classify();
+  logOther("id");
 }
 
 bool SceneNode::hasClass(std::string_view name) const {
@@ -58,10 +165,8 @@ bool SceneNode::setClass(std::string_view name, bool on) {
     classes_.emplace_back(name);
   else
     classes_.erase(it);
-  if (tree_) {
-    ++tree_->log_.otherWrites;
-    tree_->log_.otherNames.push_back(std::string(nodeTag(kind_)) + ".class");
-  }
+  classify();
+  logOther("class");
   return true;
 }
 
@@ -83,48 +188,256 @@ std::string SceneNode::classText() const {
   return out;
 }
 
-const std::string* SceneNode::attr(std::string_view name) const {
-  for (const auto& [k, v] : attrs_)
-    if (k == name) return &v;
-  return nullptr;
-}
+void SceneNode::classify() {
+  hiddenBy_ = 0;
+  if (id_ == "gridrect") hiddenBy_ |= kHideGrid;
+  if (hasClass("guides")) hiddenBy_ |= kHideGuides;
+  if (hasClass("label")) hiddenBy_ |= kHideLabels;
+  if (hasClass("centermark") || hasClass("firstmarker")) hiddenBy_ |= kHideMarks;
+  if (hasClass("curves")) hiddenBy_ |= kHideCurves;
+  onlyWhenRelated_ = hasClass("nodes");
+  if (onlyWhenRelated_) hiddenBy_ |= kHideNodes;
+  if (hasClass("mesh")) hiddenBy_ |= kHideLoa;
+  bothCurvesAndNodes_ = hasClass("rackconstruction");
+  flags_ = static_cast<std::uint8_t>((hasClass("selected") ? kSelected : 0) |
+                                     (hasClass("related") ? kRelated : 0) |
+                                     (hasClass("dimmed") ? kDimmed : 0));
 
-std::string SceneNode::attrOr(std::string_view name, std::string_view fallback) const {
-  const std::string* v = attr(name);
-  return v ? *v : std::string(fallback);
-}
-
-bool SceneNode::setAttr(std::string_view name, std::string value) {
-  std::string* slot = nullptr;
-  for (auto& [k, v] : attrs_)
-    if (k == name) slot = &v;
-  if (slot && *slot == value) return false;
-  if (slot)
-    *slot = std::move(value);
-  else
-    attrs_.emplace_back(std::string(name), std::move(value));
-  if (tree_) {
-    if (name == "transform") {
-      ++tree_->log_.transformWrites;
-    } else {
-      ++tree_->log_.otherWrites;
-      tree_->log_.otherNames.push_back(std::string(nodeTag(kind_)) + "." + std::string(name));
-    }
+  StyleRole r = StyleRole::None;
+  if (kind_ == NodeKind::Group || kind_ == NodeKind::Svg || kind_ == NodeKind::Defs) {
+    if (hasClass("obj")) r = StyleRole::ObjectGroup;
+    else if (hasClass("belt")) r = StyleRole::BeltGroup;
+    else if (hasClass("arms")) r = StyleRole::ArmsGroup;
+  } else if (hasClass("body")) {
+    r = StyleRole::Body;
+  } else if (hasClass("hub")) {
+    r = StyleRole::Hub;
+  } else if ((hasClass("ref") || hasClass("base") || hasClass("tip") || hasClass("root")) &&
+             ancestorHas(*this, "guides")) {
+    r = hasClass("ref")    ? StyleRole::GuideRef
+        : hasClass("base") ? StyleRole::GuideBase
+        : hasClass("tip")  ? StyleRole::GuideTip
+                           : StyleRole::GuideRoot;
+  } else if (hasClass("centermark")) {
+    r = StyleRole::CenterMark;
+  } else if (hasClass("firstmarker")) {
+    r = member_.rfind("planet", 0) == 0 ? StyleRole::PlanetMarker : StyleRole::Marker;
+  } else if (hasClass("label")) {
+    r = StyleRole::Label;
+  } else if (hasClass("seg")) {
+    r = hasClass("involute")                    ? StyleRole::SegInvolute
+        : hasClass("trochoid")                  ? StyleRole::SegTrochoid
+        : hasClass("flank") || hasClass("line") ? StyleRole::SegFlank
+        : hasClass("rim")                       ? StyleRole::SegRim
+                                                : StyleRole::SegTipRoot;
+  } else if (hasClass("handles")) {
+    r = StyleRole::Handles;
+  } else if (hasClass("anchors")) {
+    r = StyleRole::Anchors;
+  } else if (hasClass("ctrl")) {
+    r = StyleRole::Ctrl;
+  } else if (hasClass("arms")) {
+    r = StyleRole::Arms;
+  } else if (hasClass("link")) {
+    r = StyleRole::Link;
+  } else if (hasClass("band")) {
+    r = ancestorHas(*this, "belt-edge") ? StyleRole::BandEdge : StyleRole::BandBody;
+  } else if (hasClass("belt-tooth")) {
+    r = ancestorHas(*this, "belt-edge") ? StyleRole::BeltToothEdge : StyleRole::BeltToothBody;
+  } else if (hasClass("stripe")) {
+    r = StyleRole::Stripe;
+  } else if (hasClass("pitch-path")) {
+    r = StyleRole::PitchPath;
+  } else if (hasClass("g-major")) {
+    r = StyleRole::GridMajor;
+  } else if (hasClass("g-mid")) {
+    r = StyleRole::GridMid;
+  } else if (hasClass("g-minor")) {
+    r = StyleRole::GridMinor;
+  } else if (id_ == "gridrect") {
+    r = StyleRole::GridRect;
   }
+  role_ = r;
+}
+
+void SceneNode::setDataId(int id) {
+  if (dataId_ == id) return;
+  dataId_ = id;
+  logOther("data-id");
+}
+
+void SceneNode::setMember(std::string member) {
+  if (member == member_) return;
+  member_ = std::move(member);
+  classify();
+  logOther("data-member");
+}
+
+bool SceneNode::setTransform(const NodeTransform& t) {
+  if (t == transform_) return false;
+  transform_ = t;
+  if (tree_) ++tree_->log_.transformWrites;
   return true;
 }
 
-bool SceneNode::removeAttr(std::string_view name) {
-  for (auto it = attrs_.begin(); it != attrs_.end(); ++it)
-    if (it->first == name) {
-      attrs_.erase(it);
-      if (tree_) {
-        ++tree_->log_.otherWrites;
-        tree_->log_.otherNames.push_back(std::string(nodeTag(kind_)) + "." + std::string(name));
+void SceneNode::setPath(std::shared_ptr<const ScenePath> path) {
+  if (path == path_) return;
+  path_ = std::move(path);
+  ownPath_.reset();
+  logOther("d");
+}
+
+ScenePath& SceneNode::editPath() {
+  if (!ownPath_) ownPath_ = std::make_shared<ScenePath>();
+  path_ = ownPath_;
+  logOther("d");
+  return *ownPath_;
+}
+
+void SceneNode::setShape(double a, double b, double c, double d) {
+  const double v[4] = {a, b, c, d};
+  if (hasShape_ && std::equal(std::begin(v), std::end(v), std::begin(shape_))) return;
+  std::copy(std::begin(v), std::end(v), shape_);
+  hasShape_ = true;
+  logOther("shape");
+}
+
+void SceneNode::setEvenOdd(bool on) {
+  if (on == evenOdd_) return;
+  evenOdd_ = on;
+  logOther("fill-rule");
+}
+
+void SceneNode::setStopColour(StopColour colour) {
+  if (colour == stopColour_) return;
+  stopColour_ = colour;
+  logOther("stop-color");
+}
+
+void SceneNode::setFillRef(const SceneNode* node) {
+  if (node == fillRef_) return;
+  fillRef_ = node;
+  logOther("fill");
+}
+
+void SceneNode::setStrokeRef(const SceneNode* node) {
+  if (node == strokeRef_) return;
+  strokeRef_ = node;
+  logOther("stroke");
+}
+
+void SceneNode::setClipRef(const SceneNode* node) {
+  if (node == clipRef_) return;
+  clipRef_ = node;
+  logOther("clip-path");
+}
+
+void SceneNode::setHref(const SceneNode* node) {
+  if (node == href_) return;
+  href_ = node;
+  logOther("href");
+}
+
+void SceneNode::setViewBox(double x, double y, double w, double h) {
+  const double v[4] = {x, y, w, h};
+  if (hasViewBox_ && std::equal(std::begin(v), std::end(v), std::begin(shape_))) return;
+  std::copy(std::begin(v), std::end(v), shape_);
+  hasViewBox_ = true;
+  logOther("viewBox");
+}
+
+void SceneNode::setPx(double px) {
+  if (px == px_) return;
+  px_ = px;
+  logOther("style:--px");
+}
+
+void SceneNode::setLod(std::shared_ptr<const ScenePath> body, std::shared_ptr<const ScenePath> band) {
+  lod_ = std::move(body);
+  lodBand_ = std::move(band);
+}
+
+std::vector<std::pair<std::string, std::string>> SceneNode::attributes() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  const auto precise = [](double v) { return preciseNumber(v); };
+  const auto scene = [](double v) { return sceneNumber(v); };
+  if (kind_ == NodeKind::Svg) {
+    out.emplace_back("preserveAspectRatio", "xMidYMid meet");
+    if (hasViewBox_)
+      out.emplace_back("viewBox", precise(shape_[0]) + " " + precise(shape_[1]) + " " +
+                                      precise(shape_[2]) + " " + precise(shape_[3]));
+    if (px_ > 0) out.emplace_back("style:--px", precise(px_) + "px");
+  }
+  if (transform_.form != NodeTransform::Form::None) out.emplace_back("transform", transform_.text());
+  if (dataId_) out.emplace_back("data-id", std::to_string(*dataId_));
+  if (!member_.empty()) out.emplace_back("data-member", member_);
+  switch (kind_) {
+    case NodeKind::Path:
+      if (path_) out.emplace_back("d", pathDataText(*path_));
+      if (evenOdd_) out.emplace_back("fill-rule", "evenodd");
+      break;
+    case NodeKind::Circle:
+      if (hasShape_) {
+        out.emplace_back("cx", scene(shape_[0]));
+        out.emplace_back("cy", scene(shape_[1]));
+        out.emplace_back("r", scene(shape_[2]));
       }
-      return true;
-    }
-  return false;
+      break;
+    case NodeKind::Rect:
+      if (hasShape_) {
+        out.emplace_back("x", precise(shape_[0]));
+        out.emplace_back("y", precise(shape_[1]));
+        out.emplace_back("width", precise(shape_[2]));
+        out.emplace_back("height", precise(shape_[3]));
+      }
+      break;
+    case NodeKind::Pattern:
+      out.emplace_back("patternUnits", "userSpaceOnUse");
+      if (hasShape_) {
+        out.emplace_back("width", precise(shape_[0]));
+        out.emplace_back("height", precise(shape_[1]));
+      }
+      break;
+    case NodeKind::LinearGradient:
+      out.emplace_back("gradientUnits", "userSpaceOnUse");
+      if (hasShape_) {
+        out.emplace_back("x1", scene(shape_[0]));
+        out.emplace_back("y1", scene(shape_[1]));
+        out.emplace_back("x2", scene(shape_[2]));
+        out.emplace_back("y2", scene(shape_[3]));
+      }
+      break;
+    case NodeKind::Stop:
+      out.emplace_back("offset", scene(shape_[0]));
+      out.emplace_back("stop-color",
+                       stopColour_ == StopColour::Stroke ? "var(--stroke)" : "var(--gear-fill)");
+      out.emplace_back("stop-opacity", scene(shape_[1]));
+      break;
+    case NodeKind::Use:
+      if (hasShape_) {
+        out.emplace_back("x", scene(shape_[0]));
+        out.emplace_back("y", scene(shape_[1]));
+      }
+      if (href_) out.emplace_back("href", "#" + href_->id());
+      break;
+    default:
+      break;
+  }
+  if (fillRef_) out.emplace_back("fill", urlOf(*fillRef_));
+  if (strokeRef_) out.emplace_back("stroke", urlOf(*strokeRef_));
+  if (clipRef_) out.emplace_back("clip-path", urlOf(*clipRef_));
+  return out;
+}
+
+std::optional<std::string> SceneNode::attr(std::string_view name) const {
+  for (auto& [k, v] : attributes())
+    if (k == name) return v;
+  return std::nullopt;
+}
+
+std::string SceneNode::attrOr(std::string_view name, std::string_view fallback) const {
+  std::optional<std::string> v = attr(name);
+  return v ? *v : std::string(fallback);
 }
 
 SceneNode& SceneNode::append(NodeKind kind) { return insert(children_.size(), kind); }

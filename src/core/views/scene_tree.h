@@ -1,13 +1,21 @@
-// The retained vector scene in the SVG model: nodes with ids, classes, attributes and
-// children, and a record of what was written to them so that a frame can be checked.
+// The retained 2D scene in the SVG model, held as typed data: nodes with ids and classes for
+// tests and the web build, and per node its geometry (a shared typed path, a circle, a
+// rectangle), an affine transform as numbers, a style role and display flags worked out when
+// its classes are written. A frame changes numbers only; text exists only when the markup
+// writer (or a test reading an attribute) asks for it.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/geometry/bezier.h"
+#include "core/views/scene_path.h"
 
 namespace cw {
 
@@ -29,27 +37,105 @@ enum class NodeKind {
 // "clipPath".
 const char* nodeTag(NodeKind kind);
 
+// What a node is drawn as: the row of the style table that paints it.
+enum class StyleRole : std::uint8_t {
+  None,
+  ObjectGroup,
+  BeltGroup,
+  ArmsGroup,
+  Body,
+  Hub,
+  GuideRef,
+  GuideBase,
+  GuideTip,
+  GuideRoot,
+  CenterMark,
+  Marker,
+  PlanetMarker,
+  Label,
+  SegInvolute,
+  SegTrochoid,
+  SegFlank,
+  SegTipRoot,
+  SegRim,
+  Handles,
+  Anchors,
+  Ctrl,
+  Arms,
+  Link,
+  BandEdge,
+  BandBody,
+  BeltToothEdge,
+  BeltToothBody,
+  Stripe,
+  PitchPath,
+  GridMajor,
+  GridMid,
+  GridMinor,
+  GridRect,
+  Count
+};
+
+// The display switches of the root ("hide-grid", …) as bits, and the bits a node answers to.
+enum DisplaySwitch : unsigned {
+  kHideGrid = 1u << 0,
+  kHideGuides = 1u << 1,
+  kHideLabels = 1u << 2,
+  kHideMarks = 1u << 3,
+  kHideCurves = 1u << 4,
+  kHideNodes = 1u << 5,
+  kHideLoa = 1u << 6,
+};
+using DisplaySwitches = unsigned;
+// The switches named in a space-separated class list; unknown words are ignored.
+DisplaySwitches displaySwitches(std::string_view rootClasses);
+
+// Colours a gradient stop can name: resolved by the painter in the object's state, so a
+// selected or hovered rack fades in its selection or hover fill.
+enum class StopColour : std::uint8_t { BodyFill, Stroke };
+
+// A transform as the numbers of its SVG form, with its matrix into the parent's coordinates.
+struct NodeTransform {
+  enum class Form : std::uint8_t { None, Translate, Rotate, Scale, Matrix };
+  Form form = Form::None;
+  double v[6] = {0, 0, 0, 0, 0, 0};  // translate x y; rotate degrees; scale sx sy; matrix a–f
+  Transform matrix;
+
+  static NodeTransform translate(double x, double y);
+  static NodeTransform rotate(double degrees);
+  static NodeTransform scale(double sx, double sy);
+  // The map p -> O + x·ex + y·ey.
+  static NodeTransform affine(Point ex, Point ey, Point origin);
+  bool operator==(const NodeTransform& o) const;
+  // "translate(x,y)", "rotate(deg)", "scale(sx,sy)", "matrix(a,b,c,d,e,f)"; empty for none.
+  std::string text() const;
+};
+
 class SceneTree;
 
 // What was changed since the log was last cleared. A frame may write transforms only (and
-// the body path of a rack whose window slides); anything else shows up here.
+// the body path of a rack whose window slides); anything else shows up here. Plain counters,
+// so a long session does not grow it; tests that want the names switch `recordNames` on.
 struct WriteLog {
   std::size_t transformWrites = 0;
-  std::size_t otherWrites = 0;          // attributes other than "transform", and class changes
-  std::size_t structureChanges = 0;     // nodes added, removed or moved
+  std::size_t otherWrites = 0;       // content other than transforms, and class changes
+  std::size_t structureChanges = 0;  // nodes added, removed or moved
+  bool recordNames = false;
   std::vector<std::string> otherNames;  // "<tag>.<attribute>" of each other write
-  void clear() { *this = WriteLog{}; }
+  void clear() { *this = WriteLog{0, 0, 0, recordNames, {}}; }
 };
 
 class SceneNode {
  public:
-  SceneNode(NodeKind kind, SceneTree* tree) : kind_(kind), tree_(tree) {}
+  SceneNode(NodeKind kind, SceneTree* tree);
   SceneNode(const SceneNode&) = delete;
   SceneNode& operator=(const SceneNode&) = delete;
 
   NodeKind kind() const { return kind_; }
   SceneNode* parent() const { return parent_; }
   const std::vector<std::unique_ptr<SceneNode>>& children() const { return children_; }
+  // Unique per node for the life of the program: a cache key no later node can reuse.
+  std::uint64_t serial() const { return serial_; }
 
   const std::string& id() const { return id_; }
   void setId(std::string id);
@@ -61,14 +147,67 @@ class SceneNode {
   void addClasses(std::string_view spaceSeparated);
   std::string classText() const;
 
-  // Attributes in the order first written ("d", "transform", "cx", "data-id", "href",
-  // "fill", "style:--band" for a style property, …).
-  const std::vector<std::pair<std::string, std::string>>& attributes() const { return attrs_; }
-  const std::string* attr(std::string_view name) const;
+  // Typed content. Each setter writes only when the value differs and returns whether it did.
+  std::optional<int> dataId() const { return dataId_; }  // "data-id"
+  void setDataId(int id);
+  const std::string& member() const { return member_; }  // "data-member"
+  void setMember(std::string member);
+  const NodeTransform& transform() const { return transform_; }
+  bool setTransform(const NodeTransform& t);
+  // Path nodes: the geometry, shared with whoever built it.
+  const ScenePath* path() const { return path_.get(); }
+  void setPath(std::shared_ptr<const ScenePath> path);
+  // The path this node owns and rewrites in place (a rack's sliding body); counts as a write.
+  ScenePath& editPath();
+  // Circle: cx, cy, r. Rect: x, y, width, height. LinearGradient: x1, y1, x2, y2. Pattern:
+  // width, height. Use: x, y. Stop: offset, opacity.
+  const double* shape() const { return shape_; }
+  void setShape(double a, double b, double c = 0, double d = 0);
+  bool evenOdd() const { return evenOdd_; }
+  void setEvenOdd(bool on);
+  StopColour stopColour() const { return stopColour_; }
+  void setStopColour(StopColour colour);
+  // Paint servers and clip paths by reference ("url(#id)" in the markup). A reference must be
+  // cleared before its target leaves the tree.
+  const SceneNode* fillRef() const { return fillRef_; }
+  const SceneNode* strokeRef() const { return strokeRef_; }
+  const SceneNode* clipRef() const { return clipRef_; }
+  const SceneNode* href() const { return href_; }
+  void setFillRef(const SceneNode* node);
+  void setStrokeRef(const SceneNode* node);
+  void setClipRef(const SceneNode* node);
+  void setHref(const SceneNode* node);
+  // The svg root: its view box and the world length of a pixel (`--px`; 0 while unset).
+  void setViewBox(double x, double y, double w, double h);
+  bool hasViewBox() const { return hasViewBox_; }
+  double px() const { return px_; }
+  void setPx(double px);
+  // A wheel's tooth pitch in its own units (spin groups): the painter's level of detail.
+  double toothPitch() const { return toothPitch_; }
+  void setToothPitch(double pitch) { toothPitch_ = pitch; }
+  // The simplified drawing of a wheel body far out (tip and root circles, holes): shown
+  // instead of the body's path when its teeth are too small on screen to tell apart.
+  const ScenePath* lodBody() const { return lod_.get(); }
+  const ScenePath* lodBand() const { return lodBand_.get(); }
+  void setLod(std::shared_ptr<const ScenePath> body, std::shared_ptr<const ScenePath> band);
+
+  // Worked out from the classes (and the ancestors' when the node is written).
+  StyleRole role() const { return role_; }
+  DisplaySwitches hiddenBy() const { return hiddenBy_; }
+  // Nodes groups show only inside a related object; a rack's construction hides only when
+  // both curves and nodes are switched off.
+  bool onlyWhenRelated() const { return onlyWhenRelated_; }
+  bool hiddenByCurvesAndNodes() const { return bothCurvesAndNodes_; }
+  bool selected() const { return flags_ & kSelected; }
+  bool related() const { return flags_ & kRelated; }
+  bool dimmed() const { return flags_ & kDimmed; }
+
+  // The attribute as the markup writes it, worked out from the typed content; none when the
+  // node has no such attribute. For tests and the markup writer, never for a frame.
+  std::optional<std::string> attr(std::string_view name) const;
   std::string attrOr(std::string_view name, std::string_view fallback = {}) const;
-  // Writes only when the text differs; true when it did.
-  bool setAttr(std::string_view name, std::string value);
-  bool removeAttr(std::string_view name);
+  // Every attribute in writing order.
+  std::vector<std::pair<std::string, std::string>> attributes() const;
 
   // Children.
   SceneNode& append(NodeKind kind);
@@ -91,14 +230,40 @@ class SceneNode {
   std::vector<const SceneNode*> allWithClass(std::string_view name) const;
 
  private:
+  enum Flag : std::uint8_t { kSelected = 1, kRelated = 2, kDimmed = 4 };
   std::unique_ptr<SceneNode> detach(SceneNode& child);
   void setTree(SceneTree* tree);
+  void classify();
+  void logOther(const char* attribute);
+
   NodeKind kind_;
   SceneTree* tree_;
   SceneNode* parent_ = nullptr;
+  std::uint64_t serial_;
   std::string id_;
   std::vector<std::string> classes_;
-  std::vector<std::pair<std::string, std::string>> attrs_;
+  std::optional<int> dataId_;
+  std::string member_;
+  NodeTransform transform_;
+  std::shared_ptr<const ScenePath> path_;
+  std::shared_ptr<ScenePath> ownPath_;
+  std::shared_ptr<const ScenePath> lod_, lodBand_;
+  double shape_[4] = {0, 0, 0, 0};
+  double px_ = 0;
+  double toothPitch_ = 0;
+  const SceneNode* fillRef_ = nullptr;
+  const SceneNode* strokeRef_ = nullptr;
+  const SceneNode* clipRef_ = nullptr;
+  const SceneNode* href_ = nullptr;
+  bool evenOdd_ = false;
+  bool hasViewBox_ = false;
+  bool hasShape_ = false;
+  StopColour stopColour_ = StopColour::BodyFill;
+  StyleRole role_ = StyleRole::None;
+  DisplaySwitches hiddenBy_ = 0;
+  bool onlyWhenRelated_ = false;
+  bool bothCurvesAndNodes_ = false;
+  std::uint8_t flags_ = 0;
   std::vector<std::unique_ptr<SceneNode>> children_;
   friend class SceneTree;
 };
@@ -121,7 +286,8 @@ struct MarkupOptions {
   bool transforms = true;  // false leaves every "transform" attribute out
   bool indent = true;
 };
-// The node and everything below it as SVG markup (attribute values escaped).
+// The node and everything below it as SVG markup (attribute values escaped): the one writer
+// of the scene's text.
 std::string sceneMarkup(const SceneNode& node, const MarkupOptions& options = {});
 
 }  // namespace cw

@@ -1,4 +1,5 @@
 // Wheel drawings and construction overlays of the 2D scene.
+#include <memory>
 #include <string>
 
 #include "core/views/path_data.h"
@@ -7,18 +8,48 @@
 
 namespace cw {
 
-std::string centerMarkData(double n) {
-  PathWriter w;
-  w.moveTo({-n, 0});
-  w.lineTo({n, 0});
-  w.moveTo({0, -n});
-  w.lineTo({0, n});
-  const double r = 0.35 * n;
-  w.moveTo({r, 0});
-  w.arcTo(r, true, false, {-r, 0});
-  w.arcTo(r, true, false, {r, 0});
-  return w.take();
+namespace {
+
+std::shared_ptr<const ScenePath> circlePath(double radius) {
+  auto path = std::make_shared<ScenePath>();
+  path->appendLoops({cubicArc(radius, 0, 2 * kPi)});
+  return path;
 }
+
+// The far-out drawing of a toothed wheel: the solid part without teeth (inside the root circle
+// of a gear, between rim and root of a ring gear) with its holes, and the band the teeth sweep.
+void setWheelLod(SceneNode& body, const WheelSource& src) {
+  const double rf = src.lodRoot;
+  const double ra = src.lodTip;
+  if (!(rf > 0) || !(ra > 0) || !(src.pitch > 0)) return;
+  auto solid = std::make_shared<ScenePath>();
+  if (src.lodRim > 0) {
+    solid->appendLoops({cubicArc(src.lodRim, 0, 2 * kPi), cubicArc(rf, 2 * kPi, 0)});
+  } else {
+    solid->appendLoops({cubicArc(rf, 0, 2 * kPi)});
+  }
+  if (src.holes) solid->appendLoops(src.holes->loops);
+  auto band = std::make_shared<ScenePath>();
+  band->appendLoops({cubicArc(std::max(ra, rf), 0, 2 * kPi), cubicArc(std::min(ra, rf), 2 * kPi, 0)});
+  body.setLod(std::move(solid), std::move(band));
+}
+
+}  // namespace
+
+std::shared_ptr<const ScenePath> centerMarkPath(double n) {
+  auto w = std::make_shared<ScenePath>();
+  w->moveTo({-n, 0});
+  w->lineTo({n, 0});
+  w->moveTo({0, -n});
+  w->lineTo({0, n});
+  const double r = 0.35 * n;
+  w->moveTo({r, 0});
+  w->arcTo(r, true, false, {-r, 0});
+  w->arcTo(r, true, false, {r, 0});
+  return w;
+}
+
+std::string centerMarkData(double n) { return pathDataText(*centerMarkPath(n)); }
 
 void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
                        const std::vector<SegmentKind>& types) {
@@ -27,43 +58,45 @@ void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
   SceneNode& curves = group.append(NodeKind::Group);
   curves.setClass("curves", true);
   // One path per kind, in order of first appearance.
-  std::vector<std::pair<std::string, PathWriter>> kinds;
-  PathWriter handles, ctrl, anchors;
+  std::vector<std::pair<SegmentKind, std::shared_ptr<ScenePath>>> kinds;
+  auto handles = std::make_shared<ScenePath>();
+  auto ctrl = std::make_shared<ScenePath>();
+  auto anchors = std::make_shared<ScenePath>();
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const Bezier& b = segments[i];
-    const std::string kind = segmentKindName(i < types.size() ? types[i] : SegmentKind::Tip);
-    PathWriter* w = nullptr;
-    for (auto& [k, pw] : kinds)
-      if (k == kind) w = &pw;
+    const SegmentKind kind = i < types.size() ? types[i] : SegmentKind::Tip;
+    ScenePath* w = nullptr;
+    for (auto& [k, path] : kinds)
+      if (k == kind) w = path.get();
     if (!w) {
-      kinds.emplace_back(kind, PathWriter{});
-      w = &kinds.back().second;
+      kinds.emplace_back(kind, std::make_shared<ScenePath>());
+      w = kinds.back().second.get();
     }
     w->moveTo(b.p0);
     w->segment(b);
-    anchors.dot(b.p0);
+    anchors->dot(b.p0);
     if (!isStraight(b)) {
-      handles.moveTo(b.p0);
-      handles.lineTo(b.p1);
-      handles.moveTo(b.p3);
-      handles.lineTo(b.p2);
-      ctrl.dot(b.p1);
-      ctrl.dot(b.p2);
+      handles->moveTo(b.p0);
+      handles->lineTo(b.p1);
+      handles->moveTo(b.p3);
+      handles->lineTo(b.p2);
+      ctrl->dot(b.p1);
+      ctrl->dot(b.p2);
     }
   }
-  for (auto& [kind, w] : kinds) {
-    SceneNode& path = curves.append(NodeKind::Path);
-    path.addClasses("seg " + kind);
-    path.setAttr("d", w.take());
+  for (auto& [kind, path] : kinds) {
+    SceneNode& node = curves.append(NodeKind::Path);
+    node.addClasses(std::string("seg ") + segmentKindName(kind));
+    node.setPath(std::move(path));
   }
   SceneNode& nodes = group.append(NodeKind::Group);
   nodes.setClass("nodes", true);
-  const std::pair<const char*, PathWriter*> parts[] = {
+  const std::pair<const char*, std::shared_ptr<ScenePath>*> parts[] = {
       {"handles", &handles}, {"ctrl", &ctrl}, {"anchors", &anchors}};
-  for (const auto& [cls, w] : parts) {
-    SceneNode& path = nodes.append(NodeKind::Path);
-    path.setClass(cls, true);
-    path.setAttr("d", w->take());
+  for (const auto& [cls, path] : parts) {
+    SceneNode& node = nodes.append(NodeKind::Path);
+    node.setClass(cls, true);
+    node.setPath(std::move(*path));
   }
 }
 
@@ -73,7 +106,7 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   nodes.member = src.member;
   SceneNode& pos = parent.append(NodeKind::Group);
   pos.setClass("pos", true);
-  pos.setAttr("transform", "translate(0,0)");
+  pos.setTransform(NodeTransform::translate(0, 0));
   nodes.pos = &pos;
 
   SceneNode& guideGroup = pos.append(NodeKind::Group);
@@ -83,35 +116,35 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
     SceneNode& path = guideGroup.append(NodeKind::Path);
     path.setClass(guideKindName(g.kind), true);
     // The whole circle until the guide clipper cuts it to the visible area.
-    path.setAttr("d", circlePathData({0, 0}, g.radius));
+    path.setPath(circlePath(g.radius));
     guides.push_back({&path, true, g.radius, 0, 0, 0});
   }
 
   SceneNode& spin = pos.append(NodeKind::Group);
   spin.setClass("spin", true);
-  spin.setAttr("transform", "rotate(" + sceneAngle(0) + ")");
+  spin.setTransform(NodeTransform::rotate(0));
+  spin.setToothPitch(src.pitch);
   nodes.spin = &spin;
 
   SceneNode& body = spin.append(NodeKind::Path);
   body.setClass("body", true);
-  body.setAttr("data-id", std::to_string(src.id));
-  body.setAttr("fill-rule", "evenodd");
+  body.setDataId(src.id);
+  body.setEvenOdd(true);
   {
-    PathWriter w;
+    auto path = std::make_shared<ScenePath>();
     if (src.outline) {
       for (std::size_t i = 0; i < src.outline->loops.size(); ++i)
-        appendLoop(w, src.outline->loop(i));
+        path->appendLoop(src.outline->loop(i));
     }
-    appendLoops(w, src.holeLoops);
-    body.setAttr("d", w.take());
+    if (src.holes) path->appendLoops(src.holes->loops);
+    body.setPath(std::move(path));
   }
+  setWheelLod(body, src);
 
   if (src.decor.hub > 0) {
     SceneNode& hub = spin.append(NodeKind::Circle);
     hub.setClass("hub", true);
-    hub.setAttr("cx", "0");
-    hub.setAttr("cy", "0");
-    hub.setAttr("r", sceneNumber(src.decor.hub));
+    hub.setShape(0, 0, src.decor.hub);
   }
 
   if (construction && src.outline)
@@ -119,11 +152,9 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
 
   SceneNode& marker = spin.append(NodeKind::Circle);
   marker.setClass("firstmarker", true);
-  marker.setAttr("data-id", std::to_string(src.id));
-  marker.setAttr("data-member", src.member);
-  marker.setAttr("cx", sceneNumber(src.decor.marker.x));
-  marker.setAttr("cy", sceneNumber(src.decor.marker.y));
-  marker.setAttr("r", sceneNumber(src.decor.marker.r));
+  marker.setDataId(src.id);
+  marker.setMember(src.member);
+  marker.setShape(src.decor.marker.x, src.decor.marker.y, src.decor.marker.r);
 
   if (labels && src.decor.label) {
     const WheelLabel& l = *src.decor.label;
@@ -132,18 +163,18 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
     SceneNode& path = group.append(NodeKind::Path);
     path.setClass("label", true);
     const ArcText arc = textOnArc(l.text, l.radius, l.size);
-    std::vector<std::vector<Point>> strokes;
+    auto strokes = std::make_shared<ScenePath>();
     for (const Stroke& s : arc.strokes) {
-      std::vector<Point> pts;
-      for (const StrokePoint& p : s) pts.push_back({p.x, p.y});
-      strokes.push_back(std::move(pts));
+      if (s.empty()) continue;
+      strokes->moveTo({s.front().x, s.front().y});
+      for (std::size_t i = 1; i < s.size(); ++i) strokes->lineTo({s[i].x, s[i].y});
     }
-    path.setAttr("d", polylinePathData(strokes));
+    path.setPath(std::move(strokes));
   }
 
   SceneNode& mark = pos.append(NodeKind::Path);
   mark.setClass("centermark", true);
-  mark.setAttr("d", centerMarkData(src.decor.mark));
+  mark.setPath(centerMarkPath(src.decor.mark));
   return nodes;
 }
 

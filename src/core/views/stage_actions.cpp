@@ -1,8 +1,6 @@
 // The application's handlers of the stage's clicks and drags.
 #include "core/views/stage_actions.h"
 
-#include <cstdlib>
-
 #include "core/views/scene_hit.h"
 
 namespace cw {
@@ -22,12 +20,9 @@ bool AnimationTurns::isStopped() const { return cw::isStopped(state_); }
 std::optional<int> selectionAfterClick(const SceneNode* element, std::optional<int> current) {
   const SceneNode* obj = objectElement(element);
   if (!obj) return std::nullopt;
-  const std::string text = obj->attrOr("data-id");
-  char* end = nullptr;
-  const long id = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str()) return std::nullopt;
+  const int id = *obj->dataId();
   if (current && *current == id) return std::nullopt;
-  return static_cast<int>(id);
+  return id;
 }
 
 StageHandlers stageHandlers(const StageApp& app) {
@@ -40,12 +35,9 @@ StageHandlers stageHandlers(const StageApp& app) {
     if (app.zoomAll) app.zoomAll();
   };
   h.onDragStart = [app](const SceneNode* element, Point world) {
-    if (!element || !element->hasClass("firstmarker") || !app.turns) return false;
-    const std::string text = element->attrOr("data-id");
-    char* end = nullptr;
-    const long id = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str()) return false;
-    return app.turns->startTurn(static_cast<int>(id), element->attrOr("data-member"), world,
+    if (!element || !element->hasClass("firstmarker") || !element->dataId() || !app.turns)
+      return false;
+    return app.turns->startTurn(*element->dataId(), element->member(), world,
                                 app.nowMs ? app.nowMs() : 0);
   };
   h.onDragMove = [app](Point world) {

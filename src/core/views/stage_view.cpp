@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/common/numbers.h"
-#include "core/views/path_data.h"
 
 namespace cw {
 
@@ -115,18 +114,12 @@ void StageView::setSize(double widthPx, double heightPx) {
 }
 
 void StageView::apply() {
-  root_.setAttr("viewBox", preciseNumber(box_.x) + " " + preciseNumber(box_.y) + " " +
-                               preciseNumber(box_.w) + " " + preciseNumber(box_.h));
+  root_.setViewBox(box_.x, box_.y, box_.w, box_.h);
   if (W_ < 2 || H_ < 2) return;
   const double q = qOf(box_);
-  root_.setAttr("style:--px", preciseNumber(q) + "px");
+  root_.setPx(q);
   const WorldBox v = visibleWorld();
-  if (gridRect_) {
-    gridRect_->setAttr("x", preciseNumber(v.x0));
-    gridRect_->setAttr("y", preciseNumber(v.y0));
-    gridRect_->setAttr("width", preciseNumber(v.x1 - v.x0));
-    gridRect_->setAttr("height", preciseNumber(v.y1 - v.y0));
-  }
+  if (gridRect_) gridRect_->setShape(v.x0, v.y0, v.x1 - v.x0, v.y1 - v.y0);
   refreshGrid();
   refreshScale(q);
   if (handlers_.onView) handlers_.onView(v, q);
@@ -143,6 +136,7 @@ void StageView::refreshGrid() {
     pattern = &defs_->append(NodeKind::Pattern);
     pattern->setId("gridpattern");
   }
+  if (gridRect_) gridRect_->setFillRef(pattern);
   buildGridPattern(*pattern, s);
   ++gridBuilds_;
 }

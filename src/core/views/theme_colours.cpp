@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/common/numbers.h"
+
 namespace cw {
 
 const std::vector<ThemeVariable>& themeVariables() {
@@ -236,11 +238,11 @@ double clamp01(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0
 
 // A number with an optional "%" (of `full`) or angle unit, for the functional notations.
 bool component(std::string_view s, double full, double& out, bool angle = false) {
-  std::string text(s);
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (end == text.c_str()) return false;
-  std::string unit(end);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  double v = 0;
+  const std::size_t read = readNumberPrefix(s, v);
+  if (read == 0) return false;
+  std::string unit(s.substr(read));
   while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
   if (unit.empty())
     out = v;

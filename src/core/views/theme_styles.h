@@ -1,10 +1,9 @@
-// The style table a painter applies to the scene: per element, from its classes and its
-// ancestors' classes, the fill, stroke, widths, dashes and opacity in a theme; and which
-// elements the display switches hide.
+// The style table a painter applies to the scene: per style role and object state, the fill,
+// stroke, widths, dashes and opacity in a theme, resolved once per theme; and which elements
+// the display switches hide.
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +19,8 @@ enum class LineJoin { Miter, Round };
 // Widths and dashes are in screen pixels (multiply by the world length of a pixel, `--px`)
 // plus a part in world units for the few strokes sized in millimetres.
 struct PaintStyle {
-  std::optional<Rgba> fill;    // none: not filled
-  std::string fillRef;         // a paint server id ("rackwin3_k1f") that replaces `fill`
+  std::optional<Rgba> fill;    // none: not filled (a paint server on the node replaces it)
   std::optional<Rgba> stroke;  // none: not stroked
-  std::string strokeRef;
   double strokePx = 0;
   double strokeWorld = 0;
   std::vector<double> dashPx;
@@ -43,17 +40,33 @@ struct StyleState {
   bool animationStopped = true;
 };
 
-// The element's own style. Opacities of groups are separate: the painter multiplies the
-// opacity of each group it enters.
+// The state of the object a node belongs to, as far as its colours go.
+enum class StyleVariant { Normal, Selected, Hovered };
+
+// The table row of a role in a theme and object state. The grip of tooth-0 markers is in the
+// table; it applies only while the animation is stopped. Resolved on first use per theme and
+// kept: a frame looks styles up, it never builds them.
+const PaintStyle& resolvedStyle(Theme theme, StyleRole role, StyleVariant variant);
+
+// A gradient stop's colour in the theme and state.
+Rgba stopColour(Theme theme, StopColour colour, StyleVariant variant);
+
+// The variant of an object group: selected, else hovered, else normal.
+StyleVariant variantOf(const SceneNode* objectGroup, std::optional<int> hoveredId);
+
+// The element's own style, the table row of its role in its object's state. Opacities of
+// groups are separate: the painter multiplies the opacity of each group it enters.
 PaintStyle paintStyle(const SceneNode& node, const StyleState& state);
 
 // The theme variable a style names, resolved (undefined ones give the fallback).
 Rgba themeColour(Theme theme, std::string_view variable, Rgba fallback = {});
 
-// Whether the display switches on the root ("hide-grid", "hide-guides", "hide-labels",
-// "hide-marks", "hide-curves", "hide-nodes", "hide-loa", space separated) leave the element
-// and all its ancestors shown. The `nodes` group of an object that is not `related` is
-// always hidden.
+// Whether the display switches leave the node itself shown: its own switch, and for the
+// `nodes` group of an object that is not `related`, hidden always. The painter applies it
+// node by node on its way down; `isDisplayed` checks the node and all its ancestors.
+bool shownBySwitches(const SceneNode& node, DisplaySwitches switches, bool objectRelated);
+bool isDisplayed(const SceneNode& node, DisplaySwitches switches);
+// Same, with the switches as the root's class list ("hide-grid hide-labels …").
 bool isDisplayed(const SceneNode& node, std::string_view rootClasses);
 
 }  // namespace cw

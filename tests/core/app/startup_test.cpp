@@ -134,6 +134,27 @@ TEST(Startup, AnUnreadableStoredDocumentStartsTheDefaultOneAndIsKeptAside) {
   }
 }
 
+TEST(Startup, TheLastThreeBadStoredTextsAreKeptAndTheWindowCanAskWhere) {
+  AppBench b;
+  const std::string texts[] = {"bad one", "bad two", "bad three", "bad four"};
+  for (const std::string& text : texts) {
+    b.host.storage.values[kDocumentKey] = text;
+    Application& app = b.make();
+    app.start();
+    EXPECT_EQ(app.setAsideDocumentKey(), std::optional<std::string>(kBadDocumentKey)) << text;
+  }
+  EXPECT_EQ(b.host.storage.values[kBadDocumentKey], "bad four");
+  EXPECT_EQ(b.host.storage.values["cw3.document.bad.2"], "bad three");
+  EXPECT_EQ(b.host.storage.values["cw3.document.bad.3"], "bad two");
+  EXPECT_FALSE(b.host.storage.values.count("cw3.document.bad.4"));
+
+  AppBench good;
+  good.host.storage.values[kDocumentKey] = documentToJson(createDocument()).dump();
+  Application& app = good.make();
+  app.start();
+  EXPECT_FALSE(app.setAsideDocumentKey());
+}
+
 TEST(Startup, StorageThatFailsEntirelyStopsNothing) {
   AppBench b;
   b.host.storage.values[kDocumentKey] = "garbage";

@@ -1,5 +1,6 @@
 // Structural commands, document replacement, display classes and the animation operations.
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,29 @@ TEST(StoreAnimation, PlayFreezeResetAndDirectionOverrides) {
   EXPECT_FALSE(b.store.animation().driveDirs[0].has_value());
   EXPECT_EQ(b.store.kin().dirs, std::vector<double>{6}) << "starting clears the overrides";
   EXPECT_FALSE(b.store.togglePlay());
+}
+
+// A panel button that starts, stops or resets the train must wake a sleeping frame loop, also
+// when nothing of the document changes.
+TEST(StoreAnimation, EveryAnimationCommandTellsItsListeners) {
+  StoreBench b;
+  int told = 0;
+  b.store.onAnimationChange([&] { ++told; });
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"stop", [&] { b.store.togglePlay(); }},
+      {"start", [&] { b.store.togglePlay(); }},
+      {"freeze", [&] { b.store.freeze(); }},
+      {"reset", [&] { b.store.resetAnimation(); }},
+      {"direction", [&] { b.store.setDriveDir(0, -1); }},
+  };
+  for (const auto& [name, run] : commands) {
+    const int before = told;
+    run();
+    EXPECT_EQ(told, before + 1) << name;
+  }
+  EXPECT_TRUE(b.store.startTurn(1, "body", {10, 0}));
+  b.store.endTurn();
+  EXPECT_EQ(told, 7);
 }
 
 TEST(StoreAnimation, TurningByHandNeedsTheTrainStopped) {

@@ -18,6 +18,9 @@
 #include "core/sim/kinematics.h"
 #include "core/sim/report.h"
 #include "core/sim/solve_geometry.h"
+#include "core/views/path_data.h"
+#include "core/views/scene_2d.h"
+#include "core/views/theme_colours.h"
 
 namespace cw {
 namespace {
@@ -71,6 +74,19 @@ std::string everyReaderAndWriter() {
   line(solutionReport(*doc, geo, kin).dump(1));
   for (const auto& [id, warnings] : geo.warnings)
     for (const std::string& w : warnings) line(std::to_string(id) + " " + w);
+
+  // The 2D scene's texts: its markup, and the path data, transforms and colours read back.
+  SceneTree tree;
+  Scene2D scene(createStageTree(tree), SceneOptions{true, true, {}, "tok"});
+  scene.sync(*doc, geo, kin, {});
+  scene.frame(*doc, geo, kin, {0.25}, {}, 0.5);
+  line(sceneMarkup(tree.root()));
+  for (const PathCommand& c : parsePathData("M1.5,-2.25C0.5,.75 3,4.125 5.5,6Z"))
+    line(std::string(1, c.op) + " " + shortestNumberText(c.p.x) + " " + shortestNumberText(c.p.y));
+  const Transform t = parseTransform("translate(1.5,2.5) rotate(12.5)");
+  line(shortestNumberText(t.a) + " " + shortestNumberText(t.tx));
+  const Rgba colour = parseColour("rgba(0, 113, 184, .85)");
+  line(shortestNumberText(colour.b) + " " + shortestNumberText(colour.a));
   return out;
 }
 

@@ -1,33 +1,47 @@
-// The nesting check in front of the JSON parser.
+// The limits checked in front of the JSON parser.
 #include "core/model/json_text.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace cw {
 namespace {
 
-TEST(JsonText, CountsNestingOutsideStringsOnly) {
-  struct Case {
-    const char* text;
-    int depth;
-  };
-  const Case cases[] = {
-      {"1", 0},
-      {"[]", 1},
-      {R"({"a":[{"b":[]}]})", 4},
-      {R"(["[[[[", "\"[[["])", 1},
-      {R"({"a":"}}}}"})", 1},
-      {"]]]][", 1},
-  };
-  for (const Case& c : cases) EXPECT_EQ(jsonNestingDepth(c.text, 100), c.depth) << c.text;
+std::string recordOf(std::size_t members) {
+  std::string text = "{";
+  for (std::size_t i = 0; i < members; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+  return text + "}";
 }
 
-TEST(JsonText, RefusesTooDeepOrBrokenTextsWithoutThrowing) {
-  EXPECT_TRUE(parseJsonText(std::string(129, '[') + std::string(129, ']')).is_discarded());
-  EXPECT_FALSE(parseJsonText(std::string(128, '[') + std::string(128, ']')).is_discarded());
-  EXPECT_TRUE(parseJsonText("{\"a\":").is_discarded());
-  EXPECT_TRUE(parseJsonText("").is_discarded());
+TEST(JsonText, RefusesWhatTheParserCannotTakeSafelyAndSaysWhy) {
+  struct Case {
+    std::string text;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {std::string(128, '[') + std::string(128, ']'), ""},
+      {std::string(129, '[') + std::string(129, ']'), "nests deeper than 128 levels"},
+      {"{\"a\":" + std::string(128, '[') + std::string(128, ']') + "}",
+       "nests deeper than 128 levels"},
+      // Brackets inside strings are text, not nesting.
+      {"[\"" + std::string(500, '[') + "\"]", ""},
+      {"{\"a\":", "is not valid JSON"},
+      {"", "is not valid JSON"},
+      {"{} x", "is not valid JSON"},
+      {std::string("{\"a\":1}\0garbage", 15), "contains a NUL byte"},
+      {recordOf(10000), ""},
+      {recordOf(10001), "has a record with more than 10000 members"},
+      // The limit is per record: many small records are fine.
+      {"[" + recordOf(9000) + "," + recordOf(9000) + "]", ""},
+  };
+  for (const Case& c : cases) {
+    const JsonText read = readJsonText(c.text);
+    EXPECT_EQ(read.error, c.error) << c.text.substr(0, 40);
+    EXPECT_EQ(read.value.is_discarded(), *c.error != 0) << c.text.substr(0, 40);
+  }
   EXPECT_EQ(parseJsonText(R"({"a":[1,2]})").at("a").size(), 2u);
+  EXPECT_TRUE(parseJsonText("{\"a\":").is_discarded());
 }
 
 }  // namespace

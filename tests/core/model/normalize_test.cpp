@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "core/model/document_json.h"
+#include "core/model/tree_index.h"
 #include "model_fixtures.h"
 
 namespace cw {
@@ -225,16 +227,17 @@ TEST(Normalize, OtherRecordsAreClampedToo) {
   EXPECT_EQ(p.helix.hand, Hand::Right);
   EXPECT_EQ(p.helix.gap, 0.0);
   const ChainRecord& c = doc.find(2)->chain();
-  EXPECT_EQ(c.chain, "04C");
+  EXPECT_EQ(c.chain, "99Z");  // kept as stored; solved as "08A"
   EXPECT_NEAR(*c.chamfer, degrees(45), 1e-15);
   EXPECT_EQ(c.wheels[0].N, 200);
   EXPECT_EQ(c.wheels[0].hole.count, 24);
   EXPECT_EQ(c.wheels[0].hole.d, 0.0);
   EXPECT_EQ(c.wheels[1], defaultChainWheels()[1]);  // a set always has its two wheels
-  EXPECT_FALSE(doc.find(3));                        // a rack cannot hang on a chain set
+  // A rack cannot hang on a chain set: it is kept, unplaced.
+  EXPECT_EQ(placedObjects(doc), (std::set<int>{1, 2}));
 }
 
-TEST(Normalize, CutsOffCyclesDanglingParentsAndImpossibleConnections) {
+TEST(Normalize, KeepsCyclesDanglingParentsAndImpossibleConnectionsUnplaced) {
   const Document doc = fromText(R"({"objects": {
       "1": {"type": "gear", "parentId": 1, "connection": "mesh"},
       "2": {"type": "gear", "parentId": 3, "connection": "mesh"},
@@ -249,7 +252,12 @@ TEST(Normalize, CutsOffCyclesDanglingParentsAndImpossibleConnections) {
     "rootId": 1, "selectedId": 3})");
   std::vector<int> ids;
   for (const auto& [id, o] : doc.objects) ids.push_back(id);
-  EXPECT_EQ(ids, (std::vector<int>{1, 6, 7, 10}));
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(placedObjects(doc), (std::set<int>{1, 6, 7, 10}));
+  // Unplaced objects keep what they named.
+  EXPECT_EQ(doc.find(2)->parentId, 3);
+  EXPECT_EQ(doc.find(5)->parentId, 77);
+  EXPECT_EQ(doc.find(8)->parentId, 6);
   EXPECT_FALSE(doc.find(1)->parentId);
   EXPECT_FALSE(doc.find(1)->connection);
   EXPECT_EQ(doc.find(6)->connection, Connection::Mesh);
@@ -319,10 +327,97 @@ TEST(Normalize, CarriedListsLoseNumbersThatAreNotFinite) {
   EXPECT_EQ(*doc->gears3d, Json::parse("[1.5, null]"));
 }
 
-TEST(Normalize, TenThousandObjectsInAChain) {
+// A ring has more teeth than every gear meshing with it, however the file stored them.
+TEST(Normalize, RingTeethExceedEveryMeshingGear) {
+  struct Case {
+    int gearN, ringN;
+    bool gearIsParent;
+    int wantGearN, wantRingN;
+  };
+  const Case cases[] = {
+      {20, 40, true, 20, 40},    // already in range: unchanged
+      {40, 20, true, 40, 41},    // a ring inside its pinion is raised
+      {30, 30, false, 30, 31},   // also when the ring is the parent
+      {400, 400, true, 399, 400},  // at the ceiling the gear gives way
+  };
+  for (const Case& c : cases) {
+    const std::string gear = R"({"type": "gear", "N": )" + std::to_string(c.gearN);
+    const std::string ring = R"({"type": "internal", "N": )" + std::to_string(c.ringN);
+    const std::string text =
+        c.gearIsParent
+            ? R"({"rootId": 1, "objects": {"1": )" + gear + R"(}, "2": )" + ring +
+                  R"(, "parentId": 1, "connection": "mesh"}}})"
+            : R"({"rootId": 1, "objects": {"1": )" + ring + R"(}, "2": )" + gear +
+                  R"(, "parentId": 1, "connection": "mesh"}}})";
+    const auto doc = normalizeText(text);
+    ASSERT_TRUE(doc) << text;
+    const int gearId = c.gearIsParent ? 1 : 2;
+    EXPECT_EQ(doc->find(gearId)->gear().N, c.wantGearN) << text;
+    EXPECT_EQ(doc->find(3 - gearId)->internal().N, c.wantRingN) << text;
+  }
+}
+
+// What a later release or a hand edit stored comes back when the document is written again:
+// objects cut off from the driver and words this release does not know. Numbers are still
+// clamped into their ranges.
+TEST(Normalize, ARoundTripKeepsUnplacedObjectsAndUnknownWords) {
+  const Json stored = Json::parse(R"({
+    "settings": {"unitSystem": "furlongs", "theme": "neon", "visibility": "some",
+                 "projection": "fisheye"},
+    "drives": [{"id": 1, "target": {"objectId": 1, "member": null}, "rpm": 6,
+                "load": {"mode": "thrust", "value": 1}}],
+    "objects": {
+      "1": {"type": "gear", "helix": {"form": "zigzag", "hand": "both"},
+            "hub": {"side": "three", "d": 20, "w": 5}},
+      "2": {"type": "gear", "parentId": 3, "connection": "mesh", "N": 31},
+      "3": {"type": "gear", "parentId": 2, "connection": "mesh", "N": 32},
+      "4": {"type": "gear", "parentId": 77, "connection": "axle", "name": "orphan"},
+      "5": {"type": "chain", "parentId": 1, "connection": "axle", "chain": "99Z"},
+      "6": {"type": "rack", "parentId": 5, "connection": "mesh"},
+      "7": {"type": "belt", "parentId": 1, "connection": "axle", "belt": "T99"},
+      "8": {"type": "gear", "parentId": 1, "connection": "mesh", "N": 9999}},
+    "rootId": 1})");
+  const std::optional<Document> doc = normalizeDocument(stored);
+  ASSERT_TRUE(doc);
+  const Json written = documentToJson(*doc);
+  const Json again = documentToJson(*normalizeDocument(written));
+  EXPECT_EQ(again, written);  // reading what was written changes nothing
+
+  for (const char* key : {"unitSystem", "theme", "visibility", "projection"})
+    EXPECT_EQ(written["settings"][key], stored["settings"][key]) << key;
+  EXPECT_EQ(written["drives"][0]["load"]["mode"], "thrust");
+  const Json& objects = written["objects"];
+  EXPECT_EQ(objects["1"]["helix"]["form"], "zigzag");
+  EXPECT_EQ(objects["1"]["helix"]["hand"], "both");
+  EXPECT_EQ(objects["1"]["hub"]["side"], "three");
+  for (const char* id : {"2", "3", "4", "6"}) {
+    ASSERT_TRUE(objects.contains(id)) << id;
+    EXPECT_EQ(objects[id]["parentId"], stored["objects"][id]["parentId"]) << id;
+    EXPECT_EQ(objects[id]["connection"], stored["objects"][id]["connection"]) << id;
+  }
+  EXPECT_EQ(objects["2"]["N"], 31);
+  EXPECT_EQ(objects["4"]["name"], "orphan");
+  EXPECT_EQ(objects["5"]["chain"], "99Z");
+  EXPECT_EQ(objects["7"]["belt"], "T99");
+  EXPECT_EQ(objects["8"]["N"], 400);  // the clamp into the range stays
+
+  // The solve sees the fallbacks, and only the placed objects.
+  EXPECT_EQ(doc->objects.at(1).helix().form, HelixForm::Spur);
+  EXPECT_EQ(doc->settings.unitSystem, UnitSystem::Metric);
+  EXPECT_EQ(placedObjects(*doc), (std::set<int>{1, 5, 7, 8}));
+
+  // A word the user then changes is written as changed.
+  Document edited = *doc;
+  edited.objects.at(1).helix().form = HelixForm::Helical;
+  edited.settings.theme = Theme::Dark;
+  EXPECT_EQ(documentToJson(edited)["objects"]["1"]["helix"]["form"], "helical");
+  EXPECT_EQ(documentToJson(edited)["settings"]["theme"], "dark");
+}
+
+Json chainOf(int count) {
   Json objects = Json::object();
   objects["1"] = Json::parse(R"({"type": "gear"})");
-  for (int id = 2; id <= 10000; ++id) {
+  for (int id = 2; id <= count; ++id) {
     Json o = Json::object();
     o["type"] = id % 7 == 0 ? "internal" : "gear";
     o["parentId"] = id - 1;
@@ -332,10 +427,18 @@ TEST(Normalize, TenThousandObjectsInAChain) {
   Json value = Json::object();
   value["objects"] = objects;
   value["rootId"] = 1;
-  auto doc = normalizeDocument(value);
+  return value;
+}
+
+TEST(Normalize, AChainUpToTheObjectLimitIsKeptAndALongerOneRefusedWhole) {
+  auto doc = normalizeDocument(chainOf(static_cast<int>(kMaxObjects)));
   ASSERT_TRUE(doc);
-  EXPECT_EQ(doc->objects.size(), 10000u);
-  EXPECT_EQ(doc->nextId, 10001);
+  EXPECT_EQ(doc->objects.size(), kMaxObjects);
+  EXPECT_EQ(doc->nextId, static_cast<int>(kMaxObjects) + 1);
+
+  std::string refusal;
+  EXPECT_FALSE(normalizeDocument(chainOf(static_cast<int>(kMaxObjects) + 1), &refusal));
+  EXPECT_EQ(refusal, "holds 1001 objects, more than the 1000 a document may hold");
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ TEST(ViewState, RefusesUnusableRecords) {
       R"({"mode": "2d", "v2": {"c": [0, "a"], "k": 1}})",
       R"({"mode": "2d", "v2": {"c": [0, 0], "k": 0}})",
       R"({"mode": "2d", "v2": {"c": [0, 0], "k": -2}})",
+      // Far outside anything a document can hold.
+      R"({"mode": "2d", "v2": {"c": [1e308, 0], "k": 1}})",
+      R"({"mode": "2d", "v2": {"c": [0, -2e7], "k": 1}})",
+      R"({"mode": "2d", "v2": {"c": [0, 0], "k": 1e300}})",
   };
   for (const char* text : bad) EXPECT_FALSE(readViewState(Json::parse(text))) << text;
   const auto partial = readViewState(
@@ -43,6 +47,8 @@ TEST(ViewState, RefusesUnusableRecords) {
   ASSERT_TRUE(partial);
   EXPECT_FALSE(partial->v3);
   EXPECT_EQ(partial->k, 3);
+  // The edge of what a document holds is still a view.
+  EXPECT_TRUE(readViewState(Json::parse(R"({"mode": "2d", "v2": {"c": [1e6, -1e6], "k": 50}})")));
 }
 
 }  // namespace

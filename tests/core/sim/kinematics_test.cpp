@@ -7,6 +7,7 @@
 
 #include "core/common/math.h"
 #include "core/model/drives.h"
+#include "core/sim/report.h"
 #include "sim_fixtures.h"
 
 namespace cw {
@@ -40,6 +41,34 @@ TEST(Walk, MeshChildrenTurnBackwardsAndAxleChildrenShareTheShaft) {
   EXPECT_NEAR(s4.x, 30, 1e-9);
   EXPECT_NEAR(s4.y, 45, 1e-9);
   EXPECT_EQ(s.kin.order, (std::vector<int>{1, g2, g3, g4}));
+}
+
+// A fast drive through many 400:4 stages overflows the double range: the rate says so (it
+// is not finite, and the report prints null rather than a standing gear), but every angle
+// the animation draws stays finite.
+TEST(Walk, AnOverflowingSpeedIsNotFiniteButItsAnglesAre) {
+  Document doc = createDocument();
+  doc.objects.at(1).gear().N = 400;
+  doc.drives.front().rpm = 1e6;
+  int last = 1;
+  for (int stage = 0; stage < 200; ++stage) {
+    last = addChild(doc, last, ObjectType::Gear, Connection::Mesh);
+    doc.objects.at(last).gear().N = 4;
+    last = addChild(doc, last, ObjectType::Gear, Connection::Axle);
+    doc.objects.at(last).gear().N = 400;
+  }
+  testing::Solved s;
+  testing::solve(doc, s);
+  EXPECT_FALSE(std::isfinite(rpmOf(s, last)));
+  EXPECT_NEAR(rpmOf(s, 3), -1e8, 1);
+  for (const auto& [id, object] : doc.objects) {
+    const ObjectState* state = s.kin.find(id);
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(std::isfinite(formValue(state->rot, {12.3}))) << id;
+  }
+  const Json report = solutionReport(doc, s.geo, s.kin);
+  EXPECT_TRUE(report["objects"][std::to_string(last)]["rpm"].is_null());
+  EXPECT_EQ(report["objects"]["1"]["rpm"], 1e6);
 }
 
 TEST(Walk, MeshingTeethFallIntoSpacesOnTheLineOfCentres) {

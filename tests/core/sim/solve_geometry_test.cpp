@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -205,6 +206,50 @@ TEST(Warnings, ForeignMismatchedModuleAndLowContactRatio) {
   char expected[80];
   std::snprintf(expected, sizeof expected, "Contact ratio %.2f < 1 with #1", cr);
   EXPECT_EQ(list.back(), expected);
+}
+
+// When the ends of the contact path cross there is no contact: the ratio is 0, not
+// negative, and the warning still says so.
+TEST(Warnings, AnEmptyContactPathIsNoContact) {
+  struct Case {
+    const char* what;
+    ObjectType parent;
+    void (*shape)(Document&, int child);
+  };
+  const Case cases[] = {
+      {"two 15-tooth gears at shift -1", ObjectType::Gear,
+       [](Document& doc, int child) {
+         doc.objects.at(1).gear().shift = -1;
+         doc.objects.at(child).gear().shift = -1;
+       }},
+      {"a 4-tooth gear on a rack at shift 2 and 10 degrees", ObjectType::Rack,
+       [](Document& doc, int child) {
+         doc.objects.at(1).rack().pressureAngle = degrees(10);
+         GearRecord& g = doc.objects.at(child).gear();
+         g.N = 4;
+         g.shift = 2;
+         g.pressureAngle = degrees(10);
+         g.hole.type = HoleType::None;
+       }},
+      {"a ring pair with 5 mm backlash", ObjectType::Internal,
+       [](Document& doc, int child) {
+         doc.objects.at(1).internal().backlash = 5;
+         doc.objects.at(child).gear().backlash = 5;
+       }},
+  };
+  for (const Case& c : cases) {
+    Document doc = createDocument();
+    if (c.parent != ObjectType::Gear) doc.objects.at(1) = createObject(c.parent, 1);
+    const int child = addChild(doc, 1, ObjectType::Gear, Connection::Mesh);
+    c.shape(doc, child);
+    GeometryCache cache;
+    const Solution sol = solveGeometry(doc, cache);
+    ASSERT_TRUE(sol.pair(child)) << c.what;
+    EXPECT_EQ(sol.pair(child)->contactRatio, 0) << c.what;
+    const auto& list = sol.warnings.at(child);
+    EXPECT_NE(std::find(list.begin(), list.end(), "Contact ratio 0.00 < 1 with #1"), list.end())
+        << c.what;
+  }
 }
 
 TEST(Warnings, HolesWithoutRoomAreLeftOutAndReported) {

@@ -454,6 +454,7 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   std::vector<double> thetas(1, 0);
   const DriveForm& tf = *f.kin.find(f.rack)->travel;
   thetas[0] = travel / tf.k[0];
+  f.tree.log().recordNames = true;
   f.tree.log().clear();
   f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
   EXPECT_EQ(f.tree.log().structureChanges, 0u);

@@ -52,7 +52,7 @@ TEST(StageView, StartsOnTheInitialBoxAndPublishesPx) {
   // A stage below 2 pixels only writes the view box.
   Stage tiny(1, 300);
   EXPECT_EQ(tiny.views, 0);
-  EXPECT_EQ(tiny.tree.root().attr("style:--px"), nullptr);
+  EXPECT_FALSE(tiny.tree.root().attr("style:--px").has_value());
 }
 
 TEST(StageView, WheelZoomKeepsThePointUnderThePointer) {
@@ -283,7 +283,7 @@ struct TurnFixture {
     fitDrives(anim, doc.drives.size());
     anim.targetSpeed = anim.speed = 0;
     AnimationHost host{&doc, [this]() -> const Kinematics& { return kin; },
-                       [this] { kin = solveKinematics(doc, geo); }};
+                       [this] { kin = solveKinematics(doc, geo); }, {}};
     turns = std::make_unique<AnimationTurns>(anim, host);
     StageApp app;
     app.turns = turns.get();
@@ -328,11 +328,12 @@ TEST(StageHitTest, FindsBodiesMarkersAndNothing) {
   EXPECT_EQ(m->attrOr("data-id"), "1");
   const double q = f.stage.view->pxPerUnit();
   EXPECT_TRUE(f.hit({15 + 0.78 + 6 * q, 0})->hasClass("firstmarker"));
-  // Inside the body; inside the bore (even-odd) nothing of the wheel is hit.
+  // Inside the body; inside the bore (even-odd), away from the centre mark's cross and circle,
+  // nothing of the wheel is hit.
   const SceneNode* b = f.hit({0, 10});
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(objectElement(b)->attrOr("data-id"), "1");
-  EXPECT_EQ(f.hit({0, 1}), nullptr);
+  EXPECT_EQ(f.hit({1, 1}), nullptr);
   // The mesh partner at (30, 0).
   EXPECT_EQ(objectElement(f.hit({30, 10}))->attrOr("data-id"), "2");
   // Far away: only the grid rect, which ignores the pointer.

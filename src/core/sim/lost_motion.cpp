@@ -1,0 +1,193 @@
+// The lost-motion solver: a hand pass up from a hand-turned object, then a forward pass
+// down from the driver, each clamping remembered phases to the bands of their meshes.
+#include "core/sim/lost_motion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cw {
+
+bool lostMotionActive(const Document& doc) {
+  if (!doc.settings.lostMotion) return false;
+  for (const auto& [id, obj] : doc.objects) {
+    if (obj.is(ObjectType::Gear) && obj.gear().backlash > 0) return true;
+    if (obj.is(ObjectType::Internal) && obj.internal().backlash > 0) return true;
+    if (obj.is(ObjectType::Planetary) && obj.planetary().backlash > 0) return true;
+  }
+  return false;
+}
+
+namespace {
+
+std::string keyOf(int id) { return std::to_string(id); }
+std::string setKeyOf(int id) { return std::to_string(id) + ":set"; }
+
+bool isGearMesh(const ObjectState& s) {
+  return s.pairKind && (*s.pairKind == MeshKind::External || *s.pairKind == MeshKind::RingChild ||
+                        *s.pairKind == MeshKind::RingParent);
+}
+
+// How an object follows drive 1: its gain and how far its phase may stray from its parent's.
+struct Part {
+  bool takes = false;
+  double k = 0;
+  double limit = 0;
+};
+
+// The gain of a form that depends on drive 1 only.
+std::optional<double> drive1Gain(const DriveForm& form) {
+  if (form.k.empty()) return std::nullopt;
+  for (std::size_t i = 1; i < form.k.size(); ++i)
+    if (std::fabs(form.k[i]) > 1e-12) return std::nullopt;
+  if (std::fabs(form.k[0]) < 1e-12) return std::nullopt;
+  return form.k[0];
+}
+
+Part partOf(const ObjectState& s) {
+  Part p;
+  const std::optional<double> k = drive1Gain(s.inForm);
+  if (!k) return p;
+  p.takes = true;
+  p.k = *k;
+  // Racks, axles, chains and belts have no dead band: the child follows its parent exactly.
+  p.limit = isGearMesh(s) ? s.meshLag / std::fabs(*k) : 0;
+  return p;
+}
+
+// A planetary set passes its input phase to its output member as one rigid piece until
+// its own dead band is modelled; a set whose output also follows a second drive ends the
+// branch.
+bool setTakesPart(const ObjectState& s) { return drive1Gain(s.rot).has_value(); }
+
+class Solver {
+ public:
+  Solver(const Document& doc, const Kinematics& kin, const LostMotionMemory& memory)
+      : doc_(doc), kin_(kin), memory_(memory) {
+    for (const auto& [id, obj] : doc.objects)
+      if (obj.parentId && *obj.parentId != id && kin.find(id)) children_[*obj.parentId].push_back(id);
+  }
+
+  Slack run(const SlackInput& input) {
+    if (input.thetas.empty() || !kin_.find(doc_.rootId)) return std::move(out_);
+    if (input.handPhase && input.hand) handPass(input.hand->id, *input.handPhase);
+    if (!out_.phase.count(doc_.rootId)) place(doc_.rootId, input.thetas[0]);
+    forwardPass();
+    return std::move(out_);
+  }
+
+ private:
+  std::optional<double> remembered(const std::string& key) const {
+    auto it = memory_.find(key);
+    if (it == memory_.end() || !std::isfinite(it->second)) return std::nullopt;
+    return it->second;
+  }
+
+  void place(int id, double phase) {
+    out_.phase[id] = phase;
+    out_.memory[keyOf(id)] = phase;
+  }
+
+  // The output phase of a planetary set from its input phase; false when it takes no part.
+  bool placeSetOutput(int id, const ObjectState& s) {
+    if (!setTakesPart(s)) return false;
+    out_.memory[setKeyOf(id)] = out_.phase.at(id);
+    out_.sets[id] = 0;
+    return true;
+  }
+
+  // The phase a child hangs from: its parent's, or a planetary parent's output phase.
+  std::optional<double> parentPhase(int parentId, const ObjectState& parent) const {
+    if (parent.type == ObjectType::Planetary) {
+      auto it = out_.memory.find(setKeyOf(parentId));
+      if (it == out_.memory.end()) return std::nullopt;
+      return it->second;
+    }
+    auto it = out_.phase.find(parentId);
+    if (it == out_.phase.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void recordTake(int id, const ObjectState& s, double take) {
+    if (isGearMesh(s)) out_.pairs[id] = take;
+  }
+
+  // Up from the hand-turned object: each parent stays put unless its child has moved
+  // further than the gap allows, and is then dragged along.
+  void handPass(int handId, double handPhase) {
+    const ObjectState* hand = kin_.find(handId);
+    if (!hand || hand->type == ObjectType::Planetary) return;
+    place(handId, handPhase);
+    int o = handId;
+    while (o != doc_.rootId) {
+      const TrainObject* obj = doc_.find(o);
+      const ObjectState* os = kin_.find(o);
+      const ObjectState* ps = obj && obj->parentId ? kin_.find(*obj->parentId) : nullptr;
+      const Part part = os ? partOf(*os) : Part{};
+      if (!ps || !part.takes || out_.phase.count(ps->id)) return abandon();
+      const int parentId = ps->id;
+      const bool planetary = ps->type == ObjectType::Planetary;
+      const double n = out_.phase.at(o);
+      const double stay = remembered(planetary ? setKeyOf(parentId) : keyOf(parentId)).value_or(n);
+      const double offset = std::clamp(stay - n, -part.limit, part.limit);
+      recordTake(o, *os, -part.k * offset);
+      place(parentId, n + offset);
+      if (planetary && !placeSetOutput(parentId, *ps)) return abandon();
+      o = parentId;
+    }
+    out_.theta = out_.phase.at(doc_.rootId);
+    out_.handled = true;
+  }
+
+  void abandon() { out_ = Slack{}; }
+
+  // Down from the driver, children in ascending id order.
+  void forwardPass() {
+    std::vector<int> stack{doc_.rootId};
+    const ObjectState* root = kin_.find(doc_.rootId);
+    if (root->type == ObjectType::Planetary && !out_.memory.count(setKeyOf(doc_.rootId)) &&
+        !placeSetOutput(doc_.rootId, *root))
+      return;
+    while (!stack.empty()) {
+      const int id = stack.back();
+      stack.pop_back();
+      const ObjectState& parent = *kin_.find(id);
+      const std::optional<double> y = parentPhase(id, parent);
+      auto it = children_.find(id);
+      if (!y || it == children_.end()) continue;
+      for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) {
+        const ObjectState& child = *kin_.find(*c);
+        if (!out_.phase.count(*c) && !placeChild(*c, child, *y)) continue;
+        if (child.type == ObjectType::Planetary && !out_.memory.count(setKeyOf(*c)) &&
+            !placeSetOutput(*c, child))
+          continue;
+        stack.push_back(*c);
+      }
+    }
+  }
+
+  bool placeChild(int id, const ObjectState& s, double y) {
+    const Part part = partOf(s);
+    if (!part.takes) return false;
+    const double full = y + s.meshRef / part.k;
+    const double offset =
+        std::clamp(remembered(keyOf(id)).value_or(full) - y, -part.limit, part.limit);
+    place(id, y + offset);
+    recordTake(id, s, part.k * offset);
+    return true;
+  }
+
+  const Document& doc_;
+  const Kinematics& kin_;
+  const LostMotionMemory& memory_;
+  std::map<int, std::vector<int>> children_;
+  Slack out_;
+};
+
+}  // namespace
+
+Slack solveSlack(const Document& doc, const Kinematics& kin, const LostMotionMemory& memory,
+                 const SlackInput& input) {
+  return Solver(doc, kin, memory).run(input);
+}
+
+}  // namespace cw

@@ -1,0 +1,67 @@
+// The store's lost motion (kept through frames, dropped and restarted by the setting and by
+// a reset) and its loads, recomputed on every refresh.
+#include <gtest/gtest.h>
+
+#include "app_fixtures.h"
+#include "core/common/math.h"
+#include "core/model/train_edit.h"
+
+namespace cw {
+namespace {
+
+struct PlayBench : testing::StoreBench {
+  int g2 = 0;
+  PlayBench() {
+    store.edit("", [&](Document& d) {
+      g2 = *addChildObject(d, 1, ObjectType::Gear);
+      setConnection(d, g2, Connection::Mesh);
+      d.objects.at(1).gear().backlash = 0.2;
+      d.objects.at(g2).gear().backlash = 0.2;
+    });
+  }
+  const ObjectState& child() const { return *store.kin().find(g2); }
+};
+
+TEST(StoreLostMotion, FramesKeepTheGapAndTheSettingSwitchesItOffAndOn) {
+  PlayBench b;
+  EXPECT_TRUE(b.child().phase.has_value());
+  EXPECT_EQ(b.child().flank, 1);
+  b.store.stepAnimation(0.05, 0.05);  // 6 rpm: 0.0314 rad forward
+  ASSERT_GT(b.store.animation().thetas[0], 0.03);
+  const double before = formValue(b.child().rot, b.store.animation().thetas);
+  b.store.edit("", [](Document& d) { d.drives[0].rpm = -6; });
+  // Back by one lag (half the gap): the child stands still in its gap.
+  const double lag = b.store.geo().pairs.at(b.g2).lag;
+  b.store.stepAnimation(lag / (6 * 2 * kPi / 60), 0.1);
+  EXPECT_EQ(b.child().flank, 0);
+  EXPECT_NEAR(formValue(b.child().rot, b.store.animation().thetas), before, 1e-12);
+
+  b.store.editSettings("lostMotion", [](Settings& s) { s.lostMotion = false; });
+  EXPECT_EQ(b.child().flank, 1);
+  EXPECT_FALSE(b.child().phase.has_value());
+  EXPECT_TRUE(b.store.lostMotionMemory().empty());
+  b.store.editSettings("lostMotion", [](Settings& s) { s.lostMotion = true; });
+  EXPECT_EQ(b.child().flank, 1);
+  EXPECT_NEAR(b.child().meshTake, b.child().meshRef, 1e-15);
+}
+
+TEST(StoreLostMotion, LoadsFollowEveryRefresh) {
+  PlayBench b;
+  EXPECT_NEAR(*b.store.forces().byId.at(1).links.at(0).Ft, 66.67, 0.005);
+  b.store.edit("", [](Document& d) { d.drives[0].load.value = 2; });
+  EXPECT_NEAR(b.store.forces().byId.at(b.g2).Tin, 2, 1e-9);
+}
+
+TEST(StoreLostMotion, ResetAndANewDocumentEmptyTheMemory) {
+  PlayBench b;
+  EXPECT_FALSE(b.store.lostMotionMemory().empty());
+  b.store.resetAnimation();
+  EXPECT_TRUE(b.store.lostMotionMemory().empty());
+  b.store.refresh();
+  EXPECT_FALSE(b.store.lostMotionMemory().empty());
+  b.store.newDocument();
+  EXPECT_TRUE(b.store.lostMotionMemory().empty());
+}
+
+}  // namespace
+}  // namespace cw
