@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSocketNotifier>
 #include <cmath>
 #include <cstdio>
@@ -53,13 +55,43 @@ std::optional<QPointF> bodyPixel(DesktopApp& app, int id, QPointF centre, double
   return std::nullopt;
 }
 
+// The menu bar's titles, the open popup menu's items and the modal dialog's title.
+void menusJson(DesktopApp& app, json& out) {
+  out["title"] = app.window().windowTitle().toStdString();
+  out["window"] = rectJson(app.window(), app.window().rect());
+  json menus = json::array();
+  if (auto* bar = app.window().findChild<QMenuBar*>()) {
+    for (QAction* a : bar->actions())
+      menus.push_back({{"text", a->text().toStdString()},
+                       {"rect", rectJson(*bar, bar->actionGeometry(a))}});
+  }
+  out["menus"] = menus;
+  json popup = json::array();
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      popup.push_back({{"text", a->text().section('\t', 0, 0).toStdString()},
+                       {"enabled", a->isEnabled()},
+                       {"checked", a->isChecked()},
+                       {"rect", rectJson(*menu, menu->actionGeometry(a))}});
+    }
+  }
+  out["popup"] = popup;
+  QWidget* modal = QApplication::activeModalWidget();
+  out["modal"] = modal ? json(modal->windowTitle().toStdString()) : json(nullptr);
+}
+
 json stateJson(DesktopApp& app) {
   json out;
   out["ready"] = app.app().revealed();
+  menusJson(app, out);
   if (!app.app().revealed()) return out;
   const Store& store = app.store();
   const Document& doc = store.doc();
   out["selected"] = doc.selectedId ? json(*doc.selectedId) : json(nullptr);
+  out["theme"] = std::string(keyOf(doc.settings.theme));
+  if (const TrainObject* root = doc.root(); root && root->is(ObjectType::Gear))
+    out["rootTeeth"] = root->gear().N;
   StageWidget& stage = app.stage();
   out["stage"] = rectJson(stage, stage.rect());
   const StageView& view = app.stageBinding().view();
@@ -152,12 +184,13 @@ void startAutomation(DesktopApp& app) {
     while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') line += c;
     if (line.empty() && c != '\n') {  // end of input
       notifier->setEnabled(false);
-      QApplication::quit();
+      QApplication::exit(0);
       return;
     }
     const std::string reply = automationReply(app, line);
     if (line == "quit") {
-      QApplication::quit();
+      // Straight out: the close path would stop to ask about unsaved changes.
+      QApplication::exit(0);
       return;
     }
     std::fputs((reply + "\n").c_str(), stdout);

@@ -3,6 +3,8 @@
 //   state  → one JSON line: readiness, the selection, each object's centre and a pixel
 //            inside its body on screen, the panel's buttons and object list lines, all in
 //            screen pixels
+//            screen pixels; the window title, the menu bar's titles, the open menu's items
+//            and the modal dialog's title
 //   quit   → the program exits
 // Anything else answers {"error": …}.
 #pragma once

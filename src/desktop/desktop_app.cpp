@@ -1,7 +1,6 @@
 // The start-up hooks of the desktop and the per-frame work they do.
 #include "desktop/desktop_app.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -90,7 +89,9 @@ StartupHooks DesktopApp::hooks() {
   h.createStage = [this](Store& store) { createStage(store); };
   h.createViews = [this](Store& store) { createViews(store); };
   h.createPanel = [this](Store& store) { createPanel(store); };
-  h.installShortcuts = [this](Store& store) { installShortcuts(store); };
+  h.attachShell = [this](Store& store) {
+    if (attachShell_) attachShell_(app_, store);
+  };
   h.stageStep = [this](double, double nowMs) { stage_->view().step(nowMs); };
   h.sceneFrame = [this](double) { sceneFrame(); };
   h.reveal = [this] { window_->reveal(); };
@@ -156,22 +157,6 @@ void DesktopApp::createPanel(Store& store) {
   panelView_ = new PanelView(*panel_, [this] { return platform_.clock.nowMs(); });
   panelView_->setTheme(themeOfClasses(stage().options().rootClasses));
   window_->setPanelContent(panelView_);
-}
-
-void DesktopApp::installShortcuts(Store& store) {
-  // Ctrl keys belong to the window's accelerators (the stage's key table leaves them to the
-  // desktop's menu); an input with the focus keeps its own undo.
-  auto add = [this](const QString& name, QKeySequence::StandardKey keys, auto run) {
-    auto* action = new QAction(name, window_.get());
-    action->setShortcuts(keys);
-    QObject::connect(action, &QAction::triggered, action, [this, run] {
-      run();
-      loop_->wake();
-    });
-    window_->addAction(action);
-  };
-  add("Undo", QKeySequence::Undo, [&store] { store.undo(); });
-  add("Redo", QKeySequence::Redo, [&store] { store.redo(); });
 }
 
 void DesktopApp::syncScene() {
@@ -247,6 +232,10 @@ bool DesktopApp::keyPressed(QKeyEvent* event) {
       break;
     case StageCommand::ClearSelection:
       store().select(std::nullopt);
+      break;
+    case StageCommand::ToggleInfo:
+      if (!menuAction_) return false;
+      menuAction_("info");
       break;
     default:
       return false;

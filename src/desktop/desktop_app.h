@@ -28,6 +28,12 @@ class DesktopApp {
 
   // Runs the core's start-up; call once the window has its size (after showing it).
   void start();
+  // The desktop shell joins the start-up through this (set before `start`).
+  // Keys that stand for a menu item (the info box) run it by id.
+  void setMenuAction(std::function<void(const std::string&)> run) { menuAction_ = std::move(run); }
+  void setAttachShell(std::function<void(Application&, Store&)> attach) {
+    attachShell_ = std::move(attach);
+  }
 
   Application& app() { return app_; }
   Store& store() { return app_.store(); }
@@ -48,7 +54,6 @@ class DesktopApp {
   void createStage(Store& store);
   void createViews(Store& store);
   void createPanel(Store& store);
-  void installShortcuts(Store& store);
   void applyClasses(const std::string& classes);
   void syncScene();
   void sceneFrame();
@@ -67,6 +72,8 @@ class DesktopApp {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<FrameLoop> loop_;
   PanelView* panelView_ = nullptr;  // owned by the window's panel column
+  std::function<void(Application&, Store&)> attachShell_;
+  std::function<void(const std::string&)> menuAction_;
   int lastNextId_ = 0;              // the document's next id at the last change
 };
 

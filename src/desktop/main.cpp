@@ -1,35 +1,61 @@
-// The desktop program: the Qt application, the host services and the main window.
+// The desktop program: the command line, the Qt application, the single instance, the host
+// services, the main window and the shell around it.
 #include <QApplication>
 #include <QTimer>
-#include <cstring>
+#include <iostream>
 
+#include "core/shell/command_line.h"
+#include "core/shell/file_names.h"
 #include "desktop/automation.h"
 #include "desktop/desktop_app.h"
 #include "desktop/qt_platform.h"
 #include "desktop/screenshot.h"
 #include "desktop/startup_timing.h"
+#include "shell/app_icon.h"
+#include "shell/shell_host.h"
+#include "shell/single_instance.h"
 
 int main(int argc, char** argv) {
   const cw::desktop::StartupClock startupClock;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const cw::CommandLine cl = cw::parseCommandLine(args);
+  switch (cl.action) {
+    case cw::CommandLine::Action::Help:
+      std::cout << cw::helpText();
+      return 0;
+    case cw::CommandLine::Action::Version:
+      std::cout << cw::versionText() << "\n";
+      return 0;
+    case cw::CommandLine::Action::Usage:
+      std::cerr << "cogwright: " << cl.problem << "\n" << cw::usageLine() << "\n";
+      return 2;
+    case cw::CommandLine::Action::Run:
+      break;
+  }
+
   QApplication qtApp(argc, argv);
   QApplication::setOrganizationName("Cogwright");
-  QApplication::setApplicationName("Cogwright Pro");
+  QApplication::setApplicationName(cw::kProductName);
+  QApplication::setApplicationVersion(cw::kProductVersion);
+  QApplication::setWindowIcon(cw::shell::appIcon());
+  QApplication::setDesktopFileName("cogwright");
+
+  QStringList paths;
+  for (const std::string& p : cl.paths) paths << QString::fromLocal8Bit(p.c_str());
+  cw::shell::SingleInstance instance;
+  if (instance.handOver(paths)) return 0;
 
   cw::desktop::QtPlatform platform;
   cw::desktop::DesktopApp app(platform.platform());
+  cw::shell::ShellHost shell(app, instance, paths);
   app.window().show();
   QTimer::singleShot(0, [&app] { app.start(); });
 
-  // A diagnostic path for checking the window without a screen grabber: "--screenshot FILE".
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--screenshot") == 0)
-      cw::desktop::saveScreenshotWhenReady(app, argv[i + 1]);
-  // "--startup-time": the milliseconds from process start to the first painted frame.
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--startup-time") == 0)
-      cw::desktop::reportStartupTimeWhenPainted(app, startupClock);
-  // "--automation": commands on standard input, for driving the program from a test.
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--automation") == 0) cw::desktop::startAutomation(app);
+  // A diagnostic path for checking the window without a screen grabber.
+  if (cl.screenshot) cw::desktop::saveScreenshotWhenReady(app, cl.screenshot->c_str());
+  // The milliseconds from process start to the first painted frame.
+  if (cl.startupTime) cw::desktop::reportStartupTimeWhenPainted(app, startupClock);
+  // Commands on standard input, for driving the program from a test.
+  if (cl.automation) cw::desktop::startAutomation(app);
   return QApplication::exec();
 }

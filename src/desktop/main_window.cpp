@@ -1,7 +1,9 @@
 // Layout of the main window.
 #include "desktop/main_window.h"
 
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -94,7 +96,32 @@ void MainWindow::hideEvent(QHideEvent* event) {
   if (hidden_) hidden_();
 }
 
+void MainWindow::setMenuBar(QWidget* bar) { layout()->setMenuBar(bar); }
+
+void MainWindow::onDrop(std::function<void(const QStringList&)> dropped) {
+  drop_ = std::move(dropped);
+  setAcceptDrops(true);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (drop_ && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  if (drop_ && !paths.isEmpty()) {
+    event->acceptProposedAction();
+    drop_(paths);
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closeRequest_ && !closeRequest_()) {
+    event->ignore();
+    return;
+  }
   if (hidden_) hidden_();
   QWidget::closeEvent(event);
 }

@@ -1,11 +1,13 @@
 // The main window: the side panel column on the left, the stage on the right.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
 class QScrollArea;
 class QKeyEvent;
+
 
 namespace cw::desktop {
 
@@ -34,6 +36,12 @@ class MainWindow : public QWidget {
   void onKey(std::function<bool(QKeyEvent*)> handler) { key_ = std::move(handler); }
   // Hidden, minimised or closing: the host stores the design at once.
   void onHidden(std::function<void()> hidden) { hidden_ = std::move(hidden); }
+  // The menu bar above the panel and the stage.
+  void setMenuBar(QWidget* bar);
+  // Asked on every close: false keeps the window open.
+  void onCloseRequest(std::function<bool()> allow) { closeRequest_ = std::move(allow); }
+  // Local files dropped on the window; accepting drops starts with the handler.
+  void onDrop(std::function<void(const QStringList&)> dropped);
   // The gradients over the top and bottom of the panel, following its scroll position.
   void updateScrollFades();
   const ScrollFade& fade(bool top) const { return top ? *topFade_ : *bottomFade_; }
@@ -44,6 +52,8 @@ class MainWindow : public QWidget {
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   StageWidget* stage_;
@@ -53,6 +63,8 @@ class MainWindow : public QWidget {
   bool revealed_ = false;
   std::function<bool(QKeyEvent*)> key_;
   std::function<void()> hidden_;
+  std::function<bool()> closeRequest_;
+  std::function<void(const QStringList&)> drop_;
 };
 
 }  // namespace cw::desktop

@@ -115,6 +115,37 @@ TEST_F(WindowTest, AGearAddedThroughTheStoreIsPaintedAsASecondWheel) {
   EXPECT_GT(outlinePixelsInRing(app->stage().render(), cb, rf / q - 1, ra / q + 1, away), 100);
 }
 
+TEST_F(WindowTest, TheStageGlidesOutToShowANewObjectOutsideTheView) {
+  startApp();
+  Store& store = app->store();
+  StageView& view = app->stageBinding().view();
+  auto inView = [&](int id) {
+    const ObjectState& st = store.kin().states.at(id);
+    const double r = store.geo().objects.at(id).ra;
+    const WorldBox seen = view.visibleWorld();
+    return st.x - r >= seen.x0 && st.x + r <= seen.x1 && st.y - r >= seen.y0 &&
+           st.y + r <= seen.y1;
+  };
+  // Add gears in a row until one lands outside the fitted view, as at the default zoom.
+  store.select(driverId(store));
+  int added = 0;
+  bool outside = false;
+  for (int i = 0; i < 6 && !outside; ++i) {
+    const WorldBox before = view.visibleWorld();
+    store.addChild(ObjectType::Gear);
+    added = store.doc().nextId - 1;
+    const ObjectState& st = store.kin().states.at(added);
+    const double r = store.geo().objects.at(added).ra;
+    outside = st.x + r > before.x1 || st.x - r < before.x0 || st.y + r > before.y1 ||
+              st.y - r < before.y0;
+  }
+  ASSERT_TRUE(outside) << "every new gear fitted the view";
+  EXPECT_TRUE(view.animating() || view.gliding());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.animating() && !view.gliding(); }, 3000));
+  EXPECT_TRUE(inView(added));
+  EXPECT_TRUE(inView(driverId(store)));
+}
+
 // The application on a manual clock: frames run only as that clock is advanced.
 class ManualClockWindowTest : public ::testing::Test {
  protected:
@@ -177,23 +208,13 @@ TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
   EXPECT_NEAR(worldAfter.y, worldBefore.y, 1e-6 * std::max(1.0, std::abs(worldBefore.y)));
 }
 
-TEST_F(WindowTest, TheStageKeysUndoRedoRemoveAndStop) {
+// Undo and redo are the menu's keys (shell tests).
+TEST_F(WindowTest, TheStageKeysRemoveAndStop) {
   startApp();
   Store& store = app->store();
   MainWindow& w = app->window();
   store.addChild(ObjectType::Gear);
   ASSERT_EQ(store.doc().objects.size(), 2u);
-  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(store.doc().objects.size(), 1u);
-  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(store.doc().objects.size(), 2u);
-  // In a value field Ctrl+Z is the field's own: the document stays.
-  app->panelView().setFocus();
-  QLineEdit* input = app->panelView().findChild<QLineEdit*>();
-  ASSERT_NE(input, nullptr);
-  input->setFocus();
-  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(store.doc().objects.size(), 2u);
   app->stage().setFocus();
   QTest::keyClick(&w, Qt::Key_Delete);  // the added gear is selected
   EXPECT_EQ(store.doc().objects.size(), 1u);
@@ -244,9 +265,9 @@ namespace {
 class ExtremeViewTest : public DesktopFixture,
                         public ::testing::WithParamInterface<std::tuple<int, double>> {};
 
-// Zoomed by the wheel to either limit, near the design and far from it (as far as a stored
-// view may lie), the zoom stops at the limit and a frame is painted (no hang in the
-// painter's dashes or curves, no crash) that shows what lies under the pointer.
+// Zoomed by the wheel to either limit, near the design and very far from it, the zoom
+// stops at the limit and a frame is painted (no hang in the painter's dashes or curves, no
+// crash) that shows what lies under the pointer.
 TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
   startApp();
   const auto [direction, offset] = GetParam();
@@ -259,8 +280,12 @@ TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
   const ObjectGeometry& geometry = store.geo().objects.at(driver);
   const QRgb body = stage.render().pixel(pixelOf({-0.8 * geometry.rf, 0}));
 
-  Json view = {{"mode", "2d"}, {"v2", {{"c", {offset + 15.0, offset * 0.5}}, {"k", 0.05}}}};
-  ASSERT_TRUE(store.restoreView(view));
+  // Set on the stage itself: a stored view this far out is not restored (the stage fits the
+  // design instead), but panning and zooming can still take the view there.
+  const double w = stage.width() * 0.05, h = stage.height() * 0.05;
+  const Point c{offset + 15.0, offset * 0.5};
+  app->stageBinding().view().setView({c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2}, false,
+                                     1.0);
   const Point underPointer = app->stageBinding().view().clientToWorld(at.x(), at.y());
   auto wheel = [&](int steps) {
     for (int i = 0; i < steps; ++i) {
@@ -304,7 +329,7 @@ TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, ExtremeViewTest,
                          ::testing::Values(std::tuple{1, 0.0}, std::tuple{-1, 0.0},
-                                           std::tuple{1, 5e6}, std::tuple{-1, -9e6},
+                                           std::tuple{1, 1e9}, std::tuple{-1, -1e12},
                                            std::tuple{1, 14.0}));
 
 }  // namespace

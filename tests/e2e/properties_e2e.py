@@ -60,7 +60,8 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     xvfb, display = start_xvfb()
     config = tempfile.TemporaryDirectory()
-    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config.name, QT_QPA_PLATFORM="xcb")
+    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config.name,
+               XDG_DATA_HOME=os.path.join(config.name, "data"), QT_QPA_PLATFORM="xcb")
     env.pop("WAYLAND_DISPLAY", None)
     app = None
     try:

@@ -72,4 +72,26 @@ double moduleKeepingDiameter(double module, int N, int newN) {
   return newN > 0 ? module * N / newN : module;
 }
 
+namespace {
+void carryRing(PlanetaryRecord& set) { set.ringN = std::min(400, set.sunN + 2 * set.planetN); }
+}  // namespace
+
+void setPlanetarySunTeeth(PlanetaryRecord& set, int sunN) {
+  set.sunN = sunN;
+  carryRing(set);
+}
+
+void setPlanetaryPlanetTeeth(PlanetaryRecord& set, int planetN) {
+  set.planetN = planetN;
+  carryRing(set);
+}
+
+bool setPlanetaryRingTeeth(PlanetaryRecord& set, int ringN) {
+  const int sunN = ringN - 2 * set.planetN;
+  if (sunN < 4 || sunN > 300) return false;
+  set.ringN = ringN;
+  set.sunN = sunN;
+  return true;
+}
+
 }  // namespace cw

@@ -40,4 +40,12 @@ ScrewCircle withScrewCount(ScrewCircle screws, int count, const ScrewSuggestion&
 // The module that keeps the pitch diameter of an N-tooth wheel when its teeth become `newN`.
 double moduleKeepingDiameter(double module, int N, int newN);
 
+// A planetary set's teeth after an edit. A new sun or planet count carries the ring along to
+// sun + 2 × planet, held to the ring's largest 400 teeth (the set then warns that the ring
+// breaks the rule). A new ring count carries the sun to ring − 2 × planet; refused (false)
+// when that sun would leave its 4 to 300 teeth.
+void setPlanetarySunTeeth(PlanetaryRecord& set, int sunN);
+void setPlanetaryPlanetTeeth(PlanetaryRecord& set, int planetN);
+bool setPlanetaryRingTeeth(PlanetaryRecord& set, int ringN);
+
 }  // namespace cw

@@ -51,6 +51,23 @@ std::optional<MeshContacts> meshContacts(const Document& doc, const Solution& ge
   return out;
 }
 
+int planetaryContacts(const ObjectGeometry& geo, const ObjectState& state,
+                      const std::vector<double>& thetas, const std::vector<double>& dirs) {
+  if (!geo.set || !state.sun || !state.carrier) return 0;
+  const double rate = formRate(*state.sun, dirs) - formRate(*state.carrier, dirs);
+  const bool forward = rate >= 0;
+  const double sun = formValue(*state.sun, thetas);
+  int count = 0;
+  for (const PlanetState& planet : state.planets) {
+    const double u = formValue(planet.phi, thetas);
+    const double ts = sun - u;
+    count += static_cast<int>(geo.sunPlanet.engine.contacts(forward ? ts : -ts).size());
+    const double tp = formValue(planet.rot, thetas) - u;
+    count += static_cast<int>(geo.planetRing.engine.contacts(forward ? -tp : tp).size());
+  }
+  return count;
+}
+
 std::optional<double> ratioToDrive1(const ObjectState* state, const std::vector<double>& rpms) {
   if (!state || rpms.empty() || rpms[0] == 0) return std::nullopt;
   return objectRpm(state, rpms) / rpms[0];

@@ -25,6 +25,11 @@ std::optional<MeshContacts> meshContacts(const Document& doc, const Solution& ge
                                          const Kinematics& kin, int childId,
                                          const std::vector<double>& thetas, double offset = 0);
 
+// The tooth contacts of a planetary set (both meshes of every planet) at drive angles
+// `thetas`, its loaded flanks judged by the sun's turn against the carrier at `dirs`.
+int planetaryContacts(const ObjectGeometry& geo, const ObjectState& state,
+                      const std::vector<double>& thetas, const std::vector<double>& dirs);
+
 // An object's speed as a ratio to drive 1 (none while drive 1 stands).
 std::optional<double> ratioToDrive1(const ObjectState* state, const std::vector<double>& rpms);
 

@@ -112,14 +112,6 @@ namespace {
 
 Point polar(double r, double angle) { return {r * std::cos(angle), r * std::sin(angle)}; }
 
-// The ideal planet angles i·2π/n rounded to the nearest multiple of 2π/(Ns + Nr).
-std::vector<double> planetAngles(int Ns, int Nr, int n) {
-  std::vector<double> out;
-  const double b = 2 * kPi / (Ns + Nr);
-  for (int i = 0; i < n; ++i) out.push_back(std::floor(i * 2 * kPi / n / b + 0.5) * b);
-  return out;
-}
-
 class Walk {
  public:
   Walk(const Document& doc, const Solution& sol, const KinematicsOptions& opts, Kinematics& kin)
@@ -328,8 +320,18 @@ class Walk {
       if (i > 0 && t.objectId == obj.id && t.member)
         input2[*t.member] = unitForm(driveCount_, static_cast<int>(i));
     }
+    const int Ns = set.sunN, Np = set.planetN, Nr = set.ringN;
+    const ObjectGeometry* g = sol_.find(obj.id);
+    const double lagPlanet = g && g->set ? g->set->lagPlanet : 0;
+    const double lagRing = g && g->set ? g->set->lagRing : 0;
+    const double z = Nr > 0 ? double(Np) / Nr * lagPlanet + lagRing : 0;
+    const PlanetaryForms loose = planetaryForms(p, set.roles, Ns, Np, Nr, 0, input2, driveCount_);
+    auto supplied = opts_.takes.find(obj.id);
+    const double take = supplied != opts_.takes.end()
+                            ? supplied->second
+                            : loadDirection(obj, set.roles, loose) * z;
     const PlanetaryForms forms =
-        planetaryForms(p, set.roles, set.sunN, set.planetN, set.ringN, 0, input2, driveCount_);
+        take == 0 ? loose : planetaryForms(p, set.roles, Ns, Np, Nr, take, input2, driveCount_);
     s.sun = forms.sun;
     s.carrier = forms.carrier;
     s.ring = forms.ring;
@@ -338,9 +340,42 @@ class Walk {
             : forms.output == Member::Carrier ? forms.carrier
                                               : forms.ring;
     s.attach.rot = s.rot;
-    if (set.planetN > 0 && set.sunN + set.ringN > 0)
-      for (double phi : planetAngles(set.sunN, set.ringN, set.planets))
-        s.planets.push_back(planetForms(forms, phi, set.sunN, set.planetN, 0));
+    if (!g || Np <= 0) return;
+    const double q = z > 0 ? take * lagPlanet / z : 0;
+    for (double phi : g->angles) s.planets.push_back(planetForms(forms, phi, Ns, Np, q));
+  }
+
+  // Which flanks carry the load, as the sign of the set's take-up: judged from the member
+  // that drives the set, through the ring when the carrier drives against a fixed ring.
+  int loadDirection(const TrainObject& obj, const Roles& roles, const PlanetaryForms& f) const {
+    Member source = Member::Sun;
+    bool found = false;
+    if (opts_.hand && opts_.hand->id == obj.id) {
+      const std::string& m = opts_.hand->member;
+      const std::optional<Member> grabbed = m == "sun"       ? std::optional(Member::Sun)
+                                            : m == "ring"    ? std::optional(Member::Ring)
+                                            : m == "carrier" ? std::optional(Member::Carrier)
+                                                             : std::nullopt;
+      if (grabbed && roles.of(*grabbed) != Role::Fixed) {
+        source = *grabbed;
+        found = true;
+      }
+    }
+    if (!found && kin_.back.count(obj.id)) {
+      source = f.output;
+      found = true;
+    }
+    if (!found)
+      for (Member m : kMembers)
+        if (roles.of(m) == Role::Input) {
+          source = m;
+          break;
+        }
+    Member reference = source;
+    if (source == Member::Carrier)
+      reference = roles.of(Member::Ring) == Role::Fixed ? Member::Ring : Member::Sun;
+    const double rate = formRate(f.sun, kin_.dirs) - formRate(f.carrier, kin_.dirs);
+    return (reference == Member::Ring ? -1 : 1) * (rate < 0 ? -1 : 1);
   }
 
   RackWindow windowOf(const TrainObject& rack) const {

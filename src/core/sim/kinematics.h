@@ -85,8 +85,9 @@ struct KinematicsOptions {
   // Per drive: an override of its direction (+1 or −1), or none.
   std::vector<std::optional<int>> driveDirs;
   std::optional<HandRef> hand;
-  // Take-up per mesh child supplied by the lost-motion state (added to the child's
-  // rotation); absent meshes take their full backlash.
+  // Take-up per mesh child (added to the child's rotation) and per planetary set id (as a
+  // ring angle) supplied by the lost-motion state; absent meshes and sets take their full
+  // backlash.
   std::map<int, double> takes;
   // Lost-motion phase per object.
   std::map<int, double> phases;

@@ -39,4 +39,15 @@ std::shared_ptr<const HoleSet> objectHoleSet(GeometryCache& cache, const TrainOb
   return nullptr;
 }
 
+PlanetaryHoleSets planetaryHoleSets(GeometryCache& cache, const PlanetaryRecord& set,
+                                    double sunRf, double planetRf, double ringRf, double ringROut) {
+  PlanetaryHoleSets out;
+  out.sun = cachedHoleSet(cache, holeParams(set.sunHole), {}, wheelHoleLimits(sunRf, set.module));
+  out.planet =
+      cachedHoleSet(cache, holeParams(set.planetHole), {}, wheelHoleLimits(planetRf, set.module));
+  out.ring = cachedHoleSet(cache, {}, screwParams(set.ringScrews),
+                           ringHoleLimits(ringRf, ringROut, set.module));
+  return out;
+}
+
 }  // namespace cw

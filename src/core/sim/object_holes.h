@@ -19,4 +19,12 @@ HubParams hubParams(const Hub& hub);
 std::shared_ptr<const HoleSet> objectHoleSet(GeometryCache& cache, const TrainObject& object,
                                              double rf, double rOut);
 
+// A planetary set's sun hole within the sun's rf − 0.8·module, each planet's within the
+// planet's, the ring's screws between its rf + 0.8·module and rOut − 0.8·module.
+struct PlanetaryHoleSets {
+  std::shared_ptr<const HoleSet> sun, planet, ring;
+};
+PlanetaryHoleSets planetaryHoleSets(GeometryCache& cache, const PlanetaryRecord& set,
+                                    double sunRf, double planetRf, double ringRf, double ringROut);
+
 }  // namespace cw

@@ -30,6 +30,17 @@ Json statsJson(const OutlineStats& s) {
   return j;
 }
 
+Json pairJson(const MeshPair& pair) {
+  Json m;
+  m["kind"] = meshKindName(pair.kind);
+  m["a"] = finite(pair.a);
+  m["alphaW"] = finite(pair.alphaW);
+  m["contactRatio"] = finite(pair.contactRatio);
+  m["lag"] = finite(pair.lag);
+  if (pair.kind == MeshKind::External) m["tipReduction"] = finite(pair.tipReduction);
+  return m;
+}
+
 Json geometryJson(const ObjectGeometry& g) {
   Json j;
   j["kind"] = keyOf(g.kind);
@@ -69,6 +80,24 @@ Json geometryJson(const ObjectGeometry& g) {
     j["teeth"] = g.teeth;
     j["pitch"] = finite(g.pitch);
     j["length"] = finite(g.length);
+  } else if (g.set) {
+    j["xs"] = finite(g.xs);
+    j["xp"] = finite(g.xp);
+    j["xr"] = finite(g.xr);
+    j["a"] = finite(g.a);
+    Json angles = Json::array();
+    for (double a : g.angles) angles.push_back(finite(a));
+    j["angles"] = std::move(angles);
+    j["equal"] = g.equal;
+    j["r"] = finite(g.r);
+    j["rOut"] = finite(g.rOut);
+    j["rf"] = finite(g.rf);
+    j["sunRa"] = finite(g.set->sun.ra);
+    j["planetRa"] = finite(g.set->planet.ra);
+    j["ringRa"] = finite(g.set->ring.ra);
+    j["ringRf"] = finite(g.set->ring.rf);
+    j["sunPlanet"] = pairJson(g.sunPlanet);
+    j["planetRing"] = pairJson(g.planetRing);
   }
   return j;
 }
@@ -97,14 +126,8 @@ Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& 
   Json meshes = Json::object();
   for (const auto& [child, pair] : geo.pairs) {
     const TrainObject* obj = doc.find(child);
-    Json m;
+    Json m = pairJson(pair);
     m["parent"] = obj && obj->parentId ? Json(*obj->parentId) : Json();
-    m["kind"] = meshKindName(pair.kind);
-    m["a"] = finite(pair.a);
-    m["alphaW"] = finite(pair.alphaW);
-    m["contactRatio"] = finite(pair.contactRatio);
-    m["lag"] = finite(pair.lag);
-    if (pair.kind == MeshKind::External) m["tipReduction"] = finite(pair.tipReduction);
     appendNew(meshes, std::to_string(child), std::move(m));
   }
   report["meshes"] = std::move(meshes);

@@ -12,6 +12,7 @@
 #include "core/geometry/chain_path.h"
 #include "core/geometry/gear_geometry.h"
 #include "core/geometry/hole_set.h"
+#include "core/geometry/planetary_geometry.h"
 #include "core/geometry/rack_geometry.h"
 #include "core/geometry/ring_geometry.h"
 #include "core/model/document.h"
@@ -45,9 +46,22 @@ struct BeltSetGeometry {
   double NA = 0, NB = 0;
 };
 
-// Records are shared with the geometry cache and never changed once built. Planetary
-// records join when their builder arrives; until then those objects have no geometry and
-// are placed by the walk without wheels.
+enum class MeshKind { External, RingChild, RingParent, RackChild, RackParent };
+
+// "external", "ringChild", "ringParent", "rackChild", "rackParent".
+const char* meshKindName(MeshKind kind);
+
+struct MeshPair {
+  MeshKind kind = MeshKind::External;
+  double a = 0;       // centre distance; rack pairs: gear centre to reference line
+  double alphaW = 0;  // working pressure angle
+  double lag = 0;     // half the play of the mesh as an angle of the child
+  double contactRatio = 0;
+  double tipReduction = 0;  // external pairs: k of this mesh
+  MeshEngine engine;
+};
+
+// Records are shared with the geometry cache and never changed once built.
 struct ObjectGeometry {
   ObjectType kind = ObjectType::Gear;
   std::shared_ptr<const GearGeometry> gear;  // kind gear
@@ -65,21 +79,15 @@ struct ObjectGeometry {
   int teeth = 0;
   double pitch = 0;
   double length = 0;
-};
-
-enum class MeshKind { External, RingChild, RingParent, RackChild, RackParent };
-
-// "external", "ringChild", "ringParent", "rackChild", "rackParent".
-const char* meshKindName(MeshKind kind);
-
-struct MeshPair {
-  MeshKind kind = MeshKind::External;
-  double a = 0;       // centre distance; rack pairs: gear centre to reference line
-  double alphaW = 0;  // working pressure angle
-  double lag = 0;     // half the play of the mesh as an angle of the child
-  double contactRatio = 0;
-  double tipReduction = 0;  // external pairs: k of this mesh
-  MeshEngine engine;
+  // Planetary sets: r is the ring's reference radius, ra and rOut its rim, rf the sun's
+  // root. The sun is the reference wheel of sunPlanet, the planet that of planetRing.
+  std::shared_ptr<const PlanetarySetGeometry> set;
+  std::shared_ptr<const HoleSet> sunHoles, planetHoles, ringHoles;
+  double xs = 0, xp = 0, xr = 0;
+  double a = 0;
+  std::vector<double> angles;  // planet positions
+  bool equal = true;
+  MeshPair sunPlanet, planetRing;
 };
 
 struct Solution {

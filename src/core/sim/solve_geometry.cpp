@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 
+#include "core/common/math.h"
 #include "core/common/numbers.h"
+#include "core/geometry/planetary_geometry.h"
 #include "core/model/tree_index.h"
 #include "core/sim/mesh_math.h"
 #include "core/sim/object_holes.h"
@@ -170,6 +172,9 @@ class Solver {
         g.length = g.pitch * g.teeth;
         break;
       }
+      case ObjectType::Planetary:
+        buildPlanetary(obj, t, tol, g);
+        break;
       case ObjectType::Chain:
         g.chain = chainSet(obj);
         g.r = g.chain->path.RA;
@@ -183,11 +188,88 @@ class Solver {
         g.rf = g.belt->wheels[0]->rf;
         if (g.belt->flat) g.r = g.belt->wheels[0]->R;
         break;
-      case ObjectType::Planetary:
-        // Its wheel builder plugs in here; until then it has no geometry record.
-        return;
     }
     sol_.objects[obj.id] = std::move(g);
+  }
+
+  void buildPlanetary(const TrainObject& obj, const ObjectTransverse& t, double tol,
+                      ObjectGeometry& g) {
+    const PlanetaryRecord& rec = obj.planetary();
+    PlanetaryParams p;
+    p.sunN = rec.sunN;
+    p.planetN = rec.planetN;
+    p.ringN = rec.ringN;
+    p.n = rec.planets;
+    p.m = t.m;
+    p.alpha = t.alpha;
+    p.xs = rec.autoShift ? noUndercutShift(rec.sunN, t.alpha) : 0;
+    p.xp = rec.autoShift ? noUndercutShift(rec.planetN, t.alpha) : 0;
+    p.tol = tol;
+    p.rim = rec.rim / t.m;
+    p.backlash = rec.backlash / t.m;
+    g.set = cache_.get<PlanetarySetGeometry>(planetaryCacheKey(p),
+                                             [&] { return planetarySetGeometry(p); });
+    const PlanetarySetGeometry& set = *g.set;
+    const PlanetAngles angles = planetAngles(rec.sunN, rec.ringN, rec.planets);
+    g.xs = p.xs;
+    g.xp = p.xp;
+    g.xr = set.xr;
+    g.a = set.a;
+    g.angles = angles.angles;
+    g.equal = angles.equal;
+    g.r = set.ring.r;
+    g.ra = set.ring.rOut;
+    g.rOut = set.ring.rOut;
+    g.rf = set.sun.rf;
+    g.rb = set.sun.rb;
+    const PlanetaryHoleSets holes =
+        planetaryHoleSets(cache_, rec, set.sun.rf, set.planet.rf, set.ring.rf, set.ring.rOut);
+    g.sunHoles = holes.sun;
+    g.planetHoles = holes.planet;
+    g.ringHoles = holes.ring;
+    g.sunPlanet = setPair(MeshKind::External, wheelOf(set.sun), wheelOf(set.planet),
+                          set.sunPlanet, set.lagPlanet);
+    g.planetRing = setPair(MeshKind::RingParent, wheelOf(set.planet), wheelOf(set.ring),
+                           set.planetRing, set.lagRing);
+
+    const int id = obj.id;
+    if (!angles.equal)
+      warn(id, "Planets can't be equally spaced: (Ns+Nr)/n = " +
+                   formatDecimals(double(rec.sunN + rec.ringN) / std::max(1, rec.planets), 2) +
+                   " is not a whole number");
+    if (rec.ringN != rec.sunN + 2 * rec.planetN)
+      warn(id, "Ring teeth must equal sun + 2 × planet teeth");
+    if (set.a + set.planet.ra > set.ring.rf + 1e-9)
+      warn(id, "Planet tips hit the bottom of the ring's tooth spaces");
+    if (rec.planets > 1 &&
+        2 * set.a * std::sin(kPi / rec.planets) - 2 * set.planet.ra < 0.5 * rec.module)
+      warn(id, "Planets collide with each other");
+    if (holes.sun->holeDropped) warn(id, "No room for the sun gear centre hole: left out");
+    if (holes.planet->holeDropped) warn(id, "No room for the planet gear centre hole: left out");
+    if (holes.ring->screwsDropped) warn(id, "No room for the ring gear screw holes: left out");
+  }
+
+  // One of a planetary set's meshes; the first wheel is the reference of its contacts.
+  static MeshPair setPair(MeshKind kind, const MeshWheel& first, const MeshWheel& second,
+                          const CentreDistance& cd, double lag) {
+    MeshPair pair;
+    pair.kind = kind;
+    pair.a = cd.a;
+    pair.alphaW = cd.alphaW;
+    pair.lag = lag;
+    if (kind == MeshKind::External) {
+      const ContactSpan span = externalContact(first, second, cd.a, cd.alphaW);
+      pair.tipReduction = cd.k;
+      pair.contactRatio = span.contactRatio;
+      pair.engine = {first.N, first.rb, first.psi, first.alpha, cd.alphaW, span.sLo, span.sHi,
+                     span.L};
+    } else {
+      const ContactSpan span = internalContact(first, second, cd.a, cd.alphaW);
+      pair.contactRatio = span.contactRatio;
+      pair.engine = {first.N,   first.rb, first.psi, first.alpha,
+                     cd.alphaW, span.sLo, span.sHi,  -span.L};
+    }
+    return pair;
   }
 
   static constexpr const char* kWheelPlace[2] = {"primary wheel ", "secondary wheel "};

@@ -282,8 +282,10 @@ struct TurnFixture {
     scene->frame(doc, geo, kin, {0}, {}, 0.25);
     fitDrives(anim, doc.drives.size());
     anim.targetSpeed = anim.speed = 0;
-    AnimationHost host{&doc, [this]() -> const Kinematics& { return kin; },
-                       [this] { kin = solveKinematics(doc, geo); }, {}};
+    AnimationHost host;
+    host.doc = &doc;
+    host.kinematics = [this]() -> const Kinematics& { return kin; };
+    host.rewalk = [this] { kin = solveKinematics(doc, geo); };
     turns = std::make_unique<AnimationTurns>(anim, host);
     StageApp app;
     app.turns = turns.get();

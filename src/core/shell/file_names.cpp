@@ -1,0 +1,142 @@
+// Document paths, export names and outside addresses.
+#include "core/shell/file_names.h"
+
+#include "core/editor/utf8.h"
+
+namespace cw {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string lowerText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lower(c);
+  return out;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool unreserved(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  for (char k : std::string_view("-_.!~*'()"))
+    if (c == static_cast<unsigned char>(k)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string lastComponent(std::string_view path) {
+  const size_t cut = path.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string pathExtension(std::string_view path) {
+  const std::string name = lastComponent(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return "";
+  return name.substr(dot + 1);
+}
+
+bool isDocumentPath(std::string_view path) {
+  const std::string ext = lowerText(pathExtension(path));
+  return ext == "cw" || ext == "cw3";
+}
+
+std::string documentSavePath(std::string_view chosen) {
+  return isDocumentPath(chosen) ? std::string(chosen) : std::string(chosen) + ".cw";
+}
+
+std::string windowTitle(std::string_view displayName, bool edited) {
+  return std::string(displayName) + (edited ? "*" : "") + " - " + kProductName;
+}
+
+std::string percentEncodeName(std::string_view name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (unreserved(c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string exportNameFromHeader(const std::optional<std::string>& header) {
+  if (!header) return kFallbackExportName;
+  for (char ch : *header) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c != '\t' && (c < 0x20 || c > 0x7E)) return kFallbackExportName;
+  }
+  std::string bytes;
+  const std::string& h = *header;
+  for (size_t i = 0; i < h.size(); ++i) {
+    if (h[i] == '%' && i + 2 < h.size() && hexValue(h[i + 1]) >= 0 && hexValue(h[i + 2]) >= 0) {
+      bytes += static_cast<char>(hexValue(h[i + 1]) * 16 + hexValue(h[i + 2]));
+      i += 2;
+    } else {
+      bytes += h[i];
+    }
+  }
+  // One path component: a name must not lead the dialog into another folder.
+  std::string name;
+  for (char32_t cp : decodeUtf8(bytes)) {
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) continue;
+    if (cp == '/' || cp == '\\' || cp == ':') continue;
+    if (cp == '.' && name.empty()) continue;
+    const std::string piece = encodeUtf8(cp);
+    if (name.size() + piece.size() > kMaxExportNameBytes) break;
+    name += piece;
+  }
+  // Trailing dots and spaces are dropped by some file systems, leaving a name we never chose.
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  return name.empty() ? std::string(kFallbackExportName) : name;
+}
+
+std::optional<FileFilter> exportFilter(std::string_view name) {
+  const std::string ext = pathExtension(name);
+  if (ext.empty()) return std::nullopt;
+  FileFilter filter{ext, lowerText(ext)};
+  for (char& c : filter.name) c = upper(c);
+  return filter;
+}
+
+bool isOpenableAddress(std::string_view url) {
+  for (char ch : url) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7F) return false;
+  }
+  const size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string scheme = lowerText(url.substr(0, colon));
+  if (scheme != "http" && scheme != "https") return false;
+  std::string_view rest = url.substr(colon + 1);
+  if (rest.substr(0, 2) != "//") return false;
+  rest.remove_prefix(2);
+  const size_t end = rest.find_first_of("/?#");
+  std::string_view authority = rest.substr(0, end);
+  const size_t at = authority.rfind('@');
+  if (at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::string_view host = authority;
+  if (!host.empty() && host.front() == '[') {
+    const size_t close = host.find(']');
+    if (close == std::string_view::npos) return false;
+    host = host.substr(1, close - 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  return !host.empty();
+}
+
+}  // namespace cw

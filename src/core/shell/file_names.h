@@ -1,0 +1,58 @@
+// Names the shell and the front end agree on: document paths, export names carried in a
+// header, the save dialog's filter, and outside addresses that may be opened.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cw {
+
+inline constexpr const char* kProductName = "Cogwright Pro";
+inline constexpr const char* kProductVersion = "3.2.1";
+inline constexpr const char* kUntitled = "Untitled";
+inline constexpr const char* kDocumentFilterName = "Cogwright Document";
+inline constexpr const char* kFallbackExportName = "export";
+// The longest export name proposed to the save dialog, in UTF-8 bytes.
+inline constexpr std::size_t kMaxExportNameBytes = 200;
+
+// The last component of a path split at "/" and "\".
+std::string lastComponent(std::string_view path);
+
+// The extension of the last component (after its last "." when that is not its first
+// character), in the case given; empty when there is none.
+std::string pathExtension(std::string_view path);
+
+// "cw" or "cw3" as the extension, in any letter case.
+bool isDocumentPath(std::string_view path);
+
+// The chosen path when it is a document path, else the path with ".cw" appended.
+std::string documentSavePath(std::string_view chosen);
+
+// The window title: the name, "*" when edited, " - Cogwright Pro".
+std::string windowTitle(std::string_view displayName, bool edited);
+
+// Every byte of the UTF-8 name other than A–Z, a–z, 0–9 and - _ . ! ~ * ' ( ) as "%XX".
+std::string percentEncodeName(std::string_view name);
+
+// The export's file name from its header: none or an unusable header (anything but tab and
+// printable ASCII) gives "export"; "%XX" escapes are decoded (others kept), invalid UTF-8 is
+// replaced, and the result is kept to one path component: separators, control characters
+// and leading dots go, the length is capped at 200 bytes on a character boundary, and an
+// empty result gives "export".
+std::string exportNameFromHeader(const std::optional<std::string>& header);
+
+struct FileFilter {
+  std::string name;     // "DXF"
+  std::string pattern;  // "dxf"
+  bool operator==(const FileFilter&) const = default;
+};
+
+// One filter for the name's extension, none without an extension.
+std::optional<FileFilter> exportFilter(std::string_view name);
+
+// Whether an address may be handed to the system's browser: http or https, a host, and no
+// white space or control characters anywhere.
+bool isOpenableAddress(std::string_view url);
+
+}  // namespace cw

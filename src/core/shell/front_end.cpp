@@ -1,0 +1,403 @@
+// The file workflow, the session and the menu's action table.
+#include "core/shell/front_end.h"
+
+#include "core/io/document_file.h"
+#include "core/model/document_json.h"
+#include "core/model/normalize.h"
+#include "core/shell/edited_state.h"
+#include "core/shell/file_names.h"
+
+namespace cw {
+
+namespace {
+
+std::string askMessage(const std::string& name) {
+  return "Do you want to save the changes you made to \"" + name + "\"?";
+}
+
+}  // namespace
+
+std::string sessionText(const FileRecord& record, const Document& doc) {
+  Json file = Json::object();
+  file["path"] = record.path ? Json(*record.path) : Json(nullptr);
+  file["name"] = record.name;
+  file["saved"] = record.saved;
+  file["cw2"] = record.cw2;
+  Json session = Json::object();
+  session["version"] = 1;
+  session["file"] = file;
+  session["doc"] = documentToJson(doc);
+  return session.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+FileRecord readFileRecord(const Json& file) {
+  FileRecord record;
+  if (!file.is_object()) return record;
+  if (file.contains("path") && file["path"].is_string()) record.path = file["path"].get<std::string>();
+  if (file.contains("name") && file["name"].is_string() && !file["name"].get<std::string>().empty())
+    record.name = file["name"].get<std::string>();
+  // A hash is a whole number below 2^53; anything else counts as unknown.
+  if (file.contains("saved") && file["saved"].is_number_unsigned() &&
+      file["saved"].get<std::uint64_t>() < (1ull << 53))
+    record.saved = file["saved"].get<std::uint64_t>();
+  if (file.contains("cw2") && file["cw2"].is_boolean()) record.cw2 = file["cw2"].get<bool>();
+  return record;
+}
+
+std::optional<Session> readSession(const std::string& text) {
+  const Json json = Json::parse(text, nullptr, false);
+  if (!json.is_object() || !json.contains("doc")) return std::nullopt;
+  std::optional<Document> doc = normalizeDocument(json["doc"]);
+  if (!doc) return std::nullopt;
+  return Session{json.contains("file") ? readFileRecord(json["file"]) : FileRecord{}, std::move(*doc)};
+}
+
+FrontEnd::FrontEnd(Store& store, Shell& shell, FrontEndHooks hooks)
+    : store_(store), shell_(shell), hooks_(std::move(hooks)) {}
+
+FrontEnd::~FrontEnd() {
+  Timers& timers = store_.platform().timers;
+  if (titleTimer_) timers.cancel(titleTimer_);
+  if (sessionTimer_) timers.cancel(sessionTimer_);
+}
+
+void FrontEnd::attach(Application& app) {
+  app.setBeforeStart([this](StepDone done) { beforeStart(std::move(done)); });
+  store_.onChange([this] {
+    refreshMenuState();
+    if (!ready_) return;
+    scheduleTitle();
+    scheduleSession();
+  });
+  store_.onViewChange([this] {
+    if (ready_) scheduleSession();
+  });
+  // The view mode changes without a document change.
+  store_.hooks().stageDisplay.push_back([this](const StageDisplay&) { refreshMenuState(); });
+  store_.whenReady([this] { ready(); });
+}
+
+void FrontEnd::beforeStart(StepDone done) {
+  shell_.sessionLoad([this, done](Reply<std::optional<std::string>> reply) {
+    std::optional<Session> session;
+    if (reply.ok() && reply.value && *reply.value) session = readSession(**reply.value);
+    if (session) {
+      store_.setInitialDocument(std::move(session->document));
+      record_ = session->record;
+    } else if (std::optional<std::string> stored = store_.platform().storage.get(kFileRecordKey)) {
+      const Json old = Json::parse(*stored, nullptr, false);
+      if (old.is_object() && old.contains("path")) record_ = readFileRecord(old);
+    }
+    if (record_.saved == 0 && store_.hasDocument()) record_.saved = documentHash(store_.doc());
+    done(std::nullopt);
+  });
+}
+
+void FrontEnd::ready() {
+  ready_ = true;
+  sentMenu_.reset();
+  refreshMenuState();
+  sendTitle(true);
+  shell_.frontendReady();
+}
+
+std::string FrontEnd::displayName() const {
+  return record_.path ? lastComponent(*record_.path) : record_.name;
+}
+
+bool FrontEnd::edited() const {
+  return store_.hasDocument() && documentHash(store_.doc()) != record_.saved;
+}
+
+MenuState FrontEnd::menuState() const {
+  MenuState s;
+  const Document& d = store_.doc();
+  s.canUndo = store_.history().canUndo();
+  s.canRedo = store_.history().canRedo();
+  s.hasSelection = d.selectedId.has_value() || (d.selected3d && !d.selected3d->is_null());
+  s.viewMode = store_.viewMode() == ViewMode::Solid ? "3d" : "2d";
+  const Settings& st = d.settings;
+  s.grid = st.grid;
+  s.guides = st.guides;
+  s.labels = st.labels;
+  s.centerMarks = st.centerMarks;
+  s.curveTypes = st.curveTypes;
+  s.bezierNodes = st.bezierNodes;
+  s.lineOfAction = st.lineOfAction;
+  s.lostMotion = st.lostMotion;
+  s.theme = std::string(keyOf(st.theme));
+  s.unitSystem = std::string(keyOf(st.unitSystem));
+  s.info = info_;
+  return s;
+}
+
+void FrontEnd::refreshMenuState() {
+  if (!store_.hasDocument()) return;
+  std::string text = menuStateJson(menuState());
+  if (sentMenu_ == text) return;
+  sentMenu_ = text;
+  shell_.menuState(text);
+}
+
+// --- Title and session timing ---
+
+void FrontEnd::scheduleTitle() {
+  Timers& timers = store_.platform().timers;
+  if (titleTimer_) timers.cancel(titleTimer_);
+  titleTimer_ = timers.once(kTitleWaitMs, [this] {
+    titleTimer_ = 0;
+    sendTitle(false);
+  });
+}
+
+void FrontEnd::sendTitle(bool force) {
+  std::pair<std::string, bool> title{displayName(), edited()};
+  if (!force && sentTitle_ == title) return;
+  sentTitle_ = title;
+  shell_.setDocument(title.first, title.second);
+  if (hooks_.changed) hooks_.changed();
+}
+
+void FrontEnd::scheduleSession() {
+  Timers& timers = store_.platform().timers;
+  if (sessionTimer_) timers.cancel(sessionTimer_);
+  sessionTimer_ = timers.once(kSessionWaitMs, [this] {
+    sessionTimer_ = 0;
+    writeSession({});
+  });
+}
+
+void FrontEnd::writeSession(std::function<void()> then) {
+  if (sessionTimer_) {
+    store_.platform().timers.cancel(sessionTimer_);
+    sessionTimer_ = 0;
+  }
+  store_.captureView();
+  shell_.sessionSave(sessionText(record_, store_.doc()), [this, then](Reply<Nothing> reply) {
+    if (!reply.ok()) log("session: " + *reply.error);
+    if (then) then();
+  });
+}
+
+// --- File operations ---
+
+bool FrontEnd::begin() {
+  if (busy_) return false;
+  busy_ = true;
+  return true;
+}
+
+void FrontEnd::message(const std::string& title, const std::string& text) {
+  if (hooks_.showMessage) hooks_.showMessage({title, text});
+}
+
+void FrontEnd::log(const std::string& line) { logDiagnostic(store_.platform().log, line); }
+
+void FrontEnd::adopt(std::optional<std::string> path, std::string name, bool cw2) {
+  record_.path = std::move(path);
+  record_.name = name.empty() ? std::string(kUntitled) : std::move(name);
+  record_.saved = documentHash(store_.doc());
+  record_.cw2 = cw2;
+  writeSession({});
+  sendTitle(true);
+}
+
+void FrontEnd::askToSave(bool quitting, std::function<void()> goOn, std::function<void()> stop) {
+  if (!edited()) {
+    goOn();
+    return;
+  }
+  Question q{askMessage(displayName()), quitting ? kQuitDetail : kDiscardDetail, "Save",
+             "Don't Save", "Cancel"};
+  shell_.ask(q, [this, goOn, stop](Reply<Answer> reply) {
+    const Answer a = reply.value.value_or(Answer::Cancel);
+    if (a == Answer::No) return goOn();
+    if (a != Answer::Yes) return stop();
+    saveFlow(false, [goOn, stop](bool saved) { saved ? goOn() : stop(); });
+  });
+}
+
+void FrontEnd::newDocument() {
+  if (!begin()) return;
+  askToSave(false, [this] {
+    store_.newDocument();
+    adopt(std::nullopt, kUntitled, false);
+    end();
+  }, [this] { end(); });
+}
+
+void FrontEnd::open() {
+  if (!begin()) return;
+  askToSave(false, [this] {
+    shell_.openDocument([this](Reply<std::optional<OpenedDocument>> reply) {
+      if (reply.ok() && reply.value && *reply.value) readOpened(**reply.value);
+      end();
+    });
+  }, [this] { end(); });
+}
+
+void FrontEnd::openFile(const OpenedDocument& file) {
+  if (!begin()) return;
+  askToSave(false, [this, file] {
+    readOpened(file);
+    end();
+  }, [this] { end(); });
+}
+
+void FrontEnd::readOpened(const OpenedDocument& file) {
+  const OpenResult result = openDocumentText(store_, file.text, file.name, true);
+  if (!result.ok) {
+    if (result.message) message(result.message->title, result.message->text);
+    return;
+  }
+  adopt(file.path, baseName(file.name), result.fromCW2);
+}
+
+void FrontEnd::save() {
+  if (!begin()) return;
+  saveFlow(false, [this](bool) { end(); });
+}
+
+void FrontEnd::saveAs() {
+  if (!begin()) return;
+  saveFlow(true, [this](bool) { end(); });
+}
+
+void FrontEnd::saveFlow(bool forceDialog, std::function<void(bool)> done) {
+  store_.captureView();
+  const std::string text = documentText(store_.doc());
+  if (forceDialog || !record_.path) return saveWithDialog(text, done);
+  if (!record_.cw2) return saveInPlace(text, done);
+  Question q{"\"" + displayName() + "\" is a Cogwright 2 document.", kCw2Detail, "Convert",
+             "Save As\u2026", "Cancel"};
+  shell_.ask(q, [this, text, done](Reply<Answer> reply) {
+    const Answer a = reply.value.value_or(Answer::Cancel);
+    if (a == Answer::Cancel) return done(false);
+    if (a == Answer::No) return saveWithDialog(text, done);
+    saveInPlace(text, done);
+  });
+}
+
+void FrontEnd::saveInPlace(const std::string& text, std::function<void(bool)> done) {
+  const std::string path = *record_.path;
+  shell_.saveDocument(path, text, [this, path, text, done](Reply<Nothing> reply) {
+    if (!reply.ok()) {
+      log("save " + path + ": " + *reply.error);
+      return saveWithDialog(text, done);
+    }
+    adopt(path, record_.name, false);
+    done(true);
+  });
+}
+
+void FrontEnd::saveWithDialog(const std::string& text, std::function<void(bool)> done) {
+  const std::string base = record_.path ? record_.name : std::string(kDefaultDocumentName);
+  shell_.saveDocumentAs(base + ".cw", text,
+                        [this, done](Reply<std::optional<SavedDocument>> reply) {
+                          if (!reply.ok()) {
+                            message(kSaveTitle, *reply.error);
+                            return done(false);
+                          }
+                          if (!reply.value || !*reply.value) return done(false);
+                          const SavedDocument& saved = **reply.value;
+                          adopt(saved.path, baseName(saved.name), false);
+                          done(true);
+                        });
+}
+
+void FrontEnd::quit() {
+  if (!begin()) return;
+  askToSave(true, [this] { writeSession([this] { shell_.quitNow(); }); }, [this] { end(); });
+}
+
+void FrontEnd::closeRequested() { quit(); }
+
+void FrontEnd::exportFile(ExportFormat format, ExportScope scope) {
+  const ExportOutcome out = cw::exportFile(store_, format, scope);
+  if (!out.file) {
+    if (out.message) message(out.message->title, out.message->text);
+    return;
+  }
+  shell_.saveExport(out.file->data, percentEncodeName(out.file->name), [this](Reply<bool> reply) {
+    if (!reply.ok()) message(kExportTitle, *reply.error);
+  });
+}
+
+// --- The action table ---
+
+void FrontEnd::flipSetting(const std::string& key) {
+  store_.editSettings(key, [&key](Settings& s) {
+    bool* flags[] = {&s.grid,       &s.guides,      &s.labels,       &s.centerMarks,
+                     &s.curveTypes, &s.bezierNodes, &s.lineOfAction, &s.lostMotion};
+    const char* names[] = {"grid",       "guides",      "labels",       "centerMarks",
+                           "curveTypes", "bezierNodes", "lineOfAction", "lostMotion"};
+    for (size_t i = 0; i < 8; ++i)
+      if (key == names[i]) *flags[i] = !*flags[i];
+  });
+}
+
+void FrontEnd::menu(const std::string& id) {
+  auto setTheme = [this](Theme theme) {
+    store_.editSettings("theme", [theme](Settings& s) { s.theme = theme; });
+  };
+  auto setUnits = [this](UnitSystem units) {
+    if (store_.doc().settings.unitSystem == units) return;
+    store_.editSettings("unitSystem", [units](Settings& s) { s.unitSystem = units; });
+  };
+  if (isPendingFeature(id)) {
+    log("menu: nothing for " + id);
+  } else if (id == "new" || id == "close") {
+    newDocument();
+  } else if (id == "open") {
+    open();
+  } else if (id == "save") {
+    save();
+  } else if (id == "save_as") {
+    saveAs();
+  } else if (id == "quit") {
+    quit();
+  } else if (id == "export_svg_all" || id == "export_svg_selected" || id == "export_dxf_all" ||
+             id == "export_dxf_selected") {
+    exportFile(id.find("svg") != std::string::npos ? ExportFormat::Svg : ExportFormat::Dxf,
+               id.find("selected") != std::string::npos ? ExportScope::Selected : ExportScope::All);
+  } else if (id == "undo" || id == "redo") {
+    const bool redo = id == "redo";
+    if (!(hooks_.textFieldUndo && hooks_.textFieldUndo(redo))) redo ? store_.redo() : store_.undo();
+  } else if (id == "view_2d") {
+    store_.setViewMode(ViewMode::Flat);
+  } else if (id == "zoom_all" || id == "zoom_selection" || id == "zoom_connection" ||
+             id == "zoom_100") {
+    static const std::pair<const char*, const char*> kinds[] = {{"zoom_all", "all"},
+                                                                {"zoom_selection", "selection"},
+                                                                {"zoom_connection", "connection"},
+                                                                {"zoom_100", "100%"}};
+    for (const auto& [name, kind] : kinds)
+      if (id == name && hooks_.zoom) hooks_.zoom(kind);
+  } else if (id == "info") {
+    info_ = !info_;
+    if (hooks_.changed) hooks_.changed();
+  } else if (id.rfind("set_", 0) == 0) {
+    flipSetting(id.substr(4));
+  } else if (id == "theme_light") {
+    setTheme(Theme::Light);
+  } else if (id == "theme_blueprint") {
+    setTheme(Theme::Blueprint);
+  } else if (id == "theme_dark") {
+    setTheme(Theme::Dark);
+  } else if (id == "units_metric") {
+    setUnits(UnitSystem::Metric);
+  } else if (id == "units_imperial") {
+    setUnits(UnitSystem::Imperial);
+  } else if (id == "website") {
+    shell_.openUrl(kWebsiteAddress);
+  } else if (id == "about") {
+    if (hooks_.about) hooks_.about();
+  } else {
+    log("menu: nothing for " + id);
+  }
+  // A native check mark the click flipped is set back or confirmed at once.
+  sentMenu_.reset();
+  refreshMenuState();
+}
+
+}  // namespace cw

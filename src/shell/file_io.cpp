@@ -1,0 +1,52 @@
+// Bounded reads and atomic, durable writes.
+#include "shell/file_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cw::shell {
+
+ReadResult readWholeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
+  if (file.size() > kMaxReadBytes) return {{}, QStringLiteral("the file is too large")};
+  QByteArray bytes = file.read(kMaxReadBytes + 1);
+  if (file.error() != QFileDevice::NoError) return {{}, file.errorString()};
+  if (bytes.size() > kMaxReadBytes) return {{}, QStringLiteral("the file is too large")};
+  return {bytes, std::nullopt};
+}
+
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+  // QSaveFile writes a uniquely named temporary file beside the target, flushes and syncs
+  // it on commit and only then renames it over the target.
+  QSaveFile file(path);
+  file.setDirectWriteFallback(false);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (file.write(bytes) != bytes.size()) {
+    const QString error = file.errorString();
+    file.cancelWriting();
+    return error;
+  }
+  if (!file.commit()) return file.errorString();
+  // The rename itself is durable only once the folder is synced.
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return std::nullopt;
+}
+
+bool isValidUtf8(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  (void)decoder.decode(bytes);
+  return !decoder.hasError();
+}
+
+}  // namespace cw::shell

@@ -1,0 +1,83 @@
+// Building the menu bar and keeping its marks.
+#include "shell/menu_bar.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "desktop/panel_style.h"
+
+namespace cw::shell {
+
+MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent) {
+  for (const MenuEntry& top : menuTree()) build(addMenu(QString::fromStdString(top.label)), top.items);
+  // Ctrl+Shift+Z is a second redo key; a focused text field keeps these keys for its own undo.
+  if (QAction* redo = action("redo"))
+    redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  apply(state_);
+}
+
+void MenuBar::build(QMenu* menu, const std::vector<MenuEntry>& entries) {
+  for (const MenuEntry& e : entries) {
+    if (e.kind == MenuEntry::Kind::Separator) {
+      menu->addSeparator();
+    } else if (e.kind == MenuEntry::Kind::Submenu) {
+      build(menu->addMenu(QString::fromStdString(e.label)), e.items);
+    } else {
+      QAction* a = menu->addAction(QString::fromStdString(e.label));
+      a->setObjectName(QString::fromStdString(e.id));
+      a->setCheckable(e.checkable);
+      // The single keys belong to the stage; only the Ctrl keys are the menu's accelerators.
+      if (e.key.rfind("Ctrl+", 0) == 0) a->setShortcut(QKeySequence(QString::fromStdString(e.key)));
+      else if (!e.key.empty()) a->setText(a->text() + "\t" + QString::fromStdString(e.key));
+      // Held keys repeat only for undo and redo.
+      a->setAutoRepeat(e.id == "undo" || e.id == "redo");
+      const std::string id = e.id;
+      connect(a, &QAction::triggered, this, [this, id] { chosen(id); });
+      actions_[id] = a;
+    }
+  }
+}
+
+QAction* MenuBar::action(const std::string& id) const {
+  const auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MenuBar::apply(const MenuState& state) {
+  state_ = state;
+  for (const auto& [id, a] : actions_) {
+    const ItemMarks marks = itemMarks(state, id);
+    a->setEnabled(marks.enabled);
+    if (marks.checked) a->setChecked(*marks.checked);
+  }
+}
+
+void MenuBar::setTheme(Theme theme) {
+  using desktop::themeQColor;
+  QPalette pal = palette();
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    pal.setColor(role, themeQColor(theme, "--bg"));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(role, themeQColor(theme, "--fg"));
+  pal.setColor(QPalette::Highlight, themeQColor(theme, "--hover"));
+  pal.setColor(QPalette::HighlightedText, themeQColor(theme, "--hover-fg"));
+  // Disabled rows at 40 % of the text colour over the background, as an opaque colour.
+  const QColor fg = themeQColor(theme, "--fg"), bg = themeQColor(theme, "--bg");
+  const QColor disabled = QColor::fromRgbF(0.4f * fg.redF() + 0.6f * bg.redF(),
+                                           0.4f * fg.greenF() + 0.6f * bg.greenF(),
+                                           0.4f * fg.blueF() + 0.6f * bg.blueF());
+  pal.setColor(QPalette::Disabled, QPalette::Text, disabled);
+  pal.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+  pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+  pal.setColor(QPalette::Disabled, QPalette::Light, bg);
+  setPalette(pal);
+  for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(pal);
+}
+
+void MenuBar::chosen(const std::string& id) {
+  // The platform flipped a check mark by itself; the front end's next state decides it.
+  apply(state_);
+  if (choice_) choice_(id);
+}
+
+}  // namespace cw::shell

@@ -1,0 +1,112 @@
+// Wiring the shell into the desktop program.
+#include "shell/shell_host.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
+
+#include "core/shell/file_names.h"
+#include "desktop/desktop_app.h"
+#include "desktop/scene_painter.h"
+#include "shell/app_icon.h"
+
+namespace cw::shell {
+
+ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const QStringList& paths)
+    : app_(app) {
+  desktop::MainWindow& window = app.window();
+  menuBar_ = new MenuBar(&window);
+  window.setMenuBar(menuBar_);
+  shell_ = std::make_unique<QtShell>(window, menuBar_);
+
+  menuBar_->setTheme(desktop::themeOfClasses(app.app().initialClasses().empty()
+                                          ? std::string("blueprint")
+                                          : app.app().initialClasses()));
+  const QByteArray geometry = QSettings().value(kGeometryKey).toByteArray();
+  if (!geometry.isEmpty()) window.restoreGeometry(geometry);
+
+  app.setAttachShell([this](Application& application, Store& store) {
+    FrontEndHooks hooks;
+    hooks.showMessage = [this](const UserMessage& m) {
+      QMessageBox::warning(&app_.window(), QString::fromStdString(m.title),
+                           QString::fromStdString(m.text));
+    };
+    hooks.about = [this] { showAbout(); };
+    hooks.zoom = [this](const std::string& kind) {
+      const ZoomKind k = kind == "all"         ? ZoomKind::All
+                         : kind == "selection" ? ZoomKind::Selection
+                         : kind == "connection" ? ZoomKind::Connection
+                                                : ZoomKind::Actual;
+      app_.stageBinding().zoom(k, true);
+    };
+    hooks.textFieldUndo = [](bool redo) {
+      auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      if (!field) return false;
+      redo ? field->redo() : field->undo();
+      return true;
+    };
+    hooks.changed = [this] { app_.frames().wake(); };
+    // The menu bar and its menus take the theme's colours with the rest of the window.
+    store.hooks().displayClasses.push_back(
+        [this](const std::string& classes) { menuBar_->setTheme(desktop::themeOfClasses(classes)); });
+    front_ = std::make_unique<FrontEnd>(store, *shell_, hooks);
+    front_->attach(application);
+  });
+
+  app.setMenuAction([this](const std::string& id) {
+    if (front_) front_->menu(id);
+  });
+  menuBar_->onChoice([this](const std::string& id) {
+    // "quit" is the close button's path: the front end asks, then ends the program.
+    if (id == "quit" && shell_->quitting()) return QApplication::exit(0);
+    if (front_) front_->menu(id);
+    app_.frames().wake();
+  });
+  shell_->onOpenFile([this](const OpenedDocument& file) {
+    if (front_) front_->openFile(file);
+  });
+  shell_->onQuit([this] { saveGeometry(); });
+  window.onCloseRequest([this] {
+    if (shell_->quitting()) return true;
+    shell_->raiseWindow();
+    // Asked after the close event has been refused.
+    QTimer::singleShot(0, &app_.window(), [this] {
+      if (front_) front_->closeRequested();
+    });
+    return false;
+  });
+  window.onDrop([this](const QStringList& dropped) {
+    if (std::optional<QString> path = firstDocumentArgument(dropped)) shell_->fileFromOutside(*path);
+  });
+  instance.listen([this](const QStringList& handed) {
+    shell_->raiseWindow();
+    if (std::optional<QString> path = firstDocumentArgument(handed)) shell_->fileFromOutside(*path);
+  });
+  if (std::optional<QString> path = firstDocumentArgument(paths)) shell_->fileFromOutside(*path);
+  QTimer::singleShot(kShowFallbackMs, &window, [this] {
+    if (!shell_->frontendIsReady()) app_.window().show();
+  });
+}
+
+ShellHost::~ShellHost() {
+  saveGeometry();
+  front_.reset();
+}
+
+void ShellHost::saveGeometry() { QSettings().setValue(kGeometryKey, app_.window().saveGeometry()); }
+
+void ShellHost::showAbout() {
+  QMessageBox box(&app_.window());
+  box.setWindowTitle(QString("About ") + kProductName);
+  box.setIconPixmap(appIcon().pixmap(128, 128));
+  box.setText(QString("<b>") + kProductName + "</b>");
+  const QString version = QApplication::applicationVersion();
+  box.setInformativeText((version.isEmpty() ? QString() : "Version " + version + "\n") +
+                         "Involute gear designer and simulator.");
+  box.addButton("Close", QMessageBox::RejectRole);
+  box.exec();
+}
+
+}  // namespace cw::shell

@@ -1,0 +1,155 @@
+// The Qt shell around the real window: the menu's keys and marks, themes from the menu, the
+// session file, atomic writes and the single-instance hand-over.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "core/io/document_file.h"
+#include "core/shell/front_end.h"
+#include "desktop/panel_view.h"
+#include "desktop/stage_widget.h"
+#include "desktop_fixture.h"
+#include "shell/file_io.h"
+#include "shell/shell_host.h"
+
+namespace cw::desktop::testing {
+namespace {
+
+class ShellTest : public DesktopFixture {
+ protected:
+  void SetUp() override {
+    DesktopFixture::SetUp();
+    // The data and settings folders of this test only.
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    instance = std::make_unique<shell::SingleInstance>();
+    shell = std::make_unique<shell::ShellHost>(*app, *instance, QStringList());
+  }
+  void TearDown() override {
+    shell.reset();
+    DesktopFixture::TearDown();
+  }
+  QAction& action(const char* id) { return *shell->menuBar().action(id); }
+  MainWindow& w() { return app->window(); }
+
+  std::unique_ptr<shell::SingleInstance> instance;
+  std::unique_ptr<shell::ShellHost> shell;
+};
+
+TEST_F(ShellTest, UndoAndRedoAreTheMenusKeysButATextFieldKeepsItsOwn) {
+  startApp();
+  Store& store = app->store();
+  MainWindow& w = app->window();
+  EXPECT_FALSE(action("undo").isEnabled());
+  store.addChild(ObjectType::Gear);
+  ASSERT_EQ(store.doc().objects.size(), 2u);
+  EXPECT_TRUE(action("undo").isEnabled());
+  app->stage().setFocus();
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(store.doc().objects.size(), 1u);
+  EXPECT_TRUE(action("redo").isEnabled());
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(store.doc().objects.size(), 2u);
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(store.doc().objects.size(), 2u);
+  // In a value field Ctrl+Z is the field's own: the document stays.
+  QLineEdit* input = app->panelView().findChild<QLineEdit*>();
+  ASSERT_NE(input, nullptr);
+  input->setFocus();
+  QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(store.doc().objects.size(), 2u);
+}
+
+TEST_F(ShellTest, ColorThemeSwitchesStageAndPanelWithoutMarkingTheDocument) {
+  startApp();
+  EXPECT_EQ(w().windowTitle(), "Untitled - Cogwright Pro");
+  EXPECT_TRUE(action("theme_blueprint").isChecked());
+  action("theme_dark").trigger();
+  EXPECT_EQ(app->store().doc().settings.theme, Theme::Dark);
+  EXPECT_TRUE(action("theme_dark").isChecked());
+  EXPECT_FALSE(action("theme_blueprint").isChecked());
+  EXPECT_EQ(app->stage().options().style.theme, Theme::Dark);
+  EXPECT_NE(app->stage().options().rootClasses.find("dark"), std::string::npos);
+  // A check item the user clicked is set back from the front end's state.
+  action("set_grid").trigger();
+  EXPECT_FALSE(action("set_grid").isChecked());
+  EXPECT_FALSE(app->store().doc().settings.grid);
+  spin(400);
+  EXPECT_EQ(w().windowTitle(), "Untitled - Cogwright Pro");
+  EXPECT_FALSE(app->store().history().canUndo());
+  // The info box key goes through the menu's action, so its mark follows.
+  app->stage().setFocus();
+  QTest::keyClick(&w(), Qt::Key_I);
+  EXPECT_TRUE(action("info").isChecked());
+}
+
+TEST_F(ShellTest, TheSessionGoesToTheDataFolderAndComesBack) {
+  startApp();
+  shell::QtShell& qt = shell->shell();
+  bool saved = false;
+  qt.sessionSave("{\"version\":1}", [&](Reply<Nothing> r) { saved = r.ok(); });
+  ASSERT_TRUE(saved);
+  const QString path = shell::QtShell::sessionPath();
+  ASSERT_TRUE(path.startsWith(dir.filePath("data/"))) << path.toStdString();
+  EXPECT_TRUE(QFile::exists(path));
+  std::optional<std::string> text;
+  qt.sessionLoad([&](Reply<std::optional<std::string>> r) {
+    if (r.value && *r.value) text = **r.value;
+  });
+  EXPECT_EQ(text, "{\"version\":1}");
+  // Nothing but the session file is left in the folder.
+  EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files),
+            QStringList{"session.json"});
+}
+
+TEST_F(ShellTest, AtomicWritesReplaceWholeOrReportTheFailure) {
+  const QString path = dir.filePath("plate.cw");
+  ASSERT_FALSE(shell::writeFileAtomically(path, QByteArray(10000, 'a')));
+  ASSERT_FALSE(shell::writeFileAtomically(path, "short"));
+  EXPECT_EQ(shell::readWholeFile(path).bytes, "short");
+  const std::optional<QString> error =
+      shell::writeFileAtomically(dir.filePath("missing/plate.cw"), "x");
+  ASSERT_TRUE(error);
+  EXPECT_FALSE(error->isEmpty());
+  // Saving in place refuses a path that is not a document path.
+  std::optional<std::string> refused;
+  shell->shell().saveDocument(dir.filePath("notes.txt").toStdString(), "x",
+                              [&](Reply<Nothing> r) { refused = r.error; });
+  EXPECT_EQ(refused, "only Cogwright documents are saved in place");
+  EXPECT_FALSE(QFile::exists(dir.filePath("notes.txt")));
+}
+
+TEST_F(ShellTest, ASecondStartHandsOverAPathResolvedInItsOwnFolder) {
+  startApp();
+  Document doc = createDocument();
+  doc.objects.at(doc.rootId).gear().N = 37;
+  QFile file(dir.filePath("plate.cw"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray::fromStdString(documentText(doc)));
+  file.close();
+  ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.filePath("elsewhere"));
+  shell::SingleInstance second;
+  const bool handed = second.handOver({"notes.txt", "../plate.cw"});
+  QDir::setCurrent(before);
+  ASSERT_TRUE(handed);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return app->store().doc().objects.at(app->store().doc().rootId).gear().N == 37; },
+      3000));
+  EXPECT_EQ(w().windowTitle(), "plate.cw - Cogwright Pro");
+  EXPECT_EQ(shell->frontEnd()->record().path, dir.filePath("plate.cw").toStdString());
+  // Only an existing document file is taken.
+  EXPECT_EQ(shell::firstDocumentArgument({dir.filePath("b.txt"), dir.path(), dir.filePath("plate.cw")}),
+            dir.filePath("plate.cw"));
+  EXPECT_FALSE(shell::firstDocumentArgument({dir.filePath("none.cw")}));
+}
+
+}  // namespace
+}  // namespace cw::desktop::testing
