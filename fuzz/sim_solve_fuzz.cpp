@@ -38,8 +38,9 @@ void checkFinite(const DriveForm& f) {
 void checkLoops(const Outline& o, double scale) {
   check(o.types.size() == o.outline.size());
   const double gap = 1e-6 * std::max(1.0, scale);
-  for (const auto& loop : o.loops) {
-    check(!loop.empty());
+  for (std::size_t l = 0; l < o.loops.size(); ++l) {
+    check(o.loops[l].begin < o.loops[l].end && o.loops[l].end <= o.outline.size());
+    const std::span<const Bezier> loop = o.loop(l);
     for (std::size_t i = 0; i < loop.size(); ++i) {
       const Bezier& b = loop[i];
       for (Point p : {b.p0, b.p1, b.p2, b.p3}) checkFinite(p);
@@ -56,7 +57,9 @@ void checkGeometry(const ObjectGeometry& g) {
   if (g.rack) {
     const RackOutline piece = g.rack->outline(-2, 2);
     Outline loop;
-    loop.loops.push_back(piece.segs);
+    loop.outline = piece.segs;
+    loop.types.resize(loop.outline.size());
+    loop.loops = {{0, loop.outline.size()}};
     checkLoops(loop, g.rack->p);
   }
 }

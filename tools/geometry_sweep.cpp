@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             worstUs = std::max(worstUs, us);
             ++count;
             const double flatTol = std::min(0.25 * p.tol, 0.001 * t.m);
-            const auto ok = checks::isSoundToothedLoop(g.loops.at(0), flatTol);
+            const auto ok = checks::isSoundToothedLoop(g.loop(0), flatTol);
             const bool numbers = std::isfinite(g.ra) && std::isfinite(g.rf) &&
                                  std::isfinite(g.rStar) && std::isfinite(g.psi) && g.psi > 0 &&
                                  std::isfinite(g.stats.maxFitError);

@@ -38,9 +38,9 @@ std::string keyName(const QKeyEvent& event) {
 DesktopApp::DesktopApp(Platform platform)
     : platform_(platform), app_(platform, hooks()), host_(createStageTree(tree_)) {
   window_ = std::make_unique<MainWindow>();
-  loop_ = std::make_unique<FrameLoop>([this] { return platform_.clock.nowMs(); },
-                                      [this](double now) { app_.frame(now); },
-                                      [this] { return moving(); });
+  loop_ = std::make_unique<FrameLoop>(
+      platform_.clock, platform_.timers, [this](double now) { app_.frame(now); },
+      [this] { return moving(); });
   stage().onInput([this] { loop_->wake(); });
   window_->onKey([this](QKeyEvent* event) { return keyPressed(event); });
   window_->onHidden([this] { store().windowHidden(); });

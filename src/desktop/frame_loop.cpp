@@ -3,36 +3,41 @@
 
 namespace cw::desktop {
 
-namespace {
-// A display frame at 60 Hz; Qt's precise timer keeps the period without drifting much.
-constexpr int kFrameMs = 16;
-}  // namespace
-
-FrameLoop::FrameLoop(std::function<double()> now, std::function<void(double)> frame,
+FrameLoop::FrameLoop(Clock& clock, Timers& timers, std::function<void(double)> frame,
                      std::function<bool()> moving)
-    : now_(std::move(now)), frame_(std::move(frame)), moving_(std::move(moving)) {
-  timer_.setSingleShot(true);
-  timer_.setTimerType(Qt::PreciseTimer);
-  timer_.setInterval(kFrameMs);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-}
+    : clock_(clock), timers_(timers), frame_(std::move(frame)), moving_(std::move(moving)) {}
+
+FrameLoop::~FrameLoop() { timers_.cancel(timer_); }
 
 void FrameLoop::request() {
   if (inFrame_ && !woken_ && !moving_()) return;
-  if (!timer_.isActive()) timer_.start();
+  wanted_ = true;
+  start();
 }
 
 void FrameLoop::wake() {
   woken_ = true;
-  if (!timer_.isActive()) timer_.start();
+  start();
+}
+
+// A repeating timer keeps the period at one display frame however long a frame takes;
+// restarting a one-shot timer after each frame would add the frame's own time to it.
+void FrameLoop::start() {
+  if (timer_ == 0) timer_ = timers_.every(kPeriodMs, [this] { tick(); });
 }
 
 void FrameLoop::tick() {
   woken_ = false;
+  wanted_ = false;
   inFrame_ = true;
   ++frames_;
-  frame_(now_());
+  frame_(clock_.nowMs());
   inFrame_ = false;
+  // Nothing asked for another frame while this one ran: sleep until something does.
+  if (!wanted_ && !woken_ && timer_ != 0) {
+    timers_.cancel(timer_);
+    timer_ = 0;
+  }
 }
 
 }  // namespace cw::desktop

@@ -31,6 +31,9 @@ TimerId QtTimers::add(double ms, bool repeat, std::function<void()> run) {
   timer->setSingleShot(!repeat);
   // Whole milliseconds are the timer's resolution; a negative or NaN delay runs at once.
   timer->setInterval(std::isfinite(ms) && ms > 0 ? static_cast<int>(std::lround(ms)) : 0);
+  // Qt's default coarse timers may stray by 5 %, a visible stutter at a display frame's
+  // period; longer waits can stay coarse.
+  if (timer->interval() < 100) timer->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer, &QTimer::timeout, [this, id, repeat, run = std::move(run)] {
     if (!repeat) {
       // Forget the timer before running, so that the callback may schedule or cancel freely.

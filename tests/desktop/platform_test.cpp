@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "desktop/qt_platform.h"
 
@@ -31,9 +32,13 @@ TEST(QtStorageTest, AFileThatCannotBeWrittenReportsFailureWithoutThrowing) {
   EXPECT_FALSE(storage.get("cw3.missing"));
 }
 
-TEST(QtTimersTest, OnceRunsOnceEveryRepeatsCancelStops) {
+// The one test here that waits for real time: every wait ends as soon as what it waits
+// for has happened, and the bounds are wide enough for a machine busy with other work.
+TEST(QtTimersTest, OnceEveryCancelAndTheClockOnRealTime) {
+  QtClock clock;
   QtTimers timers;
-  int once = 0, every = 0, cancelled = 0;
+  const double begin = clock.nowMs();
+  int once = 0, every = 0, cancelled = 0, chain = 0, selfRuns = 0;
   timers.once(5, [&] { ++once; });
   const TimerId repeating = timers.every(5, [&] { ++every; });
   const TimerId dropped = timers.once(5, [&] { ++cancelled; });
@@ -41,42 +46,30 @@ TEST(QtTimersTest, OnceRunsOnceEveryRepeatsCancelStops) {
   EXPECT_NE(repeating, dropped);
   timers.cancel(dropped);
   timers.cancel(12345);  // unknown ids are ignored
-  ASSERT_TRUE(QTest::qWaitFor([&] { return every >= 3; }, 2000));
-  EXPECT_EQ(once, 1);
-  EXPECT_EQ(cancelled, 0);
-  timers.cancel(repeating);
-  const int seen = every;
-  QTest::qWait(40);
-  EXPECT_EQ(every, seen);
-  EXPECT_EQ(timers.pending(), 0u);
-}
-
-TEST(QtTimersTest, ACallbackMayScheduleAndCancelFromInsideItself) {
-  QtTimers timers;
-  int chain = 0;
+  // A callback may schedule another timer, or cancel its own, from inside itself.
   std::function<void()> next = [&] {
     if (++chain < 3) timers.once(1, next);
   };
   timers.once(1, next);
   TimerId self = 0;
-  int selfRuns = 0;
   self = timers.every(1, [&] {
     ++selfRuns;
     timers.cancel(self);
   });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return chain == 3; }, 2000));
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return every >= 3 && chain == 3; }, 20000));
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_EQ(selfRuns, 1);
+  timers.cancel(repeating);
+  const int seen = every;
+  QTest::qWait(40);
+  EXPECT_EQ(every, seen);
   EXPECT_EQ(selfRuns, 1);
   EXPECT_EQ(timers.pending(), 0u);
-}
-
-TEST(QtClockTest, MovesForwardInMilliseconds) {
-  QtClock clock;
-  const double a = clock.nowMs();
-  QTest::qWait(30);
-  const double b = clock.nowMs();
-  EXPECT_GE(b - a, 25);
-  EXPECT_LT(b - a, 5000);
+  // Three runs of a 5 ms timer took at least 15 ms of the clock, which only moves forward.
+  const double elapsed = clock.nowMs() - begin;
+  EXPECT_GE(elapsed, 15);
+  EXPECT_LT(elapsed, 60000);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The desktop window end to end: size, reveal, the default document painted, a click that
 // selects, a gear added through the store, and a frame loop that sleeps when nothing moves.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 
+#include "core/app/manual_platform.h"
 #include "core/model/document_json.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
@@ -144,29 +146,51 @@ TEST_F(WindowTest, TheStageGlidesOutToShowANewObjectOutsideTheView) {
   EXPECT_TRUE(inView(driverId(store)));
 }
 
-TEST_F(WindowTest, FramesRunWhileTheTrainTurnsAndStopWhenEverythingIsStill) {
-  startApp();
+// The application on a manual clock: frames run only as that clock is advanced.
+class ManualClockWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = std::make_unique<DesktopApp>(platform.platform());
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+    app->start();
+    for (int i = 0; i < 100 && !app->app().revealed(); ++i) advance(FrameLoop::kPeriodMs);
+    ASSERT_TRUE(app->app().revealed());
+  }
+  void TearDown() override { app.reset(); }
+  void advance(double ms) {
+    QCoreApplication::processEvents();
+    platform.advance(ms);
+  }
+
+  ManualPlatform platform;
+  std::unique_ptr<DesktopApp> app;
+};
+
+TEST_F(ManualClockWindowTest, FramesRunWhileTheTrainTurnsAndStopWhenEverythingIsStill) {
   Store& store = app->store();
   ASSERT_FALSE(store.isStopped());  // the default document turns
+  // One frame per display period while the train turns.
   const long long start = app->frames().frames();
-  // Frames keep coming on their own while the train turns.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return app->frames().frames() - start >= 5; }, 5000));
+  advance(20 * FrameLoop::kPeriodMs);
+  EXPECT_EQ(app->frames().frames() - start, 20);
+  EXPECT_TRUE(app->frames().scheduled());
 
   store.togglePlay();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return store.isStopped(); }, 3000));
-  spin(100);  // let the speed ease out and the last frames run
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !app->frames().scheduled(); }, 3000));
-  // At rest the loop sleeps: a busy loop would run about 18 frames in 300 ms. A timer of the
-  // store (the view poll) may still wake it for a single frame.
+  for (int i = 0; i < 1000 && (!store.isStopped() || app->frames().scheduled()); ++i)
+    advance(FrameLoop::kPeriodMs);
+  ASSERT_TRUE(store.isStopped());
+  ASSERT_FALSE(app->frames().scheduled());
+  // At rest the loop sleeps: a busy loop would run about 60 frames a second.
   const long long still = app->frames().frames();
-  spin(300);
-  EXPECT_LE(app->frames().frames() - still, 2);
+  advance(3000);
+  EXPECT_EQ(app->frames().frames(), still);
 
-  // Input wakes the loop for a frame at least.
-  const long long beforeInput = app->frames().frames();
+  // Input wakes the loop for one frame.
   QTest::mouseMove(&app->stage(), QPoint(20, 20));
-  spin(50);
-  EXPECT_GT(app->frames().frames(), beforeInput);
+  advance(5 * FrameLoop::kPeriodMs);
+  EXPECT_EQ(app->frames().frames(), still + 1);
+  EXPECT_FALSE(app->frames().scheduled());
 }
 
 TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
@@ -243,18 +267,26 @@ class ExtremeViewTest : public DesktopFixture,
 
 // Zoomed by the wheel to either limit, near the design and very far from it, the zoom
 // stops at the limit and a frame is painted (no hang in the painter's dashes or curves, no
-// crash).
+// crash) that shows what lies under the pointer.
 TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
   startApp();
   const auto [direction, offset] = GetParam();
+  Store& store = app->store();
+  const int driver = driverId(store);
+  ASSERT_EQ(store.doc().selectedId, std::optional<int>(driver));
   StageWidget& stage = app->stage();
+  const QPointF at(stage.width() / 3.0, stage.height() / 3.0);
+  // The selected driver's body colour, from the middle of its body at the fitted view.
+  const ObjectGeometry& geometry = store.geo().objects.at(driver);
+  const QRgb body = stage.render().pixel(pixelOf({-0.8 * geometry.rf, 0}));
+
   // Set on the stage itself: a stored view this far out is not restored (the stage fits the
   // design instead), but panning and zooming can still take the view there.
   const double w = stage.width() * 0.05, h = stage.height() * 0.05;
   const Point c{offset + 15.0, offset * 0.5};
   app->stageBinding().view().setView({c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2}, false,
                                      1.0);
-  const QPointF at(stage.width() / 3.0, stage.height() / 3.0);
+  const Point underPointer = app->stageBinding().view().clientToWorld(at.x(), at.y());
   auto wheel = [&](int steps) {
     for (int i = 0; i < steps; ++i) {
       QWheelEvent event(at, stage.mapToGlobal(at), QPoint(), QPoint(0, 120 * direction),
@@ -262,7 +294,7 @@ TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
       QApplication::sendEvent(&stage, &event);
     }
     spin(30);
-    return app->store().currentViewState();
+    return store.currentViewState();
   };
   const std::optional<ViewState> limit = wheel(400);
   const std::optional<ViewState> further = wheel(20);
@@ -271,8 +303,28 @@ TEST_P(ExtremeViewTest, PaintsAtTheZoomLimitsAndFarAway) {
   EXPECT_GE(limit->k, kMinMmPerPx);
   EXPECT_LE(limit->k, kMaxMmPerPx);
   EXPECT_TRUE(std::isfinite(limit->c[0]) && std::isfinite(limit->c[1]));
+
   const QImage image = stage.render();
-  EXPECT_FALSE(image.isNull());
+  ASSERT_EQ(image.size(), stage.size());
+  // The selection's fill is translucent, so the grid under it moves it by a few units; the
+  // screen is far darker, and only anti-aliased grid lines come near it.
+  auto isBody = [body](QRgb p) {
+    return std::abs(qRed(p) - qRed(body)) <= 8 && std::abs(qGreen(p) - qGreen(body)) <= 8 &&
+           std::abs(qBlue(p) - qBlue(body)) <= 8;
+  };
+  int bodyPixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) bodyPixels += isBody(image.pixel(x, y));
+  const double bodyShare = static_cast<double>(bodyPixels) / (image.width() * image.height());
+  // Zoomed in as far as it goes, a point well inside the body fills the stage with the
+  // body; elsewhere the driver covers a pixel at most, and grid lines a few per cent.
+  const double fromCentre = std::hypot(underPointer.x, underPointer.y);
+  const bool inBody = direction > 0 && fromCentre > 4 && fromCentre < geometry.rf - 1;
+  if (inBody) {
+    EXPECT_GT(bodyShare, 0.99);
+  } else {
+    EXPECT_LT(bodyShare, 0.05);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ExtremeViewTest,

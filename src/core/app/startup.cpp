@@ -72,23 +72,8 @@ void Application::start() {
 void Application::afterBeforeStart(std::optional<std::string> error) {
   if (ready_) return;  // a step that calls back twice
   if (error) logDiagnostic(platform_.log, "Start-up step failed: " + *error);
-  if (hooks_.loadShared)
-    hooks_.loadShared(store_, [this](SharedLoad result) { afterShared(result); });
-  else
-    afterShared({});
-}
-
-void Application::logSharedError(const SharedLoad& result) {
-  if (result.error)
-    logDiagnostic(platform_.log, "Could not load the shared document: " + *result.error);
-}
-
-void Application::afterShared(const SharedLoad& result) {
-  if (ready_) return;
-  logSharedError(result);
   store_.refresh();
-  if (result.loaded || !store_.restoreView(store_.doc().view)) store_.fitAll();
-  if (result.loaded) store_.clearHistory();
+  if (!store_.restoreView(store_.doc().view)) store_.fitAll();
   finishStart();
 }
 
@@ -96,14 +81,6 @@ void Application::finishStart() {
   store_.markStarted();
   ready_ = true;
   store_.fireReady();
-}
-
-void Application::fragmentChanged() {
-  if (!hooks_.loadShared) return;
-  hooks_.loadShared(store_, [this](SharedLoad result) {
-    logSharedError(result);
-    if (result.loaded) store_.fitAll();
-  });
 }
 
 void Application::frame(double nowMs) {

@@ -33,12 +33,6 @@ StoredDocument loadStoredDocument(KeyValueStorage& storage, LogSink& log);
 // The outcome of an asynchronous step: an error text, or none.
 using StepDone = std::function<void(std::optional<std::string> error)>;
 
-// What loading a shared document from the window address found.
-struct SharedLoad {
-  bool loaded = false;               // a shared document replaced the current one
-  std::optional<std::string> error;  // a link was there but could not be read
-};
-
 struct StartupHooks {
   // Step 2 to 4 and 6 to 9, in this order; each may be left empty.
   std::function<void(Store&)> createStage;  // attaches a StageViewport
@@ -48,9 +42,6 @@ struct StartupHooks {
   std::function<void(Store&)> installShortcuts;
   // The optional features; an error text when they could not start.
   std::function<std::optional<std::string>(Store&)> startFeatures;
-  // Loads a shared document from the window address, if any (it replaces the document with
-  // an emptied history itself), then calls back.
-  std::function<void(Store&, std::function<void(SharedLoad)> done)> loadShared;
   std::function<void(Store&)> createStatusLine;
 
   // Per frame.
@@ -72,8 +63,6 @@ class Application {
   void start();
   // The shell's step before the first refresh (it may replace the document).
   void setBeforeStart(std::function<void(StepDone done)> step) { beforeStart_ = std::move(step); }
-  // The window address's fragment changed: a shared document there is loaded and fitted.
-  void fragmentChanged();
   // One displayed frame at `nowMs`.
   void frame(double nowMs);
 
@@ -89,9 +78,7 @@ class Application {
 
  private:
   void afterBeforeStart(std::optional<std::string> error);
-  void afterShared(const SharedLoad& result);
   void finishStart();
-  void logSharedError(const SharedLoad& result);
 
   Platform platform_;
   StartupHooks hooks_;

@@ -43,11 +43,6 @@ struct StageDisplay {
   bool scaleVisible = true;    // the scale display
 };
 
-inline constexpr const char* kNo3dTitle = "3D settings";
-inline constexpr const char* kNo3dLines[] = {
-    "This browser has no WebGL2, so the 3D preview can't be shown.",
-    "The 3D properties on the left still work and are used by the exports."};
-
 // Why a view or the panel is asked to follow the store.
 enum class SyncCause { Refresh, Selection, ViewMode };
 

@@ -12,7 +12,13 @@
 
 namespace cw {
 
-double roundHalfUp(double x) { return std::floor(x + 0.5); }
+// x + 0.5 can round up by itself (0.49999999999999994 + 0.5 is 1). The fraction
+// x - floor(x) is exact except for negative x above -0.5, where it lies above a half
+// whichever way it rounds, so comparing it with a half always decides correctly.
+double roundHalfUp(double x) {
+  const double down = std::floor(x);
+  return x - down >= 0.5 ? down + 1 : down;
+}
 
 namespace {
 // Decimal digits of a non-negative integer, written by hand so that no locale can put a

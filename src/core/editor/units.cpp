@@ -65,7 +65,7 @@ Quantity quantityFromName(std::string_view name) {
   return Quantity::Plain;
 }
 
-bool isImperial(const UnitContext& context) { return context.unitSystem == "imperial"; }
+bool isImperial(const UnitContext& context) { return context.unitSystem == UnitSystem::Imperial; }
 
 const UnitInfo* findUnit(std::string_view key) {
   for (const UnitInfo& unit : kUnits) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/kinds.h"
+
 namespace cw {
 
 // Internal units: mm, rad, rpm, fraction, N·m, W, N; `Plain` is a bare number.
@@ -25,9 +27,9 @@ struct UnitInfo {
 
 // Everything a conversion needs to know about the document and the field.
 struct UnitContext {
-  std::string unitSystem = "metric";  // "metric" or "imperial"; anything else reads as metric
-  double pxPerMm = 4;                 // the document's scale
-  std::string unit;                   // a fixed unit key overriding the display unit, or empty
+  UnitSystem unitSystem = UnitSystem::Metric;
+  double pxPerMm = 4;  // the document's scale
+  std::string unit;    // a fixed unit key overriding the display unit, or empty
   Quantity quantity = Quantity::Plain;
 };
 

@@ -110,7 +110,7 @@ SprocketGeometry sprocketGeometry(int N, double p, double d1) {
     for (const Bezier& b : pitch) g.outline.push_back(transformed(b, turn));
     g.types.insert(g.types.end(), kinds.begin(), kinds.end());
   }
-  g.loops = {g.outline};
+  g.loops = {{0, g.outline.size()}};
   g.stats.segmentsPerTooth = static_cast<int>(pitch.size());
   g.stats.totalSegments = static_cast<int>(g.outline.size());
   return g;

@@ -26,7 +26,7 @@ void subdivide(const Bezier& b, double tol, int depth, std::vector<Point>& out) 
 
 }  // namespace
 
-std::vector<Point> flattenBeziers(const std::vector<Bezier>& chain, double tol) {
+std::vector<Point> flattenBeziers(std::span<const Bezier> chain, double tol) {
   std::vector<Point> raw;
   raw.reserve(chain.size() * 4);
   for (const Bezier& b : chain) subdivide(b, tol, 0, raw);
@@ -39,7 +39,7 @@ std::vector<Point> flattenBeziers(const std::vector<Bezier>& chain, double tol) 
   return out;
 }
 
-std::vector<Point> sampleBeziers(const std::vector<Bezier>& chain, double tol) {
+std::vector<Point> sampleBeziers(std::span<const Bezier> chain, double tol) {
   std::vector<Point> out;
   for (const Bezier& b : chain) {
     const double polygon = distance(b.p0, b.p1) + distance(b.p1, b.p2) + distance(b.p2, b.p3);

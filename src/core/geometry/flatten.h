@@ -2,6 +2,7 @@
 // uniform sampling for screen guides.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "core/geometry/bezier.h"
@@ -10,10 +11,10 @@ namespace cw {
 
 // A closed polygon within `tol` mm of the chain (depth-capped subdivision), without a
 // repeated closing point; its first vertex is the end of the first Bézier.
-std::vector<Point> flattenBeziers(const std::vector<Bezier>& chain, double tol);
+std::vector<Point> flattenBeziers(std::span<const Bezier> chain, double tol);
 
 // A polyline with uniform parameter steps per Bézier, start included and end left to the
 // next Bézier.
-std::vector<Point> sampleBeziers(const std::vector<Bezier>& chain, double tol = 0.002);
+std::vector<Point> sampleBeziers(std::span<const Bezier> chain, double tol = 0.002);
 
 }  // namespace cw

@@ -104,12 +104,12 @@ HubFit hubFit(const HubParams& hub, double radiusLimit, double pitch, const Hole
               double body) {
   HubFit fit;
   fit.limits = {holes.centre + holeWall(pitch / kPi), radiusLimit};
-  if (hub.side == HubMount::None) return fit;
+  if (hub.side == HubSide::None) return fit;
   const double width = std::max(body, hub.w);
   if (width <= body + 1e-9) return fit;
   const double radius = std::min(fit.limits.rMax, hub.d / 2);
   if (radius > fit.limits.rMin) {
-    fit.hub = FittedHub{radius, width, hub.side == HubMount::Both ? HubMount::Both : HubMount::One};
+    fit.hub = FittedHub{radius, width, hub.side == HubSide::Both ? HubSide::Both : HubSide::One};
     fit.trimmed = hub.d / 2 > fit.limits.rMax + 1e-9;
   } else {
     fit.tooSmall = true;

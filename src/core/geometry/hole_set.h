@@ -9,14 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/kinds.h"
 #include "core/geometry/bezier.h"
 
 namespace cw {
 
 class GeometryCache;
-
-// The shapes a centre hole can take (the document's hole types, in the same order).
-enum class HoleKind { None, Round, DFlat, DoubleD, Keyway, Hex, Square, NutTrap };
 
 // One row of the DIN 6885 parallel key table; an explicit key has only `b` and `t2`.
 struct KeySpec {
@@ -51,7 +49,7 @@ struct KeySize {
 
 // A centre hole as plain numbers; unset values take their shape's defaults.
 struct HoleParams {
-  HoleKind type = HoleKind::None;
+  HoleType type = HoleType::None;
   std::optional<double> d;
   std::optional<double> angle;
   std::optional<double> flat;
@@ -135,10 +133,8 @@ bool convexPolygonsOverlap(const std::vector<Point>& a, const std::vector<Point>
 bool convexPolygonMeetsCircle(const std::vector<Point>& polygon, double radius);
 
 // Hubs of chain wheels.
-enum class HubMount { None, One, Both };
-
 struct HubParams {
-  HubMount side = HubMount::None;
+  HubSide side = HubSide::None;
   double d = 0;  // hub diameter
   double w = 0;  // whole width at the hub, toothed body included
 };
@@ -146,7 +142,7 @@ struct HubParams {
 struct FittedHub {
   double r = 0;
   double width = 0;
-  HubMount side = HubMount::One;  // One or Both
+  HubSide side = HubSide::One;  // One or Both
 };
 
 struct HubLimits {

@@ -204,36 +204,36 @@ HoleShape holeShape(const HoleParams& hole) {
   const Transform turn = Transform::rotation(angle);
   const double across = hole.af && *hole.af > 0 ? *hole.af : d;
   switch (hole.type) {
-    case HoleKind::None:
+    case HoleType::None:
       return shape;
-    case HoleKind::Round:
+    case HoleType::Round:
       shape.loops.push_back(circleLoop(R));
       shape.extent = R;
       return shape;
-    case HoleKind::DFlat:
+    case HoleType::DFlat:
       shape.loops.push_back(transformedChain(dFlatLoop(R, hole.flat.value_or(0.85 * d)), turn));
       shape.extent = R;
       return shape;
-    case HoleKind::DoubleD:
+    case HoleType::DoubleD:
       shape.loops.push_back(transformedChain(doubleDLoop(R, hole.flat.value_or(0.7 * d)), turn));
       shape.extent = R;
       return shape;
-    case HoleKind::Keyway: {
+    case HoleType::Keyway: {
       KeySpec key = keyForBore(d);
       if (hole.key) key = {0, 0, hole.key->b, 0, 0, hole.key->t2};
       shape = keywayShape(R, key);
       shape.loops[0] = transformedChain(shape.loops[0], turn);
       return shape;
     }
-    case HoleKind::Hex:
+    case HoleType::Hex:
       shape.extent = across / std::sqrt(3.0);
       shape.loops.push_back(regularPolygon(6, shape.extent, angle + kPi / 6));
       return shape;
-    case HoleKind::Square:
+    case HoleType::Square:
       shape.extent = across / std::sqrt(2.0);
       shape.loops.push_back(regularPolygon(4, shape.extent, angle + kPi / 4));
       return shape;
-    case HoleKind::NutTrap:
+    case HoleType::NutTrap:
       return nutTrapShape(hole, angle);
   }
   return shape;

@@ -1,6 +1,8 @@
 // The outline record shared by every wheel: a chain of Béziers, their kinds, loops and counts.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "core/geometry/bezier.h"
@@ -46,11 +48,22 @@ struct OutlineStats {
   double maxFitError = 0;  // mm
 };
 
+// Béziers [begin, end) of an outline.
+struct LoopRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
 struct Outline {
-  std::vector<Bezier> outline;
-  std::vector<SegmentKind> types;          // one per Bézier of `outline`
-  std::vector<std::vector<Bezier>> loops;  // closed loops, the toothed one first
+  std::vector<Bezier> outline;     // every loop, one after the other
+  std::vector<SegmentKind> types;  // one per Bézier of `outline`
+  std::vector<LoopRange> loops;    // the closed loops in `outline`, the toothed one first
   OutlineStats stats;
+
+  // Loop i (< loops.size()) as a view into `outline`.
+  std::span<const Bezier> loop(std::size_t i) const {
+    return std::span<const Bezier>(outline).subspan(loops[i].begin, loops[i].end - loops[i].begin);
+  }
 };
 
 }  // namespace cw

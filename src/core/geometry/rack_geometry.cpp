@@ -90,14 +90,8 @@ RackWindow rackWindow(const RackWindowInput& in) {
   for (double r : in.tipRadii) tip = std::max(tip, r);
   w.autoMargin = in.tipRadii.empty() ? p : tip + p;
   w.margin = in.endMargin ? std::max(0.0, *in.endMargin) : w.autoMargin;
-  if (in.display == "length") {
-    w.mode = RackWindowMode::Length;
-  } else if (in.display == "cut") {
-    w.mode = RackWindowMode::Cut;
-  } else {
-    w.mode = RackWindowMode::Fade;
-  }
-  if (w.mode == RackWindowMode::Length) {
+  w.mode = in.display;
+  if (w.mode == RackDisplay::Length) {
     w.teeth = toIndex(std::max(1.0, roundHalfUp(in.teeth)));
     w.k0 = toIndex(roundHalfUp((w.lo + w.hi) / (2 * p) - w.teeth / 2.0));
     w.x0 = w.k0 * p;
@@ -111,14 +105,14 @@ RackWindow rackWindow(const RackWindowInput& in) {
 }
 
 RackToothRange rackToothRange(const RackWindow& w, double pitch, double travel) {
-  if (w.mode == RackWindowMode::Length) return {w.k0, w.k0 + w.teeth - 1};
+  if (w.mode == RackDisplay::Length) return {w.k0, w.k0 + w.teeth - 1};
   if (!(pitch > 0)) return {0, w.teeth - 1};
   const int k = toIndex(roundHalfUp(((w.x0 + w.x1) / 2 - travel) / pitch - w.teeth / 2.0));
   return {k, k + w.teeth - 1};
 }
 
 double wrapRackTravel(const RackWindow& w, double pitch, double travel) {
-  if (w.mode != RackWindowMode::Length || !(pitch > 0) || !std::isfinite(travel)) return travel;
+  if (w.mode != RackDisplay::Length || !(pitch > 0) || !std::isfinite(travel)) return travel;
   const double low = w.hi + pitch - w.x1;
   const double high = w.lo - pitch - w.x0;
   const double s = std::floor((high - low) / pitch + 1e-9);

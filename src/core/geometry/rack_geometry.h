@@ -3,9 +3,9 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
+#include "core/common/kinds.h"
 #include "core/geometry/bezier.h"
 #include "core/geometry/outline.h"
 
@@ -36,20 +36,6 @@ struct RackGeometry {
 // `body` is in units of m (3 when the object sets none).
 RackGeometry rackGeometry(double m, double alpha, double body = 3);
 
-enum class RackWindowMode { Fade, Cut, Length };
-
-constexpr const char* rackWindowModeName(RackWindowMode mode) {
-  switch (mode) {
-    case RackWindowMode::Cut:
-      return "cut";
-    case RackWindowMode::Length:
-      return "length";
-    case RackWindowMode::Fade:
-      break;
-  }
-  return "fade";
-}
-
 // What the window is computed from, taken from the document and the solution.
 struct RackWindowInput {
   // Contact distances along the rack of the children that mesh with it (their `angle`);
@@ -57,14 +43,14 @@ struct RackWindowInput {
   std::vector<double> contacts;
   // Tip radii of the rack's parent and of those children.
   std::vector<double> tipRadii;
-  std::string_view display;         // the object's `display`: "fade", "cut" or "length"
+  RackDisplay display = RackDisplay::Fade;
   std::optional<double> endMargin;  // null: automatic
   double teeth = 1;                 // the object's `teeth`
   double pitch = 0;                 // p
 };
 
 struct RackWindow {
-  RackWindowMode mode = RackWindowMode::Fade;
+  RackDisplay mode = RackDisplay::Fade;
   double x0 = 0;  // window ends along the rack
   double x1 = 0;
   int k0 = 0;     // first tooth, length mode only

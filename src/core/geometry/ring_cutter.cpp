@@ -195,15 +195,37 @@ std::array<Vertex, kVertices> cutterTooth(int Nc, double xc, double m, double al
   return v;
 }
 
-void simulateCutter(Raster& raster, double binScale, int N, double m, double alpha, double x,
-                    const RingCutter& cutter) {
-  const int Nc = cutter.N;
-  const double ac = internalCentreDistance(Nc, cutter.x, N, x, m, alpha).a;
-  const std::array<Vertex, kVertices> tooth = cutterTooth(Nc, cutter.x, m, alpha);
-  const double P = 2 * kPi / N;
-  const double turn = -static_cast<double>(N - Nc) / Nc;
+// The cutter tooth rolling inside the ring: position k of kPositions over three ring
+// pitches either side of the space, each vertex as (signed bin position, radius).
+class Sweep {
+ public:
+  Sweep(double binScale, int N, double m, double alpha, double x, const RingCutter& cutter)
+      : tooth_(cutterTooth(cutter.N, cutter.x, m, alpha)),
+        ac_(internalCentreDistance(cutter.N, cutter.x, N, x, m, alpha).a),
+        pitch_(2 * kPi / N),
+        turn_(-static_cast<double>(N - cutter.N) / cutter.N),
+        binScale_(binScale) {}
+
+  void place(int k, std::array<Polar, kVertices>& out) const {
+    const double lambda = -3 * pitch_ + 6 * pitch_ * k / (kPositions - 1);
+    const double cx = ac_ * std::cos(lambda), cy = ac_ * std::sin(lambda);
+    const double phi = lambda * turn_;
+    const double c = std::cos(phi), s = std::sin(phi);
+    for (int i = 0; i < kVertices; ++i) {
+      const double X = cx + c * tooth_[i].x - s * tooth_[i].y;
+      const double Y = cy + s * tooth_[i].x + c * tooth_[i].y;
+      out[i] = {atan2_(Y, X) * binScale_, std::sqrt(X * X + Y * Y)};
+    }
+  }
+
+ private:
+  std::array<Vertex, kVertices> tooth_;
+  double ac_, pitch_, turn_, binScale_;
+  FastAtan2 atan2_;
+};
+
+void simulateCutter(Raster& raster, double binScale, const Sweep& sweep) {
   const double halfTurn = kPi * binScale;
-  const FastAtan2 atan2;
   // One position of the tooth, with the extent (bins and highest radius) of each run of
   // kChunk polygon edges. Every edge lies between its ends in bin and radius, so a run
   // that stays below the table's bounds is skipped at once, as are the vertex paths of a
@@ -219,15 +241,7 @@ void simulateCutter(Raster& raster, double binScale, int N, double m, double alp
     std::array<Extent, kChunks> chunks;
   };
   auto place = [&](int k, Position& out) {
-    const double lambda = -3 * P + 6 * P * k / (kPositions - 1);
-    const double cx = ac * std::cos(lambda), cy = ac * std::sin(lambda);
-    const double phi = lambda * turn;
-    const double c = std::cos(phi), s = std::sin(phi);
-    for (int i = 0; i < kVertices; ++i) {
-      const double X = cx + c * tooth[i].x - s * tooth[i].y;
-      const double Y = cy + s * tooth[i].x + c * tooth[i].y;
-      out.v[i] = {atan2(Y, X) * binScale, std::sqrt(X * X + Y * Y)};
-    }
+    sweep.place(k, out.v);
     for (int ch = 0; ch < kChunks; ++ch) {
       Extent e{1e300, 0, 0, false, false};
       const int end = std::min(kVertices, (ch + 1) * kChunk);
@@ -314,9 +328,24 @@ CutterEnvelope cutterEnvelope(int N, double m, double alpha, double x,
   Raster raster(env.radius.data());
   for (const RingCutter& c : cutters) {
     if (c.N < 3 || c.N >= N) continue;
-    simulateCutter(raster, binScale, N, m, alpha, x, c);
+    simulateCutter(raster, binScale, Sweep(binScale, N, m, alpha, x, c));
   }
   return env;
+}
+
+std::vector<std::vector<CutterSweepPoint>> cutterSweep(int N, double m, double alpha, double x,
+                                                       const RingCutter& cutter) {
+  std::vector<std::vector<CutterSweepPoint>> out;
+  if (cutter.N < 3 || cutter.N >= N) return out;
+  const double binScale = CutterEnvelope::kBins / (kPi / N);
+  const Sweep sweep(binScale, N, m, alpha, x, cutter);
+  std::array<Polar, kVertices> polar{};
+  for (int k = 0; k < kPositions; ++k) {
+    sweep.place(k, polar);
+    std::vector<CutterSweepPoint>& position = out.emplace_back();
+    for (const Polar& p : polar) position.push_back({p.bin / binScale, p.r});
+  }
+  return out;
 }
 
 }  // namespace cw

@@ -34,4 +34,16 @@ struct CutterEnvelope {
 CutterEnvelope cutterEnvelope(int N, double m, double alpha, double x,
                               const std::vector<RingCutter>& cutters);
 
+// The positions the envelope is made of: each one the cutter tooth's polygon in the ring
+// frame, as angles from the space's centre line (signed) and radii. The envelope is the
+// highest reach of every polygon edge and of every vertex's path between neighbouring
+// positions; this is what a plain raster of it is checked against. Empty for a cutter
+// that cannot roll inside the ring.
+struct CutterSweepPoint {
+  double angle = 0;
+  double r = 0;
+};
+std::vector<std::vector<CutterSweepPoint>> cutterSweep(int N, double m, double alpha, double x,
+                                                       const RingCutter& cutter);
+
 }  // namespace cw

@@ -7,6 +7,7 @@
 
 #include "core/common/math.h"
 #include "core/geometry/bezier.h"
+#include "core/geometry/bisect.h"
 #include "core/geometry/fit_curve.h"
 #include "core/geometry/involute.h"
 
@@ -88,10 +89,7 @@ Flank pointedFlank(const Space& s, double tip, double rfNominal, double m, doubl
   double q = rfNominal;
   if (!(s.sigma(rfNominal) > 0)) {
     double lo = tip, hi = rfNominal;
-    for (int i = 0; i < 60; ++i) {
-      const double mid = (lo + hi) / 2;
-      (s.sigma(mid) > 0 ? lo : hi) = mid;
-    }
+    bisect(lo, hi, 60, [&](double R) { return s.sigma(R) > 0; });
     q = lo;
   }
   auto cutAway = [&](double R) { return env.at(std::max(0.0, s.sigma(R))) > R + 1e-4 * m; };
@@ -103,10 +101,7 @@ Flank pointedFlank(const Space& s, double tip, double rfNominal, double m, doubl
       const double R = q - (q - tip) * i / 400;
       if (!cutAway(R)) {
         double lo = R, hi = above;  // lo free, hi cut away
-        for (int k = 0; k < 60; ++k) {
-          const double mid = (lo + hi) / 2;
-          (cutAway(mid) ? hi : lo) = mid;
-        }
+        bisect(lo, hi, 60, [&](double r) { return !cutAway(r); });
         J = lo;
         break;
       }
@@ -201,10 +196,7 @@ RingGeometry ringGeometry(const RingParams& p) {
 
   if (halfWidth(tip) < land && landLimit > tip && halfWidth(landLimit) >= land) {
     double lo = tip, hi = landLimit;
-    for (int i = 0; i < 60; ++i) {
-      const double mid = (lo + hi) / 2;
-      (halfWidth(mid) < land ? lo : hi) = mid;
-    }
+    bisect(lo, hi, 60, [&](double R) { return halfWidth(R) < land; });
     tip = hi;
   }
   g.ra = tip;
@@ -248,9 +240,10 @@ RingGeometry ringGeometry(const RingParams& p) {
     kinds.push_back(flank.kinds[i]);
   }
 
+  // The toothed loop first, then the rim, in one vector.
   const std::size_t perPitch = pitch.size();
-  std::vector<Bezier> teeth;
-  teeth.reserve(perPitch * N);
+  std::vector<Bezier>& teeth = g.outline;
+  teeth.reserve(perPitch * N + 4);
   g.types.reserve(perPitch * N + 4);
   for (int k = 0; k < N; ++k) {
     const Transform t = Transform::rotation(k * P);
@@ -273,11 +266,11 @@ RingGeometry ringGeometry(const RingParams& p) {
   g.rOut = deepest + std::max(0.0, p.rim) * m;
   std::vector<Bezier> rim = cubicArc(g.rOut, 0, -2 * kPi);
   rim.back().p3 = rim.front().p0;
+  const std::size_t teethCount = teeth.size();
 
-  g.outline = teeth;
   g.outline.insert(g.outline.end(), rim.begin(), rim.end());
   g.types.insert(g.types.end(), rim.size(), SegmentKind::Rim);
-  g.loops = {std::move(teeth), std::move(rim)};
+  g.loops = {{0, teethCount}, {teethCount, g.outline.size()}};
   g.stats.segmentsPerTooth = static_cast<int>(perPitch);
   g.stats.totalSegments = static_cast<int>(g.outline.size());
   g.stats.fitted = true;

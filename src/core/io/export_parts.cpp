@@ -28,7 +28,7 @@ Loops mapped(const Loops& loops, const Transform& t) {
 struct WheelPiece {
   std::string member;
   std::string suffix;  // added to the object's name
-  const std::vector<std::vector<Bezier>>* outlineLoops = nullptr;
+  const Outline* outline = nullptr;
   const HoleSet* holes = nullptr;
   double thickness = 0;
   WheelDecor decor;
@@ -43,7 +43,12 @@ ExportPart wheelPart(const TrainObject& object, const WheelPiece& w,
   part.id = object.id;
   part.name = exportPartName(object) + w.suffix;
   part.thickness = w.thickness;
-  if (w.outlineLoops) part.localLoops = *w.outlineLoops;
+  if (w.outline) {
+    for (std::size_t i = 0; i < w.outline->loops.size(); ++i) {
+      const std::span<const Bezier> loop = w.outline->loop(i);
+      part.localLoops.emplace_back(loop.begin(), loop.end());
+    }
+  }
   if (w.holes) part.localLoops.insert(part.localLoops.end(), w.holes->loops.begin(),
                                       w.holes->loops.end());
   part.pose.x = w.x;
@@ -85,7 +90,7 @@ std::optional<ExportPart> rackPart(const TrainObject& object, const ObjectGeomet
   RackWindow window = frame.window;
   if (window.teeth < 1) {
     // A rack without a window of its own: a bar of its teeth around tooth 0.
-    window.mode = RackWindowMode::Length;
+    window.mode = RackDisplay::Length;
     window.teeth = object.rack().teeth;
     window.k0 = -(window.teeth / 2);
   }
@@ -126,7 +131,7 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
     case ObjectType::Gear:
       if (g.gear)
         out.push_back(wheelPart(object,
-                                {"body", "", &g.gear->loops, g.holes.get(),
+                                {"body", "", g.gear.get(), g.holes.get(),
                                  object.gear().thickness, bodyDecor(object, g, units),
                                  st.x, st.y, rot},
                                 options));
@@ -134,7 +139,7 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
     case ObjectType::Internal:
       if (g.ring)
         out.push_back(wheelPart(object,
-                                {"body", "", &g.ring->loops, g.holes.get(),
+                                {"body", "", g.ring.get(), g.holes.get(),
                                  object.internal().thickness, bodyDecor(object, g, units),
                                  st.x, st.y, rot},
                                 options));

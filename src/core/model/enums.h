@@ -5,19 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/kinds.h"
+
 namespace cw {
 
 enum class ObjectType { Gear, Internal, Rack, Planetary, Chain, Belt };
 enum class Connection { Mesh, Axle };
-enum class UnitSystem { Metric, Imperial };
 enum class Theme { Light, Blueprint, Dark };
 enum class Visibility { All, Level, Object };
 enum class Projection { Axonometric, Perspective };
 enum class HelixForm { Spur, Helical, Double, Herringbone };
 enum class Hand { Right, Left };
-enum class RackDisplay { Fade, Cut, Length };
-enum class HoleType { None, Round, DFlat, DoubleD, Keyway, Hex, Square, NutTrap };
-enum class HubSide { None, One, Both };
 enum class Member { Sun, Carrier, Ring };
 enum class Role { Input, Output, Fixed, Input2 };
 enum class LoadMode { Torque, Power };

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/panel/structure_key.h"
 
@@ -17,12 +16,6 @@ void PanelRow::update() {
   if (refresh) refresh(*this);
   for (const auto& f : fields) f->update();
   if (textRow) textRow->update();
-}
-
-double wrapAngle(double angle) {
-  const double wrapped = std::atan2(std::sin(angle), std::cos(angle));
-  // sin(−π) is a hair below zero, which would put a typed −180° on the open end.
-  return wrapped <= -std::numbers::pi ? std::numbers::pi : wrapped;
 }
 
 ScrollFades scrollFades(double scrolledFromTop, double leftBelow) {
@@ -132,7 +125,7 @@ std::function<void(double, ValueFlags)> Panel::guardSet(
 
 UnitContext Panel::unitContext() const {
   UnitContext context;
-  context.unitSystem = std::string(keyOf(store_.doc().settings.unitSystem));
+  context.unitSystem = store_.doc().settings.unitSystem;
   context.pxPerMm = store_.doc().settings.scale;
   return context;
 }

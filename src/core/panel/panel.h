@@ -200,7 +200,4 @@ struct ScrollFades {
 inline constexpr double kScrollFadePx = 100;  // the gradients' height
 ScrollFades scrollFades(double scrolledFromTop, double leftBelow);
 
-// An angle wrapped into (−π, π].
-double wrapAngle(double angle);
-
 }  // namespace cw

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/common/math.h"
 #include "core/model/connections.h"
 #include "core/model/train_edit.h"
 #include "core/panel/panel.h"

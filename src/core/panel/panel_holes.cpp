@@ -2,6 +2,7 @@
 // built over slots so that every wheel kind can reuse them.
 #include <cmath>
 
+#include "core/common/math.h"
 #include "core/editor/format.h"
 #include "core/geometry/hole_set.h"
 #include "core/panel/panel.h"

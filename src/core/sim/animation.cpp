@@ -28,12 +28,6 @@ bool clearOverrides(AnimationState& s) {
   return had;
 }
 
-double wrapAngle(double a) {
-  double r = std::remainder(a, 2 * kPi);
-  if (r <= -kPi) r += 2 * kPi;
-  return r;
-}
-
 int signOf(double v) { return v < 0 ? -1 : 1; }
 
 struct MemberForm {

@@ -383,7 +383,7 @@ class Walk {
     RackWindowInput in;
     in.pitch = g ? g->pitch : kPi * rack.rack().module;
     in.teeth = rack.rack().teeth;
-    in.display = keyOf(rack.rack().display);
+    in.display = rack.rack().display;
     in.endMargin = rack.rack().endMargin;
     if (rack.parentId)
       if (const ObjectGeometry* pg = sol_.find(*rack.parentId)) in.tipRadii.push_back(pg->ra);

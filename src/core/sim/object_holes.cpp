@@ -3,33 +3,9 @@
 
 namespace cw {
 
-namespace {
-HoleKind holeKind(HoleType type) {
-  switch (type) {
-    case HoleType::None:
-      return HoleKind::None;
-    case HoleType::Round:
-      return HoleKind::Round;
-    case HoleType::DFlat:
-      return HoleKind::DFlat;
-    case HoleType::DoubleD:
-      return HoleKind::DoubleD;
-    case HoleType::Keyway:
-      return HoleKind::Keyway;
-    case HoleType::Hex:
-      return HoleKind::Hex;
-    case HoleType::Square:
-      return HoleKind::Square;
-    case HoleType::NutTrap:
-      return HoleKind::NutTrap;
-  }
-  return HoleKind::None;
-}
-}  // namespace
-
 HoleParams holeParams(const Hole& hole) {
   HoleParams p;
-  p.type = holeKind(hole.type);
+  p.type = hole.type;
   p.d = hole.d;
   p.angle = hole.angle;
   p.flat = hole.flat;
@@ -47,12 +23,7 @@ ScrewParams screwParams(const ScrewCircle& screws) {
   return {screws.count, screws.r, screws.d, screws.angle};
 }
 
-HubParams hubParams(const Hub& hub) {
-  const HubMount side = hub.side == HubSide::Both  ? HubMount::Both
-                        : hub.side == HubSide::One ? HubMount::One
-                                                   : HubMount::None;
-  return {side, hub.d, hub.w};
-}
+HubParams hubParams(const Hub& hub) { return {hub.side, hub.d, hub.w}; }
 
 std::shared_ptr<const HoleSet> objectHoleSet(GeometryCache& cache, const TrainObject& object,
                                              double rf, double rOut) {

@@ -79,13 +79,15 @@ void PathWriter::arcTo(double radius, bool largeArc, bool sweep, Point end) {
   point(end);
 }
 
+void appendLoop(PathWriter& w, std::span<const Bezier> loop) {
+  if (loop.empty()) return;
+  w.moveTo(loop.front().p0);
+  for (const Bezier& b : loop) w.segment(b);
+  w.close();
+}
+
 void appendLoops(PathWriter& w, const std::vector<std::vector<Bezier>>& loops) {
-  for (const std::vector<Bezier>& loop : loops) {
-    if (loop.empty()) continue;
-    w.moveTo(loop.front().p0);
-    for (const Bezier& b : loop) w.segment(b);
-    w.close();
-  }
+  for (const std::vector<Bezier>& loop : loops) appendLoop(w, loop);
 }
 
 std::string loopsPathData(const std::vector<std::vector<Bezier>>& loops) {

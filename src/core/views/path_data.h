@@ -2,6 +2,7 @@
 // segments, and a reader that turns the texts back into geometry for hit tests and painters.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class PathWriter {
 };
 
 // Per loop "M" start, "L"/"C" per Bézier, "Z".
+void appendLoop(PathWriter& w, std::span<const Bezier> loop);
 void appendLoops(PathWriter& w, const std::vector<std::vector<Bezier>>& loops);
 std::string loopsPathData(const std::vector<std::vector<Bezier>>& loops);
 // A full circle about `centre` as four quarter Béziers, closed.

@@ -84,13 +84,15 @@ void ScenePath::arcTo(double radius, bool largeArc, bool sweep, Point end) {
   push({Op::Arc, {radius, 0}, {largeArc ? 1.0 : 0.0, sweep ? 1.0 : 0.0}, end});
 }
 
+void ScenePath::appendLoop(std::span<const Bezier> loop) {
+  if (loop.empty()) return;
+  moveTo(loop.front().p0);
+  for (const Bezier& b : loop) segment(b);
+  close();
+}
+
 void ScenePath::appendLoops(const std::vector<std::vector<Bezier>>& loops) {
-  for (const std::vector<Bezier>& loop : loops) {
-    if (loop.empty()) continue;
-    moveTo(loop.front().p0);
-    for (const Bezier& b : loop) segment(b);
-    close();
-  }
+  for (const std::vector<Bezier>& loop : loops) appendLoop(loop);
 }
 
 void ScenePath::appendPolylines(const std::vector<std::vector<Point>>& strokes) {

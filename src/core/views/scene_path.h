@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ class ScenePath {
   void dot(Point p);
   void arcTo(double radius, bool largeArc, bool sweep, Point end);
   // Per loop a move to its start, each Bézier, a close.
+  void appendLoop(std::span<const Bezier> loop);
   void appendLoops(const std::vector<std::vector<Bezier>>& loops);
   void appendPolylines(const std::vector<std::vector<Point>>& strokes);
   // Empties the path in place, keeping its storage: a rack's sliding body is rewritten

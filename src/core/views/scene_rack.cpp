@@ -126,7 +126,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
   if (x1 - x0 > kMaxWindowTeeth * p) x1 = x0 + kMaxWindowTeeth * p;
 
   int k0 = 0, k1 = 0;
-  if (w.mode == RackWindowMode::Length) {
+  if (w.mode == RackDisplay::Length) {
     r.slider->adoptBefore(*r.guides, nullptr);
     r.slider->adoptBefore(*r.body, nullptr);
     k0 = w.k0;
@@ -160,7 +160,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
     buildConstruction(*r.constructionSlider, o.segs, o.types);
   }
 
-  if (w.mode == RackWindowMode::Fade) {
+  if (w.mode == RackDisplay::Fade) {
     const double e = rackFadeFraction(w, p);
     const std::pair<const char*, StopColour> grads[] = {{"f", StopColour::BodyFill},
                                                         {"s", StopColour::Stroke}};
@@ -191,7 +191,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
     rect.setShape(x0, yLow, x1 - x0, g.ha + m - yLow);
     r.rackConstruction->setClipRef(&clip);
   }
-  if (w.mode != RackWindowMode::Length) {
+  if (w.mode != RackDisplay::Length) {
     // The window at travel 0 until the first frame slides it.
     writePolygon(r.body->editPath(), rackWindowPolygon(g, x0, x1, 0));
   }
@@ -202,7 +202,7 @@ void frameRack(RackNodes& r, const RackFrame& f, double travel) {
   r.frame->setTransform(NodeTransform::affine(f.ex, f.ey, f.O));
   const RackGeometry& g = *r.geo;
   if (!std::isfinite(travel)) travel = 0;
-  if (!r.window || r.window->mode == RackWindowMode::Length) {
+  if (!r.window || r.window->mode == RackDisplay::Length) {
     const double t = r.window ? wrapRackTravel(*r.window, g.p, travel) : travel;
     r.slider->setTransform(NodeTransform::translate(t, 0));
     r.constructionSlider->setTransform(NodeTransform::translate(t, 0));

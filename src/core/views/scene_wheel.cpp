@@ -132,7 +132,10 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   body.setEvenOdd(true);
   {
     auto path = std::make_shared<ScenePath>();
-    if (src.outline) path->appendLoops(src.outline->loops);
+    if (src.outline) {
+      for (std::size_t i = 0; i < src.outline->loops.size(); ++i)
+        path->appendLoop(src.outline->loop(i));
+    }
     if (src.holes) path->appendLoops(src.holes->loops);
     body.setPath(std::move(path));
   }

@@ -71,7 +71,7 @@ std::string diameterText(double D, UnitSystem units) {
 
 UnitContext unitContext(UnitSystem units) {
   UnitContext context;
-  context.unitSystem = units == UnitSystem::Imperial ? "imperial" : "metric";
+  context.unitSystem = units;
   return context;
 }
 

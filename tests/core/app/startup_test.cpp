@@ -23,8 +23,6 @@ struct AppBench {
   int reveals = 0;
   std::vector<double> statusWrites;
   std::vector<double> sceneFrames;
-  std::optional<SharedLoad> shared;  // what the address holds, if anything
-  std::optional<Document> sharedDoc;
   std::vector<std::string> order;
   std::unique_ptr<Application> app;
 
@@ -43,11 +41,6 @@ struct AppBench {
     };
     h.createPanel = [this](Store&) { order.push_back("panel"); };
     h.installShortcuts = [this](Store&) { order.push_back("shortcuts"); };
-    h.loadShared = [this](Store& s, std::function<void(SharedLoad)> done) {
-      order.push_back("shared");
-      if (shared && shared->loaded && sharedDoc) s.replaceDocument(*sharedDoc, {true, false});
-      done(shared.value_or(SharedLoad{}));
-    };
     h.createStatusLine = [this](Store&) { order.push_back("status line"); };
     h.sceneFrame = [this](double now) { sceneFrames.push_back(now); };
     h.statusLine = [this](double now) { statusWrites.push_back(now); };
@@ -70,7 +63,7 @@ TEST(Startup, EmptyStorageStartsTheDefaultDocumentTurningAndFitted) {
   app.store().whenReady([&] { readySeen = true; });
   app.start();
   EXPECT_EQ(b.order, (std::vector<std::string>{"stage", "views", "shell with document", "panel",
-                                               "shortcuts", "shared", "status line"}));
+                                               "shortcuts", "status line"}));
   EXPECT_TRUE(app.ready());
   EXPECT_TRUE(app.store().started());
   EXPECT_TRUE(readySeen);
@@ -184,35 +177,8 @@ TEST(Startup, StorageThatFailsEntirelyStopsNothing) {
   EXPECT_TRUE(c.host.log.lines.empty()) << "nothing to read is not an error";
 }
 
-TEST(Startup, ASharedDocumentIsShownFittedWithNothingToUndo) {
-  AppBench b;
-  Document doc = createDocument();
-  doc.objects.at(1).gear().N = 48;
-  doc.view = Json::parse(R"({"mode":"2d","v2":{"c":[10,20],"k":0.5}})");
-  b.sharedDoc = doc;
-  b.shared = SharedLoad{true, std::nullopt};
-  Application& app = b.make();
-  app.start();
-  EXPECT_EQ(app.store().doc().objects.at(1).gear().N, 48);
-  EXPECT_EQ(b.stage.fits, 1) << "a shared document is fitted, not shown at its view";
-  EXPECT_FALSE(app.store().history().canUndo());
-
-  // A new link in the address later is loaded and fitted too; a broken one is only logged.
-  doc.objects.at(1).gear().N = 50;
-  b.sharedDoc = doc;
-  app.fragmentChanged();
-  EXPECT_EQ(app.store().doc().objects.at(1).gear().N, 50);
-  EXPECT_EQ(b.stage.fits, 2);
-  b.shared = SharedLoad{false, std::string("truncated")};
-  app.fragmentChanged();
-  EXPECT_EQ(b.stage.fits, 2);
-  EXPECT_EQ(b.host.log.lines.back(),
-            "Cogwright Pro: Could not load the shared document: truncated");
-}
-
 TEST(Startup, FailuresInTheAsynchronousStartStillEndReady) {
   AppBench b;
-  b.shared = SharedLoad{false, std::string("bad base64")};
   StartupHooks h = b.hooks();
   h.startFeatures = [](Store&) { return std::optional<std::string>("no pairs"); };
   Application& app = b.make(h);
@@ -220,10 +186,9 @@ TEST(Startup, FailuresInTheAsynchronousStartStillEndReady) {
   app.start();
   EXPECT_TRUE(app.ready());
   EXPECT_TRUE(b.store().started());
-  ASSERT_EQ(b.host.log.lines.size(), 3u);
+  ASSERT_EQ(b.host.log.lines.size(), 2u);
   EXPECT_EQ(b.host.log.lines[0], "Cogwright Pro: Optional features could not start: no pairs");
   EXPECT_EQ(b.host.log.lines[1], "Cogwright Pro: Start-up step failed: session unreadable");
-  EXPECT_EQ(b.host.log.lines[2], "Cogwright Pro: Could not load the shared document: bad base64");
 }
 
 TEST(Startup, TheLoopWaitsForTheAsynchronousStartAndRevealsOnce) {

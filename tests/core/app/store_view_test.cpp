@@ -110,7 +110,6 @@ TEST(StoreView, ThreeDWithoutA3DViewShowsTheNoticeAndTwoDComesBackUnchanged) {
   EXPECT_FALSE(in3d.canvasVisible);
   EXPECT_TRUE(in3d.noticeVisible);
   EXPECT_FALSE(in3d.scaleVisible);
-  EXPECT_STREQ(kNo3dTitle, "3D settings");
   b.store.setViewMode(ViewMode::Solid);  // already there: nothing
   b.store.setViewMode(ViewMode::Flat);
   EXPECT_TRUE(b.store.stageDisplay().stageVisible);

@@ -19,6 +19,14 @@ TEST(RoundHalfUp, HalvesGoTowardsPositiveInfinity) {
   EXPECT_EQ(roundHalfUp(-2.5), -2.0);
   EXPECT_EQ(roundHalfUp(2.5), 3.0);
   EXPECT_EQ(roundHalfUp(-2.6), -3.0);
+  // The largest double below a half, and its neighbours around other integers.
+  EXPECT_EQ(roundHalfUp(0.49999999999999994), 0.0);
+  EXPECT_EQ(roundHalfUp(std::nextafter(1.5, 0.0)), 1.0);
+  EXPECT_EQ(roundHalfUp(-0.49999999999999994), 0.0);
+  EXPECT_EQ(roundHalfUp(std::nextafter(-1.5, 0.0)), -1.0);
+  // Beyond 2^52 every double is an integer and stays as it is.
+  EXPECT_EQ(roundHalfUp(4503599627370497.0), 4503599627370497.0);
+  EXPECT_EQ(roundHalfUp(-4503599627370497.0), -4503599627370497.0);
 }
 
 TEST(FormatFixed, WritesShortestFormWithoutExponentOrNegativeZero) {

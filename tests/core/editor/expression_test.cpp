@@ -9,7 +9,7 @@
 namespace cw {
 namespace {
 
-UnitContext field(Quantity quantity, const char* system = "metric") {
+UnitContext field(Quantity quantity, UnitSystem system = UnitSystem::Metric) {
   UnitContext context;
   context.unitSystem = system;
   context.quantity = quantity;
@@ -55,7 +55,7 @@ TEST(EvaluateExpression, MetricLengthField) {
 }
 
 TEST(EvaluateExpression, BareSidesAreReadInTheDisplayUnit) {
-  expectValues(field(Quantity::Length, "imperial"), {{"1in+1", 50.8}, {"1", 25.4}});
+  expectValues(field(Quantity::Length, UnitSystem::Imperial), {{"1in+1", 50.8}, {"1", 25.4}});
   UnitContext scaled = field(Quantity::Length);
   scaled.pxPerMm = 8;
   expectValues(scaled, {{"16px", 2}});
@@ -65,18 +65,18 @@ TEST(EvaluateExpression, BareSidesAreReadInTheDisplayUnit) {
 }
 
 TEST(EvaluateExpression, ImperialTorqueField) {
-  expectValues(field(Quantity::Torque, "imperial"), {
-                                                        {"10", 1.12984829},
-                                                        {"1 lbf\u00B7ft", 1.355817948},
-                                                        {"1 lbf.ft", 1.355817948},
-                                                        {"10 N.mm", 0.01},
-                                                        {"1 lbf\u00B7in", 0.112984829},
-                                                        {"1 LBF.IN", 0.112984829},
-                                                        {"2 N\u00B7m", 2},
-                                                        {"2Nm", 2},
-                                                        {"1kNm", 1000},
-                                                        {"100 oz.in", 0.706155183},
-                                                    });
+  expectValues(field(Quantity::Torque, UnitSystem::Imperial), {
+                                                                  {"10", 1.12984829},
+                                                                  {"1 lbf\u00B7ft", 1.355817948},
+                                                                  {"1 lbf.ft", 1.355817948},
+                                                                  {"10 N.mm", 0.01},
+                                                                  {"1 lbf\u00B7in", 0.112984829},
+                                                                  {"1 LBF.IN", 0.112984829},
+                                                                  {"2 N\u00B7m", 2},
+                                                                  {"2Nm", 2},
+                                                                  {"1kNm", 1000},
+                                                                  {"100 oz.in", 0.706155183},
+                                                              });
 }
 
 TEST(EvaluateExpression, AngleAndOtherQuantities) {
@@ -87,7 +87,7 @@ TEST(EvaluateExpression, AngleAndOtherQuantities) {
                                        });
   expectValues(field(Quantity::Percent), {{"30", 0.3}, {"30%", 0.3}});
   expectValues(field(Quantity::Speed), {{"2rps", 120}});
-  expectValues(field(Quantity::Power, "imperial"), {{"1", 745.699872}, {"1kW", 1000}});
+  expectValues(field(Quantity::Power, UnitSystem::Imperial), {{"1", 745.699872}, {"1kW", 1000}});
   expectValues(field(Quantity::Force), {{"2kN", 2000}, {"1lbf", 4.44822162}});
   expectValues(field(Quantity::Plain), {{"3/4", 0.75}});
 }

@@ -38,7 +38,7 @@ TEST(FormatNumber, RoundsHalfUpAndDropsTrailingZeros) {
 TEST(FormatQuantity, WritesTheDisplayUnit) {
   UnitContext metric;
   UnitContext imperial;
-  imperial.unitSystem = "imperial";
+  imperial.unitSystem = UnitSystem::Imperial;
   EXPECT_EQ(formatQuantity(12.5, Quantity::Length, metric), "12.5 mm");
   EXPECT_EQ(formatQuantity(3, Quantity::Torque, metric), "3 N\u00B7m");
   EXPECT_EQ(formatQuantity(25.4, Quantity::Length, imperial), "1 in");
@@ -53,9 +53,7 @@ TEST(FormatQuantity, WritesTheDisplayUnit) {
 TEST(Units, DisplayUnitsPerSystem) {
   UnitContext metric;
   UnitContext imperial;
-  imperial.unitSystem = "imperial";
-  UnitContext unknown;
-  unknown.unitSystem = "cubits";
+  imperial.unitSystem = UnitSystem::Imperial;
   const struct {
     Quantity quantity;
     const char* metric;
@@ -73,7 +71,6 @@ TEST(Units, DisplayUnitsPerSystem) {
   for (const auto& row : table) {
     EXPECT_EQ(unitLabel(row.quantity, metric), row.metric);
     EXPECT_EQ(unitLabel(row.quantity, imperial), row.imperial);
-    EXPECT_EQ(unitLabel(row.quantity, unknown), row.metric);
   }
   UnitContext fixed;
   fixed.unit = "px";

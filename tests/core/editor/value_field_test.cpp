@@ -39,7 +39,7 @@ TEST(ValueField, DisplayTextWithUnitSuffixAndView) {
   o.suffix = [] { return std::string("0.49 in"); };
   ValueField field(o);
   EXPECT_EQ(field.text(), "12.5 mm (0.49 in)");
-  b.context.unitSystem = "imperial";
+  b.context.unitSystem = UnitSystem::Imperial;
   b.value = 25.4 * 1.23456789;
   field.update();
   EXPECT_EQ(field.text(), "1.2346 in (0.49 in)");
@@ -202,28 +202,28 @@ TEST(ValueField, StandardSteps) {
   const double deg = std::numbers::pi / 180;
   struct Case {
     Quantity quantity;
-    const char* system;
+    UnitSystem system;
     bool integer;
     double start;
     bool shift;
     double up;
   };
   const Case cases[] = {
-      {Quantity::Plain, "metric", true, 15, false, 16},
-      {Quantity::Plain, "metric", true, 15, true, 25},
-      {Quantity::Speed, "metric", false, 100, false, 101},
-      {Quantity::Speed, "metric", false, 100, true, 100.1},
-      {Quantity::Percent, "metric", false, 0.3, false, 0.4},
-      {Quantity::Percent, "metric", false, 0.3, true, 0.31},
-      {Quantity::Angle, "metric", false, 20 * deg, false, 42.5 * deg},
-      {Quantity::Angle, "metric", false, 20 * deg, true, 21 * deg},
-      {Quantity::Length, "metric", false, 10, false, 11},
-      {Quantity::Length, "metric", false, 10, true, 20},
-      {Quantity::Length, "imperial", false, 25.4, false, 25.4 * 1.0625},
-      {Quantity::Length, "imperial", false, 25.4, true, 25.4 * 1.625},
-      {Quantity::Plain, "metric", false, 1, false, 1.01},
-      {Quantity::Plain, "metric", false, 1, true, 1.1},
-      {Quantity::Torque, "imperial", false, 0, false, 0.112984829},
+      {Quantity::Plain, UnitSystem::Metric, true, 15, false, 16},
+      {Quantity::Plain, UnitSystem::Metric, true, 15, true, 25},
+      {Quantity::Speed, UnitSystem::Metric, false, 100, false, 101},
+      {Quantity::Speed, UnitSystem::Metric, false, 100, true, 100.1},
+      {Quantity::Percent, UnitSystem::Metric, false, 0.3, false, 0.4},
+      {Quantity::Percent, UnitSystem::Metric, false, 0.3, true, 0.31},
+      {Quantity::Angle, UnitSystem::Metric, false, 20 * deg, false, 42.5 * deg},
+      {Quantity::Angle, UnitSystem::Metric, false, 20 * deg, true, 21 * deg},
+      {Quantity::Length, UnitSystem::Metric, false, 10, false, 11},
+      {Quantity::Length, UnitSystem::Metric, false, 10, true, 20},
+      {Quantity::Length, UnitSystem::Imperial, false, 25.4, false, 25.4 * 1.0625},
+      {Quantity::Length, UnitSystem::Imperial, false, 25.4, true, 25.4 * 1.625},
+      {Quantity::Plain, UnitSystem::Metric, false, 1, false, 1.01},
+      {Quantity::Plain, UnitSystem::Metric, false, 1, true, 1.1},
+      {Quantity::Torque, UnitSystem::Imperial, false, 0, false, 0.112984829},
   };
   for (const Case& c : cases) {
     for (int direction : {1, -1}) {

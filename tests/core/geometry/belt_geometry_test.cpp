@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 using K = SegmentKind;
 
 // The least distance from the centre to the flattened loop's edges.
-double smallestRadius(const std::vector<Bezier>& loop) {
+double smallestRadius(std::span<const Bezier> loop) {
   const std::vector<Point> poly = flattenBeziers(loop, 1e-5);
   double r = 1e18;
   for (std::size_t i = 0; i < poly.size(); ++i) {
@@ -46,7 +47,7 @@ TEST(BeltDrive, DefaultSetSnapsToSixtyTwoTeeth) {
             (std::vector<K>{K::Tip, K::Flank, K::Root, K::Root, K::Flank, K::Tip, K::Tip}));
   EXPECT_EQ(drive.B.stats.totalSegments, 7 * 32);
   // The groove bottom is the deepest point of the outline.
-  EXPECT_NEAR(smallestRadius(drive.A.loops[0]), drive.A.rf, 1e-4);
+  EXPECT_NEAR(smallestRadius(drive.A.loop(0)), drive.A.rf, 1e-4);
 }
 
 TEST(Pulley, EveryPresetOverTheTeethRange) {
@@ -60,8 +61,8 @@ TEST(Pulley, EveryPresetOverTheTeethRange) {
       EXPECT_NEAR(g.rf, g.Ro - belt.groove.depth, 1e-12);
       EXPECT_EQ(g.stats.segmentsPerTooth, belt.profile == BeltProfile::Round ? 7 : 6);
       ASSERT_EQ(g.loops.size(), 1u);
-      EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], 1e-4));
-      EXPECT_NEAR(smallestRadius(g.loops[0]), g.rf, 2e-4);
+      EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), 1e-4));
+      EXPECT_NEAR(smallestRadius(g.loop(0)), g.rf, 2e-4);
     }
   }
 }

@@ -49,7 +49,7 @@ TEST(Sprocket, DefaultSetRadiiSeatAndSegments) {
     EXPECT_NEAR(g.rf, g.R - ri, 1e-12);
     EXPECT_NEAR(g.rFlank, norm(g.outline[3].p0), 1e-12);
     ASSERT_EQ(g.loops.size(), 1u);
-    EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], 1e-4));
+    EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), 1e-4));
   }
 }
 
@@ -60,7 +60,7 @@ TEST(Sprocket, PointedTeethAndEveryChainStaySound) {
     for (int N : {6, 7, 9, 25, 60, 200}) {
       SCOPED_TRACE(std::string(c.key) + " N=" + std::to_string(N));
       const SprocketGeometry g = sprocketGeometry(N, c.p, c.d1);
-      EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], 1e-3));
+      EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), 1e-3));
       EXPECT_GT(g.ra, g.rFlank);
       EXPECT_GT(g.rFlank, g.rf);
       const int spt = g.stats.segmentsPerTooth;

@@ -63,7 +63,7 @@ TEST(SampleBeziers, CircleAndStraightCounts) {
   EXPECT_EQ(points.size(), 164u);
   EXPECT_EQ(points.front(), (Point{10, 0}));
   // Straight segments need one point each; the cap is 200 points per Bézier.
-  EXPECT_EQ(sampleBeziers({straightSegment({0, 0}, {5, 0})}).size(), 1u);
+  EXPECT_EQ(sampleBeziers(std::vector<Bezier>{straightSegment({0, 0}, {5, 0})}).size(), 1u);
   EXPECT_EQ(sampleBeziers(cubicArc(1000, 0, kPi / 2)).size(), 200u);
 }
 

@@ -55,12 +55,12 @@ TEST(GearExtremes, FlankUndercutToTheTipEndsWhereTheRackCutsThroughTheTooth) {
   EXPECT_LT(tip, g.ra);
   EXPECT_TRUE(cutByRack(8, 1, degrees(20), -1, tip + 0.02, 0));
   EXPECT_FALSE(cutByRack(8, 1, degrees(20), -1, tip - 0.02, 0));
-  EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], flatTol(g)));
+  EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), flatTol(g)));
 
   const GearGeometry six = gear(6, 1, 10, -1, 0.001);
   EXPECT_LT(maxRadius(six), six.ra);
   EXPECT_TRUE(cutByRack(6, 1, degrees(10), -1, maxRadius(six) + 0.02, 0));
-  EXPECT_TRUE(checks::isSoundToothedLoop(six.loops[0], flatTol(six)));
+  EXPECT_TRUE(checks::isSoundToothedLoop(six.loop(0), flatTol(six)));
 }
 
 TEST(GearExtremes, FilletsOfAPointedRackMeetOnTheSpaceCentreLine) {
@@ -77,11 +77,11 @@ TEST(GearExtremes, FilletsOfAPointedRackMeetOnTheSpaceCentreLine) {
   const Point foot = g.outline.front().p0;
   EXPECT_NEAR(std::atan2(foot.y, foot.x), -kPi / 4, 1e-12);
   EXPECT_GT(norm(foot), g.rf);
-  EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], flatTol(g)));
+  EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), flatTol(g)));
   // Large shift: the involutes themselves reach the centre line or a corner lies beyond it.
   for (double x : {1.0, 2.0}) {
     const GearGeometry s = gear(4, 2, 35, x, 0.002);
-    EXPECT_TRUE(checks::isSoundToothedLoop(s.loops[0], flatTol(s))) << x;
+    EXPECT_TRUE(checks::isSoundToothedLoop(s.loop(0), flatTol(s))) << x;
   }
 }
 
@@ -91,7 +91,7 @@ TEST(GearExtremes, RootAtOrBelowTheCentreAndExcessiveBacklash) {
   for (double x : {-0.75, -0.9, -1.0}) {
     const GearGeometry g = gear(4, 1, 20, x, 0.001);
     EXPECT_NEAR(g.rf, 0.05, 1e-12) << x;
-    EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], flatTol(g))) << x;
+    EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), flatTol(g))) << x;
   }
   // 5 mm backlash on a module 0.05 gear would thin the tooth to a negative thickness: the
   // thinning stops at half the nominal tooth.
@@ -99,7 +99,7 @@ TEST(GearExtremes, RootAtOrBelowTheCentreAndExcessiveBacklash) {
   const double nominal = kPi / 2 / 4;
   EXPECT_NEAR(loose.psi, nominal / 2, 1e-12);
   EXPECT_NEAR(loose.dPsi, nominal / 2, 1e-12);
-  EXPECT_TRUE(checks::isSoundToothedLoop(loose.loops[0], flatTol(loose)));
+  EXPECT_TRUE(checks::isSoundToothedLoop(loose.loop(0), flatTol(loose)));
   // Moderate backlash is taken in full.
   EXPECT_NEAR(gear(30, 2, 20, 0, 0.002, 1).dPsi, 1.0 / 60, 1e-15);
 }
@@ -109,7 +109,7 @@ TEST(GearExtremes, CoarseFitStaysOffTheToothCentreLine) {
   // Bézier would cross the line and cut the mirrored flank.
   const TransverseValues t = transverseValues(1, degrees(16), -0.4, degrees(45));
   const GearGeometry g = gearGeometry({4, t.m, t.alpha, t.x, 0, 0, 0.02});
-  EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], 0.0005));
+  EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), 0.0005));
 }
 
 TEST(GearExtremes, InputsNoModelAllowsGiveAnEmptyRecord) {
@@ -127,7 +127,7 @@ TEST(GearExtremes, ToleranceCapAndTinyTolerances) {
   EXPECT_LE(big.stats.flank.trochoid, 256);
   EXPECT_LE(big.stats.flank.involute, 256);
   EXPECT_TRUE(std::isfinite(big.stats.maxFitError));
-  EXPECT_TRUE(checks::isSoundToothedLoop(big.loops[0], 0.01));
+  EXPECT_TRUE(checks::isSoundToothedLoop(big.loop(0), 0.01));
 }
 
 // A coarse grid over the panel's ranges; the fine grid is scripts/sweep-geometry.
@@ -154,7 +154,7 @@ TEST(GearExtremes, CoarseSweepGivesSoundOutlines) {
         ASSERT_TRUE(std::isfinite(g.ra) && std::isfinite(g.rStar) && std::isfinite(g.rf));
         EXPECT_GT(g.psi, 0);
         EXPECT_EQ(g.types.size(), g.outline.size());
-        EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], std::min(0.25 * p.tol, 0.001 * t.m)));
+        EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), std::min(0.25 * p.tol, 0.001 * t.m)));
       }
     }
   }

@@ -21,11 +21,13 @@ GearGeometry gear(int N, double m, double alphaDeg, double x, double tol, double
 void expectSoundOutline(const GearGeometry& g) {
   ASSERT_EQ(g.types.size(), g.outline.size());
   ASSERT_EQ(g.loops.size(), 1u);
+  EXPECT_EQ(g.loop(0).data(), g.outline.data());  // the loop is the outline, not a copy
+  EXPECT_EQ(g.loop(0).size(), g.outline.size());
   EXPECT_EQ(g.stats.totalSegments, static_cast<int>(g.outline.size()));
   EXPECT_EQ(g.stats.totalSegments, g.N * g.stats.segmentsPerTooth);
   EXPECT_TRUE(checks::allFinite(g.outline));
-  EXPECT_TRUE(checks::isClosedChain(g.loops[0]));
-  const auto poly = flattenBeziers(g.loops[0], std::min(0.0005, 0.001 * g.m));
+  EXPECT_TRUE(checks::isClosedChain(g.loop(0)));
+  const auto poly = flattenBeziers(g.loop(0), std::min(0.0005, 0.001 * g.m));
   EXPECT_TRUE(checks::isSimplePolygon(poly));
   EXPECT_GT(checks::signedArea(poly), 0);
 }

@@ -12,11 +12,35 @@ struct OtherRecord {
   int value = 0;
 };
 
-TEST(GeometryCache, KeysRoundToSixDecimals) {
-  EXPECT_EQ(cacheKey("gear", {15, 2, 0.3490658503988659, 0, -0.0000004, 0.5, 0.002}),
-            "gear|15|2|0.349066|0|0|0.5|0.002");
+TEST(GeometryCache, KeysAgreeExactlyWhenTheNumbersRoundAlikeToSixDecimals) {
+  const std::string base = cacheKey("gear", {15, 2, 0.3490658503988659, 0});
+  EXPECT_EQ(cacheKey("gear", {15, 2, 0.34906585, 4e-7}), base);
+  EXPECT_EQ(cacheKey("gear", {15, 2, 0.3490658503988659, -4e-7}), base);  // no "-0"
+  EXPECT_NE(cacheKey("gear", {15, 2, 0.349067, 0}), base);
+  EXPECT_NE(cacheKey("gear", {15, 2, 0.3490658503988659, 2e-6}), base);
+  EXPECT_NE(cacheKey("ring", {15, 2, 0.3490658503988659, 0}), base);
+  // Separated numbers never run together.
+  EXPECT_NE(cacheKey("gear", {1, 52}), cacheKey("gear", {15, 2}));
+  EXPECT_NE(cacheKey("gear", {15, 2}), cacheKey("gear", {15, 2, 0}));
+}
+
+TEST(GeometryCache, GearKeysFollowEveryParameterThatShapesTheOutline) {
   const GearParams p{15, 2, degrees(20), 0, 0, 0.25, 0};
-  EXPECT_EQ(gearCacheKey(p), "gear|15|2|0.349066|0|0|0.5|0.002");
+  GearParams explicitTol = p;
+  explicitTol.tol = 0.002;  // the default 0.001·m written out
+  EXPECT_EQ(gearCacheKey(explicitTol), gearCacheKey(p));
+  const auto changed = [&](auto change) {
+    GearParams q = p;
+    change(q);
+    return gearCacheKey(q) != gearCacheKey(p);
+  };
+  EXPECT_TRUE(changed([](GearParams& q) { q.N = 16; }));
+  EXPECT_TRUE(changed([](GearParams& q) { q.m = 2.5; }));
+  EXPECT_TRUE(changed([](GearParams& q) { q.alpha = degrees(25); }));
+  EXPECT_TRUE(changed([](GearParams& q) { q.x = 0.1; }));
+  EXPECT_TRUE(changed([](GearParams& q) { q.tipReduction = 0.05; }));
+  EXPECT_TRUE(changed([](GearParams& q) { q.backlash = 0.3; }));
+  EXPECT_TRUE(changed([](GearParams& q) { q.tol = 0.01; }));
 }
 
 TEST(GeometryCache, SharesOneRecordPerKeyAndPrunesUnusedEntries) {

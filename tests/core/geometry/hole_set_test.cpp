@@ -17,14 +17,14 @@
 namespace cw {
 namespace {
 
-HoleParams hole(HoleKind type, std::optional<double> d = std::nullopt) {
+HoleParams hole(HoleType type, std::optional<double> d = std::nullopt) {
   HoleParams h;
   h.type = type;
   h.d = d;
   return h;
 }
 
-HoleParams round(double d) { return hole(HoleKind::Round, d); }
+HoleParams round(double d) { return hole(HoleType::Round, d); }
 
 ScrewParams screws(int count, double r, double d, double angle = 0) { return {count, r, d, angle}; }
 
@@ -66,37 +66,37 @@ TEST(HoleShape, ExtentsLoopsAndSoundness) {
   const std::vector<ShapeCase> cases = {
       {"round", round(5), 1, 2.5},
       {"round below 0.1", round(0.01), 1, 0.05},
-      {"dflat", hole(HoleKind::DFlat, 10), 1, 5},
-      {"dflat turned", with(hole(HoleKind::DFlat, 10), [](HoleParams& h) { h.angle = 1; }), 1, 5},
+      {"dflat", hole(HoleType::DFlat, 10), 1, 5},
+      {"dflat turned", with(hole(HoleType::DFlat, 10), [](HoleParams& h) { h.angle = 1; }), 1, 5},
       {"dflat flat past the centre",
-       with(hole(HoleKind::DFlat, 10), [](HoleParams& h) { h.flat = 0; }), 1, 5},
-      {"doubleD", hole(HoleKind::DoubleD, 8), 1, 4},
-      {"doubleD zero flat", with(hole(HoleKind::DoubleD, 8), [](HoleParams& h) { h.flat = 0; }), 1,
+       with(hole(HoleType::DFlat, 10), [](HoleParams& h) { h.flat = 0; }), 1, 5},
+      {"doubleD", hole(HoleType::DoubleD, 8), 1, 4},
+      {"doubleD zero flat", with(hole(HoleType::DoubleD, 8), [](HoleParams& h) { h.flat = 0; }), 1,
        4},
       // The 8–10 row: key 3 wide, hub depth 1.4; the corners reach √(5.4² + 1.5²).
-      {"keyway 8", hole(HoleKind::Keyway, 8), 1, std::hypot(5.4, 1.5)},
-      {"keyway 5 (first row)", hole(HoleKind::Keyway, 5), 1, std::hypot(3.5, 1)},
-      {"keyway 200 (last row)", hole(HoleKind::Keyway, 200), 1, std::hypot(107.4, 16)},
+      {"keyway 8", hole(HoleType::Keyway, 8), 1, std::hypot(5.4, 1.5)},
+      {"keyway 5 (first row)", hole(HoleType::Keyway, 5), 1, std::hypot(3.5, 1)},
+      {"keyway 200 (last row)", hole(HoleType::Keyway, 200), 1, std::hypot(107.4, 16)},
       {"keyway explicit key",
-       with(hole(HoleKind::Keyway, 10),
+       with(hole(HoleType::Keyway, 10),
             [](HoleParams& h) {
               h.key = KeySize{4, 2};
               h.angle = 2;
             }),
        1, std::hypot(7, 2)},
       {"keyway key wider than the bore",
-       with(hole(HoleKind::Keyway, 10),
+       with(hole(HoleType::Keyway, 10),
             [](HoleParams& h) {
               h.key = KeySize{40, 1};
             }),
        1, std::hypot(6, 4.75)},
-      {"hex from d", hole(HoleKind::Hex, 5), 1, 5 / std::sqrt(3.0)},
-      {"hex across flats", with(hole(HoleKind::Hex, 5), [](HoleParams& h) { h.af = 7; }), 1,
+      {"hex from d", hole(HoleType::Hex, 5), 1, 5 / std::sqrt(3.0)},
+      {"hex across flats", with(hole(HoleType::Hex, 5), [](HoleParams& h) { h.af = 7; }), 1,
        7 / std::sqrt(3.0)},
-      {"square", hole(HoleKind::Square, 4), 1, 4 / std::sqrt(2.0)},
-      {"nut trap at the centre", hole(HoleKind::NutTrap), 1, c3},
+      {"square", hole(HoleType::Square, 4), 1, 4 / std::sqrt(2.0)},
+      {"nut trap at the centre", hole(HoleType::NutTrap), 1, c3},
       {"three M3 traps, 20 bolt circle, 5 bore",
-       with(hole(HoleKind::NutTrap),
+       with(hole(HoleType::NutTrap),
             [](HoleParams& h) {
               h.count = 3;
               h.bcd = 20;
@@ -104,9 +104,9 @@ TEST(HoleShape, ExtentsLoopsAndSoundness) {
             }),
        4, 13.4064},
       {"unknown nut size reads as M3",
-       with(hole(HoleKind::NutTrap), [](HoleParams& h) { h.size = "M7"; }), 1, c3},
+       with(hole(HoleType::NutTrap), [](HoleParams& h) { h.size = "M7"; }), 1, c3},
       {"M8 traps without bore",
-       with(hole(HoleKind::NutTrap),
+       with(hole(HoleType::NutTrap),
             [](HoleParams& h) {
               h.size = "M8";
               h.count = 40;  // at most 24
@@ -122,8 +122,8 @@ TEST(HoleShape, ExtentsLoopsAndSoundness) {
     EXPECT_NEAR(s.extent, c.extent, 1e-4);
     expectSoundLoops(s.loops, s.extent);
   }
-  EXPECT_TRUE(holeShape(hole(HoleKind::None, 5)).loops.empty());
-  EXPECT_EQ(holeShape(hole(HoleKind::None, 5)).extent, 0);
+  EXPECT_TRUE(holeShape(hole(HoleType::None, 5)).loops.empty());
+  EXPECT_EQ(holeShape(hole(HoleType::None, 5)).extent, 0);
 }
 
 // The x of the loop's straight pieces (the flats), sorted.
@@ -137,16 +137,16 @@ std::vector<double> flatPositions(const std::vector<Bezier>& loop) {
 
 TEST(HoleShape, FlatsLieWhereTheirSizesSay) {
   // Ø 10 with the default flat 8.5 across the D: the flat lies 3.5 from the centre.
-  const std::vector<double> d = flatPositions(holeShape(hole(HoleKind::DFlat, 10)).loops[0]);
+  const std::vector<double> d = flatPositions(holeShape(hole(HoleType::DFlat, 10)).loops[0]);
   ASSERT_EQ(d.size(), 1u);
   EXPECT_NEAR(d[0], 3.5, 1e-12);
   // Double-D default: 0.7·d across the flats.
-  const std::vector<double> dd = flatPositions(holeShape(hole(HoleKind::DoubleD, 10)).loops[0]);
+  const std::vector<double> dd = flatPositions(holeShape(hole(HoleType::DoubleD, 10)).loops[0]);
   ASSERT_EQ(dd.size(), 2u);
   EXPECT_NEAR(dd[0], -3.5, 1e-12);
   EXPECT_NEAR(dd[1], 3.5, 1e-12);
   // The keyway bottom is the bore radius plus the hub depth, along the hole's angle.
-  HoleParams k = hole(HoleKind::Keyway, 8);
+  HoleParams k = hole(HoleType::Keyway, 8);
   k.angle = kPi / 2;
   const HoleShape keyway = holeShape(k);
   ASSERT_TRUE(keyway.key);
@@ -157,11 +157,11 @@ TEST(HoleShape, FlatsLieWhereTheirSizesSay) {
   EXPECT_NEAR(top, 5.4, 1e-12);
   // A hex's flat faces the angle: at angle 0 the rightmost points lie on x = s/2.
   double right = 0;
-  const HoleShape hex = holeShape(hole(HoleKind::Hex, 6));
+  const HoleShape hex = holeShape(hole(HoleType::Hex, 6));
   for (const Bezier& b : hex.loops[0]) right = std::max(right, b.p0.x);
   EXPECT_NEAR(right, 3, 1e-12);
   // Nut traps point a corner outwards.
-  HoleParams traps = hole(HoleKind::NutTrap);
+  HoleParams traps = hole(HoleType::NutTrap);
   traps.count = 2;
   traps.bcd = 30;
   const HoleShape nuts = holeShape(traps);
@@ -199,7 +199,7 @@ struct FitCase {
 
 TEST(HoleSet, FitRules) {
   const HoleLimits gear = defaultGear();
-  HoleParams keyway8 = hole(HoleKind::Keyway, 8);
+  HoleParams keyway8 = hole(HoleType::Keyway, 8);
   const std::vector<FitCase> cases = {
       {"two Ø 3 on radius 5 are kept", round(5), screws(2, 5, 3), gear, false, false, 3, 6.5},
       {"on radius 4 they are dropped", round(5), screws(2, 4, 3), gear, false, true, 1, 2.5},
@@ -217,9 +217,9 @@ TEST(HoleSet, FitRules) {
       {"zero radius is no circle", round(5), screws(4, 0, 3), gear, false, false, 1, 2.5},
       {"root 16.4, module 1: keyway 8 and four Ø 3 on radius 9", keyway8, screws(4, 9, 3),
        wheelHoleLimits(16.4, 1), false, false, 5, 10.5},
-      {"ring rim: holes clear of rf + 0.8·m + wall", hole(HoleKind::None), screws(6, 35.9, 1),
+      {"ring rim: holes clear of rf + 0.8·m + wall", hole(HoleType::None), screws(6, 35.9, 1),
        ringHoleLimits(32.5, 38.5, 2), false, false, 6, 36.4},
-      {"ring rim: too close to the teeth", hole(HoleKind::None), screws(6, 35, 1),
+      {"ring rim: too close to the teeth", hole(HoleType::None), screws(6, 35, 1),
        ringHoleLimits(32.5, 38.5, 2), false, true, 0, 0},
       // A 4-tooth gear without shift leaves rf − 0.8·m below zero: no room at all.
       {"no room at all", round(1), screws(1, 0.5, 0.2), wheelHoleLimits(1.5, 2), true, true, 0, 0},
@@ -248,7 +248,7 @@ TEST(HoleSet, OverlappingNutTrapsAreLeftOut) {
   // outwards (and so one pointing at the centre).
   const double c = 5.9 / std::sqrt(3.0);
   auto traps = [](int count, double bcd, double bore) {
-    HoleParams h = hole(HoleKind::NutTrap);
+    HoleParams h = hole(HoleType::NutTrap);
     h.count = count;
     h.bcd = bcd;
     h.bore = bore;
@@ -285,7 +285,7 @@ TEST(HoleSet, OverlappingNutTrapsAreLeftOut) {
 
 TEST(HoleSet, KeptPartsAreRecorded) {
   const HoleSet s =
-      holeSet(hole(HoleKind::Keyway, 8), screws(4, 9, 3, kPi / 4), wheelHoleLimits(16.4, 1));
+      holeSet(hole(HoleType::Keyway, 8), screws(4, 9, 3, kPi / 4), wheelHoleLimits(16.4, 1));
   ASSERT_TRUE(s.screwBand);
   EXPECT_DOUBLE_EQ(s.screwBand->rIn, 7.5);
   EXPECT_DOUBLE_EQ(s.screwBand->rOut, 10.5);
@@ -293,7 +293,7 @@ TEST(HoleSet, KeptPartsAreRecorded) {
   ASSERT_TRUE(s.key);
   EXPECT_EQ(s.key->b, 3);
   // The centre hole first, then the screw holes from the first one's angle on.
-  const HoleShape centre = holeShape(hole(HoleKind::Keyway, 8));
+  const HoleShape centre = holeShape(hole(HoleType::Keyway, 8));
   ASSERT_EQ(s.loops.size(), 5u);
   EXPECT_EQ(s.loops[0].size(), centre.loops[0].size());
   for (int k = 0; k < 4; ++k) {
@@ -332,7 +332,7 @@ TEST(HoleSet, CachedUnderHolesKeys) {
   EXPECT_NE(key, holeSetCacheKey(zeroAngle, screws(2, 5, 3), defaultGear()));
   EXPECT_NE(key, holeSetCacheKey(a, screws(2, 5, 3.5), defaultGear()));
   EXPECT_NE(holeSetCacheKey(a, {}, HoleLimits{}), holeSetCacheKey(a, {}, {0, 0, 0.8}));
-  HoleParams nut = hole(HoleKind::NutTrap);
+  HoleParams nut = hole(HoleType::NutTrap);
   HoleParams nut8 = nut;
   nut8.size = "M8";
   EXPECT_NE(holeSetCacheKey(nut, {}, {}), holeSetCacheKey(nut8, {}, {}));
@@ -353,7 +353,7 @@ struct HubCase {
   bool made;
   double r;
   double width;
-  HubMount side;
+  HubSide side;
   bool trimmed;
   bool tooSmall;
 };
@@ -363,41 +363,27 @@ TEST(HubFit, SizesTrimsAndRefusals) {
   const HoleSet holes = holeSet(round(5), {}, {});
   const double limit = 10, pitch = 6, body = 2.8;
   const std::vector<HubCase> cases = {
-      {"no side", {HubMount::None, 16, 10}, false, 0, 0, HubMount::None, false, false},
-      {"one side", {HubMount::One, 16, 10}, true, 8, 10, HubMount::One, false, false},
-      {"both sides", {HubMount::Both, 16, 10}, true, 8, 10, HubMount::Both, false, false},
+      {"no side", {HubSide::None, 16, 10}, false, 0, 0, HubSide::None, false, false},
+      {"one side", {HubSide::One, 16, 10}, true, 8, 10, HubSide::One, false, false},
+      {"both sides", {HubSide::Both, 16, 10}, true, 8, 10, HubSide::Both, false, false},
       {"trimmed to the chain's room",
-       {HubMount::One, 30, 10},
+       {HubSide::One, 30, 10},
        true,
        10,
        10,
-       HubMount::One,
+       HubSide::One,
        true,
        false},
       {"exactly at the limit is not trimmed",
-       {HubMount::One, 20, 10},
+       {HubSide::One, 20, 10},
        true,
        10,
        10,
-       HubMount::One,
+       HubSide::One,
        false,
        false},
-      {"no wider than the body",
-       {HubMount::One, 16, 2.8},
-       false,
-       0,
-       0,
-       HubMount::None,
-       false,
-       false},
-      {"too small around the bore",
-       {HubMount::One, 6, 10},
-       false,
-       0,
-       0,
-       HubMount::None,
-       false,
-       true},
+      {"no wider than the body", {HubSide::One, 16, 2.8}, false, 0, 0, HubSide::None, false, false},
+      {"too small around the bore", {HubSide::One, 6, 10}, false, 0, 0, HubSide::None, false, true},
   };
   for (const HubCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,7 +400,7 @@ TEST(HubFit, SizesTrimsAndRefusals) {
     EXPECT_EQ(f.tooSmall, c.tooSmall);
   }
   // A coarse chain's wall is 0.4·p/π.
-  EXPECT_NEAR(hubFit({HubMount::One, 40, 10}, 30, 31.75, holes, 10).limits.rMin,
+  EXPECT_NEAR(hubFit({HubSide::One, 40, 10}, 30, 31.75, holes, 10).limits.rMin,
               2.5 + 0.4 * 31.75 / kPi, 1e-12);
 }
 

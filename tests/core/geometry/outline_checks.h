@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "core/geometry/bezier.h"
@@ -11,22 +12,22 @@ namespace cw::checks {
 
 // Each Bézier starts where the previous one ends and the last ends at the first start,
 // within `relTol` times the loop's size.
-::testing::AssertionResult isClosedChain(const std::vector<Bezier>& loop, double relTol = 1e-9);
+::testing::AssertionResult isClosedChain(std::span<const Bezier> loop, double relTol = 1e-9);
 
 // No two non-adjacent edges of the closed polygon meet (touching counts as meeting).
 // Grid-bucketed, so thousands of edges take milliseconds.
 ::testing::AssertionResult isSimplePolygon(const std::vector<Point>& polygon);
 
 // The loop flattened at `tol` is a simple polygon.
-::testing::AssertionResult isSimpleLoop(const std::vector<Bezier>& loop, double tol);
+::testing::AssertionResult isSimpleLoop(std::span<const Bezier> loop, double tol);
 
 // A wheel's toothed loop: finite, closed, simple when flattened at `tol`, counter-clockwise.
-::testing::AssertionResult isSoundToothedLoop(const std::vector<Bezier>& loop, double tol);
+::testing::AssertionResult isSoundToothedLoop(std::span<const Bezier> loop, double tol);
 
 // Positive for counter-clockwise polygons.
 double signedArea(const std::vector<Point>& polygon);
 
 // Whether every coordinate of every Bézier is finite.
-bool allFinite(const std::vector<Bezier>& chain);
+bool allFinite(std::span<const Bezier> chain);
 
 }  // namespace cw::checks

@@ -29,7 +29,7 @@ bool segmentsMeet(Point a, Point b, Point c, Point d) {
 
 }  // namespace
 
-::testing::AssertionResult isClosedChain(const std::vector<Bezier>& loop, double relTol) {
+::testing::AssertionResult isClosedChain(std::span<const Bezier> loop, double relTol) {
   if (loop.empty()) return ::testing::AssertionFailure() << "empty loop";
   double size = 1;
   for (const Bezier& b : loop) size = std::max({size, std::fabs(b.p0.x), std::fabs(b.p0.y)});
@@ -87,11 +87,11 @@ bool segmentsMeet(Point a, Point b, Point c, Point d) {
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult isSimpleLoop(const std::vector<Bezier>& loop, double tol) {
+::testing::AssertionResult isSimpleLoop(std::span<const Bezier> loop, double tol) {
   return isSimplePolygon(flattenBeziers(loop, tol));
 }
 
-::testing::AssertionResult isSoundToothedLoop(const std::vector<Bezier>& loop, double tol) {
+::testing::AssertionResult isSoundToothedLoop(std::span<const Bezier> loop, double tol) {
   if (!allFinite(loop)) return ::testing::AssertionFailure() << "a point is not finite";
   if (auto closed = isClosedChain(loop); !closed) return closed;
   const std::vector<Point> poly = flattenBeziers(loop, tol);
@@ -106,7 +106,7 @@ double signedArea(const std::vector<Point>& poly) {
   return area / 2;
 }
 
-bool allFinite(const std::vector<Bezier>& chain) {
+bool allFinite(std::span<const Bezier> chain) {
   for (const Bezier& b : chain) {
     for (const Point& p : {b.p0, b.p1, b.p2, b.p3}) {
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;

@@ -48,7 +48,7 @@ TEST(PlanetaryGeometry, DefaultSetWithAutoShift) {
   EXPECT_TRUE(s.ring.pointed);
   EXPECT_LT(s.ring.rf, s.ring.rfNominal);
   ASSERT_FALSE(s.ring.loops.empty());
-  EXPECT_TRUE(checks::isSoundToothedLoop(s.ring.loops[0], 0.004));
+  EXPECT_TRUE(checks::isSoundToothedLoop(s.ring.loop(0), 0.004));
   // Both meshes at the carrier radius, with the same working angle.
   EXPECT_NEAR(s.planetRing.a, s.a, 1e-9);
   EXPECT_NEAR(s.planetRing.alphaW, s.alphaW, 1e-9);

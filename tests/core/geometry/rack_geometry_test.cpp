@@ -106,7 +106,7 @@ TEST(RackGeometry, EveryPressureAngleGivesASimpleLoop) {
 
 RackWindowInput lengthInput(double teeth) {
   RackWindowInput in;
-  in.display = "length";
+  in.display = RackDisplay::Length;
   in.teeth = teeth;
   in.pitch = 2 * kPi;
   return in;
@@ -114,7 +114,7 @@ RackWindowInput lengthInput(double teeth) {
 
 TEST(RackWindow, LengthModeCentresTheTeethOnTheContacts) {
   const RackWindow w = rackWindow(lengthInput(16));
-  EXPECT_EQ(w.mode, RackWindowMode::Length);
+  EXPECT_EQ(w.mode, RackDisplay::Length);
   EXPECT_EQ(w.teeth, 16);
   EXPECT_EQ(w.k0, -8);
   EXPECT_NEAR(w.x0, -16 * kPi, 1e-9);
@@ -153,9 +153,9 @@ TEST(RackWindow, FadeAndCutUseMarginsAndFollowTheTravel) {
   in.pitch = kPi * 2;
   in.contacts = {-10, 25};
   in.tipRadii = {17, 9};
-  in.display = "cut";
+  in.display = RackDisplay::Cut;
   RackWindow w = rackWindow(in);
-  EXPECT_EQ(w.mode, RackWindowMode::Cut);
+  EXPECT_EQ(w.mode, RackDisplay::Cut);
   EXPECT_NEAR(w.autoMargin, 17 + 2 * kPi, 1e-12);
   EXPECT_NEAR(w.margin, w.autoMargin, 1e-12);
   EXPECT_NEAR(w.x0, -10 - w.margin, 1e-12);
@@ -168,10 +168,10 @@ TEST(RackWindow, FadeAndCutUseMarginsAndFollowTheTravel) {
   EXPECT_EQ(at0.last - at0.first + 1, w.teeth);
   EXPECT_EQ(at1.first, at0.first - 3);
 
-  in.display = "bogus";
+  in.display = RackDisplay::Fade;
   in.endMargin = -4;  // clamped at 0
   w = rackWindow(in);
-  EXPECT_EQ(w.mode, RackWindowMode::Fade);
+  EXPECT_EQ(w.mode, RackDisplay::Fade);
   EXPECT_EQ(w.margin, 0);
   EXPECT_EQ(w.teeth, 5);  // floor(35 / 2π)
 

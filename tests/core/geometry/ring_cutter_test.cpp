@@ -1,9 +1,12 @@
-// The cutter envelope table: depth on the space's centre line and symmetry of the fold.
+// The cutter envelope table: depth on the space's centre line, the fold, and the whole table
+// against a plain raster of every swept edge.
 #include "core/geometry/ring_cutter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/common/math.h"
 
@@ -42,6 +45,76 @@ TEST(CutterEnvelope, InterpolatesAndClampsAndSkipsCuttersThatCannotRoll) {
   // A "cutter" as large as the ring, or with fewer than 3 teeth, cuts nothing.
   for (double r : cutterEnvelope(36, 2, degrees(35), 0, {{36, 0}, {2, 0}}).radius) {
     EXPECT_EQ(r, 0);
+  }
+}
+
+// Every bin between an edge's ends (folded onto |angle|, split where it crosses the centre
+// line) takes the radius interpolated along the edge; nothing is skipped.
+std::vector<double> plainRaster(int N, double m, double alpha, double x,
+                                const std::vector<RingCutter>& cutters) {
+  constexpr int last = CutterEnvelope::kBins;
+  const double scale = last / (kPi / N);
+  std::vector<double> table(last + 1, 0.0);
+  auto raise = [&](double b0, double r0, double b1, double r1) {
+    if (b0 > b1) {
+      std::swap(b0, b1);
+      std::swap(r0, r1);
+    }
+    const auto from = static_cast<int>(std::ceil(b0));
+    const int to = std::min(last, static_cast<int>(std::floor(b1)));
+    for (int i = std::max(0, from); i <= to; ++i) {
+      const double r = b1 - b0 > 1e-12 ? r0 + (r1 - r0) * (i - b0) / (b1 - b0) : std::max(r0, r1);
+      table[i] = std::max(table[i], r);
+    }
+  };
+  auto edge = [&](CutterSweepPoint a, CutterSweepPoint b) {
+    const double ba = a.angle * scale, bb = b.angle * scale;
+    if ((ba < 0) != (bb < 0) && std::fabs(a.angle) + std::fabs(b.angle) < kPi) {
+      const double rc = a.r + (b.r - a.r) * ba / (ba - bb);
+      raise(std::fabs(ba), a.r, 0, rc);
+      raise(0, rc, std::fabs(bb), b.r);
+    } else {
+      raise(std::fabs(ba), a.r, std::fabs(bb), b.r);
+    }
+  };
+  for (const RingCutter& cutter : cutters) {
+    const auto sweep = cutterSweep(N, m, alpha, x, cutter);
+    for (std::size_t k = 0; k < sweep.size(); ++k) {
+      const auto& here = sweep[k];
+      for (std::size_t i = 0; i < here.size(); ++i) {
+        edge(here[i], here[(i + 1) % here.size()]);
+        if (k > 0) edge(sweep[k - 1][i], here[i]);
+      }
+    }
+  }
+  return table;
+}
+
+TEST(CutterEnvelope, TheWholeTableEqualsAPlainRasterOfTheSweep) {
+  struct Case {
+    int N;
+    double alpha, x;
+    std::vector<RingCutter> cutters;
+  };
+  const Case cases[] = {
+      {12, degrees(20), 0, {{4, 0}}},
+      {30, degrees(20), 0, {{12, 0}}},
+      {36, degrees(35), 0.3, {{15, 0}, {9, -0.2}}},
+      {60, degrees(14.5), -0.4, {{24, 0.5}}},
+      {25, degrees(25), 0.8, {{3, 0}, {17, 0}, {24, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.N);
+    const CutterEnvelope e = cutterEnvelope(c.N, 2, c.alpha, c.x, c.cutters);
+    const std::vector<double> plain = plainRaster(c.N, 2, c.alpha, c.x, c.cutters);
+    ASSERT_EQ(e.radius.size(), plain.size());
+    int reached = 0, differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      if (plain[i] > 0) ++reached;
+      if (std::fabs(e.radius[i] - plain[i]) > 1e-9) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(reached, 0);
   }
 }
 

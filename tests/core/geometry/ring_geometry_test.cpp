@@ -41,20 +41,19 @@ double spaceHalfAngle(const RingGeometry& g, double R) {
 void expectSoundRing(const RingGeometry& g) {
   ASSERT_EQ(g.loops.size(), 2u);
   EXPECT_EQ(g.outline.size(), g.types.size());
-  EXPECT_EQ(g.outline.size(), g.loops[0].size() + g.loops[1].size());
+  EXPECT_EQ(g.outline.size(), g.loop(0).size() + g.loop(1).size());
   EXPECT_EQ(g.stats.totalSegments, static_cast<int>(g.outline.size()));
-  EXPECT_EQ(g.loops[0].size(), static_cast<std::size_t>(g.N * g.stats.segmentsPerTooth));
-  EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], 0.002 * g.m));
+  EXPECT_EQ(g.loop(0).size(), static_cast<std::size_t>(g.N * g.stats.segmentsPerTooth));
+  EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), 0.002 * g.m));
   // The rim: one clockwise circle of four quarter turns, outside every tooth space.
-  ASSERT_EQ(g.loops[1].size(), 4u);
-  EXPECT_TRUE(checks::isClosedChain(g.loops[1]));
+  ASSERT_EQ(g.loop(1).size(), 4u);
+  EXPECT_TRUE(checks::isClosedChain(g.loop(1)));
   EXPECT_LT(
-      checks::signedArea({g.loops[1][0].p0, g.loops[1][1].p0, g.loops[1][2].p0, g.loops[1][3].p0}),
-      0);
-  for (std::size_t i = g.loops[0].size(); i < g.types.size(); ++i) EXPECT_EQ(g.types[i], K::Rim);
+      checks::signedArea({g.loop(1)[0].p0, g.loop(1)[1].p0, g.loop(1)[2].p0, g.loop(1)[3].p0}), 0);
+  for (std::size_t i = g.loop(0).size(); i < g.types.size(); ++i) EXPECT_EQ(g.types[i], K::Rim);
   EXPECT_GE(g.rf, g.ra);
   EXPECT_GT(g.rOut, g.rf);
-  for (const Bezier& b : g.loops[0]) {
+  for (const Bezier& b : g.loop(0)) {
     for (const Point& p : {b.p0, b.p3}) {
       EXPECT_GE(norm(p), g.ra * (1 - 1e-12));
       EXPECT_LE(norm(p), g.rf * (1 + 1e-12));

@@ -43,8 +43,8 @@ void expectSound(const Case& c) {
   EXPECT_GT(g.ra, 0);
   EXPECT_GE(g.rf, g.ra);
   EXPECT_GT(g.rOut, g.rf);
-  EXPECT_TRUE(checks::isSoundToothedLoop(g.loops[0], 0.002 * c.m));
-  EXPECT_TRUE(checks::isClosedChain(g.loops[1]));
+  EXPECT_TRUE(checks::isSoundToothedLoop(g.loop(0), 0.002 * c.m));
+  EXPECT_TRUE(checks::isClosedChain(g.loop(1)));
   // The cutter envelope is a table with a finite resolution, so at the finest tolerances
   // its fit may stop at the depth cap; the involute fits always meet the tolerance.
   if (!g.pointed) {

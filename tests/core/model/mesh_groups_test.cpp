@@ -116,7 +116,14 @@ TEST(MeshGroup, WalksEndOnParentCyclesAndDanglingParents) {
   EXPECT_EQ(doc.find(1)->gear().module, 2);
   doc.find(b)->parentId = 77;  // a parent that does not exist
   EXPECT_EQ(sorted(meshGroup(doc, b)), (std::vector<int>{a, b, c}));
-  (void)teethRange(doc, b);
+  // The ring c bounds both gears from above; they bound it from below. The missing parent
+  // and the cycle add nothing.
+  doc.find(a)->gear().N = 20;
+  doc.find(b)->gear().N = 15;
+  doc.find(c)->internal().N = 30;
+  EXPECT_EQ(teethRange(doc, b), (TeethRange{4, 29}));
+  EXPECT_EQ(teethRange(doc, a), (TeethRange{4, 29}));
+  EXPECT_EQ(teethRange(doc, c), (TeethRange{21, 400}));
 }
 
 TEST(MemberHand, PlanetsAndRingOpposeTheSun) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <limits>
 #include <string>
 #include <vector>
@@ -150,7 +151,7 @@ double penetration(const std::vector<Point>& probe, const std::vector<Point>& bo
   return worst;
 }
 
-std::vector<Point> placed(const std::vector<Bezier>& loop, Point centre, double angle) {
+std::vector<Point> placed(std::span<const Bezier> loop, Point centre, double angle) {
   std::vector<Point> pts = flattenBeziers(loop, 0.0005);
   const Transform t = Transform::translation(centre.x, centre.y).after(Transform::rotation(angle));
   for (Point& p : pts) p = t.apply(p);
@@ -173,13 +174,13 @@ TEST(PlanetaryWalk, PlanetsMeshWithSunAndPlanetCutRingThroughOnePitch) {
   const int steps = 12;
   for (int k = 0; k <= steps; ++k) {
     const std::vector<double> theta = {span * k / steps};
-    const std::vector<Point> sun = placed(g.set->sun.loops[0], {0, 0}, formValue(*st.sun, theta));
+    const std::vector<Point> sun = placed(g.set->sun.loop(0), {0, 0}, formValue(*st.sun, theta));
     const std::vector<Point> ring =
-        placed(g.set->ring.loops[0], {0, 0}, formValue(*st.ring, theta));
+        placed(g.set->ring.loop(0), {0, 0}, formValue(*st.ring, theta));
     for (std::size_t i = 0; i < st.planets.size(); ++i) {
       const double phi = formValue(st.planets[i].phi, theta);
       const std::vector<Point> planet = placed(
-          g.set->planet.loops[0], {g.a * std::cos(phi), g.a * std::sin(phi)},
+          g.set->planet.loop(0), {g.a * std::cos(phi), g.a * std::sin(phi)},
           formValue(st.planets[i].rot, theta));
       EXPECT_LT(penetration(planet, sun, true), 0.01) << "planet " << i << " into sun, step " << k;
       EXPECT_LT(penetration(sun, planet, true), 0.01) << "sun into planet " << i << ", step " << k;
@@ -198,10 +199,10 @@ TEST(PlanetaryWalk, PlanetOutOfPhaseIsCaught) {
   const ObjectGeometry& g = s.geo.objects.at(d.id);
   const ObjectState& st = *s.kin.find(d.id);
   const std::vector<double> theta = {0};
-  const std::vector<Point> sun = placed(g.set->sun.loops[0], {0, 0}, formValue(*st.sun, theta));
+  const std::vector<Point> sun = placed(g.set->sun.loop(0), {0, 0}, formValue(*st.sun, theta));
   const double phi = formValue(st.planets[0].phi, theta);
   const std::vector<Point> planet =
-      placed(g.set->planet.loops[0], {g.a * std::cos(phi), g.a * std::sin(phi)},
+      placed(g.set->planet.loop(0), {g.a * std::cos(phi), g.a * std::sin(phi)},
              formValue(st.planets[0].rot, theta) + kPi / 9);
   EXPECT_GT(penetration(planet, sun, true), 0.3);
 }

@@ -30,6 +30,61 @@ TEST(MeshPairs, TwoDefaultGearsMeshAtThirtyMillimetres) {
   EXPECT_TRUE(sol.warnings.empty());
 }
 
+// Gears without undercut or shift, whose whole involutes take part: the contact ratio is
+// the length of the path of contact between the tip circles over the base pitch.
+TEST(MeshPairs, ContactRatioOfPairsWithoutUndercutIsTheTextbookValue) {
+  struct Case {
+    const char* what;
+    int driverTeeth;
+    int childTeeth;  // 0: a rack
+    double module;
+    double pressureDegrees;
+  };
+  const Case cases[] = {
+      {"21 on 30, 20 degrees", 21, 30, 2, 20},
+      {"14 on 40, 25 degrees", 14, 40, 3, 25},
+      {"rack on 21, 20 degrees", 21, 0, 2, 20},
+      {"rack on 40, 14.5 degrees", 40, 0, 1.5, 14.5},
+  };
+  for (const Case& c : cases) {
+    Document doc = createDocument();
+    const double alpha = degrees(c.pressureDegrees), m = c.module;
+    GearRecord& driver = doc.objects.at(1).gear();
+    driver.N = c.driverTeeth;
+    driver.module = m;
+    driver.pressureAngle = alpha;
+    const bool rack = c.childTeeth == 0;
+    const int child =
+        addChild(doc, 1, rack ? ObjectType::Rack : ObjectType::Gear, Connection::Mesh);
+    if (rack) {
+      doc.objects.at(child).rack().module = m;
+      doc.objects.at(child).rack().pressureAngle = alpha;
+    } else {
+      GearRecord& g = doc.objects.at(child).gear();
+      g.N = c.childTeeth;
+      g.module = m;
+      g.pressureAngle = alpha;
+    }
+    GeometryCache cache;
+    const Solution sol = solveGeometry(doc, cache);
+
+    auto reach = [&](int N, double tipRadius) {
+      const double rb = m * N / 2 * std::cos(alpha);
+      return std::sqrt(tipRadius * tipRadius - rb * rb);
+    };
+    const double r1 = m * c.driverTeeth / 2, basePitch = kPi * m * std::cos(alpha);
+    double path = 0;
+    if (rack) {
+      path = reach(c.driverTeeth, r1 + m) - r1 * std::sin(alpha) + m / std::sin(alpha);
+    } else {
+      const double r2 = m * c.childTeeth / 2;
+      path =
+          reach(c.driverTeeth, r1 + m) + reach(c.childTeeth, r2 + m) - (r1 + r2) * std::sin(alpha);
+    }
+    EXPECT_NEAR(sol.pairs.at(child).contactRatio, path / basePitch, 1e-3) << c.what;
+  }
+}
+
 TEST(MeshPairs, ShiftedPairMovesApartAndReducesTips) {
   Document doc = createDocument();
   doc.objects.at(1).gear().shift = 0.5;

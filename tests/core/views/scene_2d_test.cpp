@@ -185,10 +185,10 @@ TEST(SceneTree, BodyPathIsTheGearsBeziers) {
       gearGeometry({gear.gear().N, t.m, t.alpha, t.x, 0, 0, fitTolerance(f.doc, t.m)});
   const std::vector<PathCommand> cmds = parsePathData(body->attrOr("d"));
   // The outline's loops first, then the bore's.
-  const std::vector<std::vector<Bezier>>& loops = g.loops;
   std::size_t i = 0;
   int curves = 0, lines = 0;
-  for (const auto& loop : loops) {
+  for (std::size_t l = 0; l < g.loops.size(); ++l) {
+    const std::span<const Bezier> loop = g.loop(l);
     ASSERT_LT(i, cmds.size());
     EXPECT_EQ(cmds[i].op, 'M');
     EXPECT_NEAR(cmds[i].p.x, loop.front().p0.x, 5.1e-5);

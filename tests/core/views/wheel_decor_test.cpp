@@ -286,7 +286,7 @@ TEST(WheelDecor, HoleRecordsConvert) {
   h.d = 12;
   h.key = HoleKey{false, 4, 2, {}};
   const HoleParams p = holeParams(h);
-  EXPECT_EQ(p.type, HoleKind::Keyway);
+  EXPECT_EQ(p.type, HoleType::Keyway);
   ASSERT_TRUE(p.key);
   EXPECT_EQ(p.key->b, 4);
   h.key = HoleKey{};
@@ -295,13 +295,13 @@ TEST(WheelDecor, HoleRecordsConvert) {
   nut.type = HoleType::NutTrap;
   nut.size = "M5";
   nut.count = 3;
-  EXPECT_EQ(holeParams(nut).type, HoleKind::NutTrap);
+  EXPECT_EQ(holeParams(nut).type, HoleType::NutTrap);
   EXPECT_EQ(holeParams(nut).size, "M5");
   EXPECT_EQ(holeParams(nut).count, 3);
   Hub hub;
   hub.side = HubSide::Both;
   hub.d = 20;
-  EXPECT_EQ(hubParams(hub).side, HubMount::Both);
+  EXPECT_EQ(hubParams(hub).side, HubSide::Both);
   EXPECT_EQ(hubParams(hub).d, 20);
   // The ring's screws are measured from its rim limits.
   TrainObject ring = ringObject(2);
