@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/history.h"
+#include "core/app/info_rows.h"
 #include "core/app/platform.h"
 #include "core/app/viewports.h"
 #include "core/geometry/geometry_cache.h"
@@ -116,6 +117,10 @@ class Store {
   const LostMotionMemory& lostMotionMemory() const { return play_; }
   // Loads and tooth forces of the current walk.
   const Forces& forces() const { return forces_; }
+  // The info box's rows of an object; empty before the first walk or for an unplaced id.
+  InfoList infoRows(int id) const {
+    return hasKin_ ? cw::infoRows(doc_, geo_, kin_, forces_, id) : InfoList{};
+  }
 
   // --- Document and history ---
   // The starting document, taken without a refresh, history step or autosave.
