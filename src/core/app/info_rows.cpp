@@ -46,8 +46,7 @@ double faceWidth(const TrainObject& obj) {
 
 class RowWriter {
  public:
-  RowWriter(const Document& doc, const Solution& geo, const Kinematics& kin,
-            const Forces& forces)
+  RowWriter(const Document& doc, const Solution& geo, const Kinematics& kin, const Forces& forces)
       : doc_(doc), geo_(geo), kin_(kin), forces_(forces) {
     ctx_.unitSystem = doc.settings.unitSystem;
     ctx_.pxPerMm = doc.settings.scale;
@@ -102,9 +101,9 @@ class RowWriter {
   void place(const TrainObject& obj, const ObjectState& st) {
     row("Object", "#" + std::to_string(obj.id) + " " + std::string(typeName(obj.type())));
     const bool finite = std::isfinite(st.x) && std::isfinite(st.y);
-    row("Center", finite ? formatNumber(toDisplayUnit(st.x, Quantity::Length, ctx_), 3) + ", " +
-                               length(st.y)
-                         : kNone);
+    row("Center",
+        finite ? formatNumber(toDisplayUnit(st.x, Quantity::Length, ctx_), 3) + ", " + length(st.y)
+               : kNone);
     if (obj.is(ObjectType::Rack)) return;
     const double rpm = objectRpm(&st, kin_.rpms);
     std::string speed = formatNumber(rpm, 3) + " rpm";
@@ -161,8 +160,7 @@ class RowWriter {
       row("Length", length(g.length));
     } else if (st.rack) {
       const RackWindow& w = st.rack->window;
-      row("Shown length",
-          length(w.x1 - w.x0) + " (" + std::to_string(w.teeth) + " teeth)");
+      row("Shown length", length(w.x1 - w.x0) + " (" + std::to_string(w.teeth) + " teeth)");
     }
     const double perMinute = st.travel ? formRate(*st.travel, kin_.rpms) * 2 * kPi : 0;
     row("Speed", formatNumber(perMinute, 1) + " mm/min");
@@ -191,8 +189,8 @@ class RowWriter {
     if (!g.set) return;
     heading("Geometry");
     row("Center distance", length(g.a));
-    row("Shift sun / planet / ring", formatNumber(g.xs, 3) + " / " + formatNumber(g.xp, 3) +
-                                         " / " + formatNumber(g.xr, 3));
+    row("Shift sun / planet / ring",
+        formatNumber(g.xs, 3) + " / " + formatNumber(g.xp, 3) + " / " + formatNumber(g.xr, 3));
     contactRatio("Contact ratio sun\u2013planet", g.sunPlanet.contactRatio);
     contactRatio("Contact ratio planet\u2013ring", g.planetRing.contactRatio);
     row("Planets equally spaced", g.equal ? "yes" : "no", !g.equal);
@@ -219,7 +217,8 @@ class RowWriter {
     for (int i = 0; i < 2; ++i) {
       const HubFit& fit = c.hubs[i];
       if (fit.hub)
-        row(names[i], "\u00D8 " + formatNumber(toDisplayUnit(2 * fit.hub->r, Quantity::Length, ctx_), 2) +
+        row(names[i], "\u00D8 " +
+                          formatNumber(toDisplayUnit(2 * fit.hub->r, Quantity::Length, ctx_), 2) +
                           " \u00D7 " + length(fit.hub->width, 2) +
                           (fit.hub->side == HubSide::Both ? ", both sides" : ", one side"));
       else
@@ -292,7 +291,7 @@ class RowWriter {
         heading("Axle of parent #" + pid);
       }
     }
-    const char* axle = isWheelSet(obj.type())            ? "secondary wheel"
+    const char* axle = isWheelSet(obj.type())          ? "secondary wheel"
                        : obj.is(ObjectType::Planetary) ? "output"
                                                        : "same";
     for (const TrainObject* child : childrenOf(doc_, obj.id)) {

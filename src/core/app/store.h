@@ -11,6 +11,7 @@
 #include "core/app/history.h"
 #include "core/app/info_rows.h"
 #include "core/app/platform.h"
+#include "core/app/status_lines.h"
 #include "core/app/viewports.h"
 #include "core/geometry/geometry_cache.h"
 #include "core/model/document.h"
@@ -120,6 +121,11 @@ class Store {
   // The info box's rows of an object; empty before the first walk or for an unplaced id.
   InfoList infoRows(int id) const {
     return hasKin_ ? cw::infoRows(doc_, geo_, kin_, forces_, id) : InfoList{};
+  }
+  // The status line's texts for the selection at the current drive angles.
+  std::vector<std::string> statusLines() const {
+    return hasKin_ ? cw::statusLines(doc_, geo_, kin_, anim_.thetas, doc_.selectedId)
+                   : std::vector<std::string>{};
   }
 
   // --- Document and history ---

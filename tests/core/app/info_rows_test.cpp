@@ -37,7 +37,8 @@ struct Boxes {
 };
 
 // The row with `label` in the section under `heading` ("" for the rows before any heading).
-const InfoRow* find(const InfoList& list, const std::string& label, const std::string& heading = "") {
+const InfoRow* find(const InfoList& list, const std::string& label,
+                    const std::string& heading = "") {
   std::string section;
   for (const InfoRow& row : list.rows) {
     if (row.heading)
@@ -93,8 +94,8 @@ TEST(InfoRows, AFifteenToothGearInBothUnitSystems) {
   list = b.rows(1);
   EXPECT_EQ(value(list, "Center"), "1, 0 in");
   EXPECT_EQ(value(list, "Reference \u00D8", "Geometry"), "1.181 in");  // 30 / 25.4
-  EXPECT_EQ(value(list, "Torque", "Loads"), "8.851 lbf\u00B7in");   // 1 / 0.112984829
-  EXPECT_EQ(value(list, "Power", "Loads"), "0 hp");                  // 0.628 W / 745.7
+  EXPECT_EQ(value(list, "Torque", "Loads"), "8.851 lbf\u00B7in");      // 1 / 0.112984829
+  EXPECT_EQ(value(list, "Power", "Loads"), "0 hp");                    // 0.628 W / 745.7
   EXPECT_EQ(value(list, "Transverse pressure angle", "3D"), "20\u00B0");
 }
 
@@ -126,12 +127,15 @@ TEST(InfoRows, EachTypeListsItsSectionsInOrder) {
     std::vector<std::string> headings;
   };
   const std::vector<Case> cases = {
-      {ObjectType::Gear, Connection::Mesh,
+      {ObjectType::Gear,
+       Connection::Mesh,
        {"Geometry", "3D", "Mesh with parent #1", "Loads", "Tooth forces with parent #1"}},
       {ObjectType::Internal, Connection::Axle, {"Geometry", "3D", "Axle of parent #1", "Loads"}},
-      {ObjectType::Rack, Connection::Mesh,
+      {ObjectType::Rack,
+       Connection::Mesh,
        {"Geometry", "3D", "Mesh with parent #1", "Loads", "Tooth forces with parent #1"}},
-      {ObjectType::Planetary, Connection::Axle,
+      {ObjectType::Planetary,
+       Connection::Axle,
        {"Members", "Geometry", "3D", "Axle of parent #1", "Loads"}},
       {ObjectType::Chain, Connection::Axle, {"Chain", "Sprockets", "Axle of parent #1", "Loads"}},
       {ObjectType::Belt, Connection::Axle, {"Belt", "Axle of parent #1", "Loads"}},
@@ -141,7 +145,8 @@ TEST(InfoRows, EachTypeListsItsSectionsInOrder) {
     const int id = b.add(1, c.type, c.connection);
     const InfoList list = b.rows(id);
     EXPECT_EQ(headings(list), c.headings) << typeName(c.type);
-    EXPECT_EQ(value(list, "Object"), "#" + std::to_string(id) + " " + std::string(typeName(c.type)));
+    EXPECT_EQ(value(list, "Object"),
+              "#" + std::to_string(id) + " " + std::string(typeName(c.type)));
     EXPECT_EQ(find(list, "Speed") != nullptr, c.type != ObjectType::Rack);
     // The driver lists the child after its own sections.
     const std::vector<std::string> parent = headings(b.rows(1));
@@ -179,8 +184,9 @@ TEST(InfoRows, ChildAxlesOfSetsAndTheWheelSetRows) {
   const int onOut = b.add(set, ObjectType::Gear, Connection::Axle);
   EXPECT_EQ(value(b.rows(chain), "Load share", "Loads"), "50 %");
   const std::vector<std::string> ps = headings(b.rows(set));
-  EXPECT_NE(std::find(ps.begin(), ps.end(), "Child #" + std::to_string(onOut) + " on the output axle"),
-            ps.end());
+  EXPECT_NE(
+      std::find(ps.begin(), ps.end(), "Child #" + std::to_string(onOut) + " on the output axle"),
+      ps.end());
 
   // The default belt set: HTD 5M, 62 belt teeth, 310 mm of belt at 89.49 mm.
   Boxes belts;
@@ -223,10 +229,10 @@ TEST(InfoRows, ToothForcesOfTheLoadCases) {
     HelixForm form;
     std::string Ft, Fa;  // Fa "" when there is no row
   };
-  for (const Case& c : {Case{HelixForm::Spur, "66.67 N", ""},
-                        Case{HelixForm::Helical, "62.65 N", "22.8 N"},
-                        Case{HelixForm::Double, "62.65 N", "balanced"},
-                        Case{HelixForm::Herringbone, "62.65 N", "balanced"}}) {
+  for (const Case& c :
+       {Case{HelixForm::Spur, "66.67 N", ""}, Case{HelixForm::Helical, "62.65 N", "22.8 N"},
+        Case{HelixForm::Double, "62.65 N", "balanced"},
+        Case{HelixForm::Herringbone, "62.65 N", "balanced"}}) {
     Boxes b;
     const int g2 = b.add(1, ObjectType::Gear, Connection::Mesh);
     for (int id : {1, g2}) b.doc.objects.at(id).gear().helix.form = c.form;
@@ -283,7 +289,8 @@ TEST(InfoRows, AContactRatioBelowOneIsFlaggedInBothBoxes) {
   for (int id : {1, g2}) b.doc.objects.at(id).gear().shift = 1.0;
   const InfoList parent = b.rows(1);
   const InfoList child = b.rows(g2);
-  const InfoRow* fromParent = find(parent, "Contact ratio", "Mesh with child #" + std::to_string(g2));
+  const InfoRow* fromParent =
+      find(parent, "Contact ratio", "Mesh with child #" + std::to_string(g2));
   const InfoRow* fromChild = find(child, "Contact ratio", "Mesh with parent #1");
   ASSERT_TRUE(fromParent && fromChild);
   EXPECT_LT(b.geo.pairs.at(g2).contactRatio, 1);
@@ -317,7 +324,8 @@ TEST(InfoRows, DegenerateLoadsGiveFiniteTextsForEveryType) {
       {"every planetary member fixed",
        [](Document& d) {
          for (auto& [id, o] : d.objects)
-           if (o.is(ObjectType::Planetary)) o.planetary().roles = {Role::Fixed, Role::Fixed, Role::Fixed, {}};
+           if (o.is(ObjectType::Planetary))
+             o.planetary().roles = {Role::Fixed, Role::Fixed, Role::Fixed, {}};
        }},
   };
   for (const Case& c : cases) {
