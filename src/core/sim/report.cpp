@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/sim/forces.h"
+
 namespace cw {
 
 namespace {
@@ -102,9 +104,64 @@ Json geometryJson(const ObjectGeometry& g) {
   return j;
 }
 
+Json linkJson(const LoadLink& link) {
+  Json j;
+  j["childId"] = link.childId;
+  j["share"] = finite(link.share);
+  j["kind"] = keyOf(link.kind);
+  j["T"] = finite(link.T);
+  if (link.Ft) {
+    j["Ft"] = finite(*link.Ft);
+    j["Fr"] = finite(link.Fr.value_or(0));
+    j["Fa"] = finite(link.Fa.value_or(0));
+    j["Fn"] = finite(link.Fn.value_or(0));
+    j["balanced"] = link.balanced;
+  }
+  return j;
+}
+
+Json loadJson(const ObjectLoad& load) {
+  Json j;
+  j["Tin"] = finite(load.Tin);
+  j["Fin"] = finite(load.Fin);
+  j["Tout"] = finite(load.Tout);
+  j["power"] = finite(load.power);
+  if (load.tension) {
+    j["tension"] = finite(*load.tension);
+    j["TB"] = finite(load.TB.value_or(0));
+    j["shaftLoad"] = finite(load.shaftLoad.value_or(0));
+  }
+  if (load.members) {
+    j["members"] = {{"sun", finite(load.members->sun)},
+                    {"ring", finite(load.members->ring)},
+                    {"carrier", finite(load.members->carrier)}};
+    if (load.outputMember) j["outputMember"] = keyOf(*load.outputMember);
+    j["planetForce"] = load.planetForce ? finite(*load.planetForce) : Json();
+  }
+  Json links = Json::array();
+  for (const LoadLink& link : load.links) links.push_back(linkJson(link));
+  j["links"] = std::move(links);
+  return j;
+}
+
+Json drivesJson(const Forces& forces) {
+  Json drives = Json::array();
+  for (const DriveLoadRecord& d : forces.drives) {
+    Json j;
+    j["torque"] = finite(d.torque);
+    j["power"] = finite(d.power);
+    j["required"] = d.required ? Json{{"torque", finite(d.required->torque)},
+                                      {"power", finite(d.required->power)}}
+                               : Json();
+    drives.push_back(std::move(j));
+  }
+  return drives;
+}
+
 }  // namespace
 
 Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& kin) {
+  const Forces forces = computeForces(doc, geo, kin);
   Json report;
   Json objects = Json::object();
   for (const auto& [id, obj] : doc.objects) {
@@ -119,9 +176,12 @@ Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& 
       o["rpm"] = finite(objectRpm(s, kin.rpms));
       if (s->travel) o["travelPerMinute"] = finite(formRate(*s->travel, kin.rpms) * 2 * kPi);
     }
+    if (auto load = forces.byId.find(id); load != forces.byId.end())
+      o["loads"] = loadJson(load->second);
     appendNew(objects, std::to_string(id), std::move(o));
   }
   report["objects"] = std::move(objects);
+  report["drives"] = drivesJson(forces);
 
   Json meshes = Json::object();
   for (const auto& [child, pair] : geo.pairs) {
