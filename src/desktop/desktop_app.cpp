@@ -9,6 +9,7 @@
 
 #include "core/views/stage_keys.h"
 #include "core/views/theme_colours.h"
+#include "desktop/info_box.h"
 #include "desktop/panel_style.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
@@ -38,6 +39,7 @@ std::string keyName(const QKeyEvent& event) {
 DesktopApp::DesktopApp(Platform platform)
     : platform_(platform), app_(platform, hooks()), host_(createStageTree(tree_)) {
   window_ = std::make_unique<MainWindow>();
+  infoBox_ = new InfoBox(&window_->stage());
   loop_ = std::make_unique<FrameLoop>(
       platform_.clock, platform_.timers, [this](double now) { app_.frame(now); },
       [this] { return moving(); });
@@ -105,6 +107,7 @@ void DesktopApp::createStage(Store& store) {
   stage().attach(&tree_, &stage_->view());
   stage().onResize([this](double w, double h) {
     stage_->setSize(w, h);
+    infoBox_->place(stage().size());
     loop_->wake();
   });
   store.attachStage(stage_.get());
@@ -152,11 +155,36 @@ void DesktopApp::createPanel(Store& store) {
   hooks.updated.push_back([this] {
     if (panelView_) panelView_->refresh();
     window_->updateScrollFades();
+    renderInfo();
   });
   panel_ = std::make_unique<Panel>(store, std::move(hooks));
   panelView_ = new PanelView(*panel_, [this] { return platform_.clock.nowMs(); });
   panelView_->setTheme(themeOfClasses(stage().options().rootClasses));
   window_->setPanelContent(panelView_);
+}
+
+void DesktopApp::setInfoShown(bool shown) {
+  infoShown_ = shown;
+  renderInfo();
+}
+
+void DesktopApp::renderInfo() {
+  const Store& s = store();
+  if (!infoShown_ || !s.hasKinematics()) {
+    infoBox_->hide();
+    return;
+  }
+  const std::optional<int> id = s.doc().selectedId;
+  std::vector<std::string> warnings;
+  if (id)
+    if (auto found = s.geo().warnings.find(*id); found != s.geo().warnings.end())
+      warnings = found->second;
+  infoBox_->setContent(id ? s.infoRows(*id) : InfoList{}, warnings,
+                       "Select an object to see its details.",
+                       themeOfClasses(stage().options().rootClasses));
+  infoBox_->place(stage().size());
+  infoBox_->show();
+  infoBox_->raise();
 }
 
 void DesktopApp::syncScene() {
@@ -187,6 +215,7 @@ void DesktopApp::applyClasses(const std::string& classes) {
                       themeQColor(options.style.theme, "--fg"));
   if (panelView_) panelView_->setTheme(options.style.theme);
   stage().setOptions(std::move(options));
+  if (infoBox_ && infoShown_) renderInfo();
 }
 
 bool DesktopApp::keyPressed(QKeyEvent* event) {

@@ -17,6 +17,7 @@ class QKeyEvent;
 
 namespace cw::desktop {
 
+class InfoBox;
 class PanelView;
 
 class DesktopApp {
@@ -45,6 +46,11 @@ class DesktopApp {
   FrameLoop& frames() { return *loop_; }
   Panel& panel() { return *panel_; }
   PanelView& panelView() { return *panelView_; }
+  // The info box over the stage: shown or hidden (the menu's mark and the I key decide),
+  // filled from the selection after every panel update.
+  void setInfoShown(bool shown);
+  bool infoShown() const { return infoShown_; }
+  InfoBox& infoBox() { return *infoBox_; }
   // Whether another frame is due: the train turns, the view glides or zooms, a hand turns,
   // or the content is not revealed yet.
   bool moving() const;
@@ -60,6 +66,7 @@ class DesktopApp {
   bool keyPressed(QKeyEvent* event);
   // A new object outside the view: the stage glides out to show it.
   void showNewObject();
+  void renderInfo();
 
   Platform platform_;
   // Declared before the application: the store calls the panel until the store is gone.
@@ -72,6 +79,8 @@ class DesktopApp {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<FrameLoop> loop_;
   PanelView* panelView_ = nullptr;  // owned by the window's panel column
+  InfoBox* infoBox_ = nullptr;      // owned by the stage
+  bool infoShown_ = false;
   std::function<void(Application&, Store&)> attachShell_;
   std::function<void(const std::string&)> menuAction_;
   int lastNextId_ = 0;              // the document's next id at the last change

@@ -53,7 +53,9 @@ std::optional<Session> readSession(const std::string& text) {
 }
 
 FrontEnd::FrontEnd(Store& store, Shell& shell, FrontEndHooks hooks)
-    : store_(store), shell_(shell), hooks_(std::move(hooks)) {}
+    : store_(store), shell_(shell), hooks_(std::move(hooks)) {
+  info_ = store_.platform().storage.get(kInfoKey) == std::optional<std::string>("1");
+}
 
 FrontEnd::~FrontEnd() {
   Timers& timers = store_.platform().timers;
@@ -375,6 +377,7 @@ void FrontEnd::menu(const std::string& id) {
       if (id == name && hooks_.zoom) hooks_.zoom(kind);
   } else if (id == "info") {
     info_ = !info_;
+    store_.platform().storage.set(kInfoKey, info_ ? "1" : "0");
     if (hooks_.changed) hooks_.changed();
   } else if (id.rfind("set_", 0) == 0) {
     flipSetting(id.substr(4));

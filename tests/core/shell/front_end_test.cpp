@@ -268,6 +268,7 @@ TEST(MenuState, SentWheneverAFieldChanges) {
   b.front->menu("info");
   EXPECT_TRUE(b.front->infoShown());
   EXPECT_NE(b.shell.menuStates.back().find("\"info\":true"), std::string::npos);
+  EXPECT_EQ(b.host.storage.values.at("cw3.info"), "1");
   // After an action the state goes again even when unchanged, to reset a flipped mark.
   const size_t after = b.shell.menuStates.size();
   b.front->menu("zoom_all");
@@ -276,6 +277,17 @@ TEST(MenuState, SentWheneverAFieldChanges) {
   EXPECT_NE(b.host.log.lines.back().find("menu: nothing for no_such_item"), std::string::npos);
   b.front->menu("website");
   EXPECT_EQ(b.shell.urls, std::vector<std::string>{"https://cogwright.example/"});
+}
+
+TEST(MenuState, TheInfoBoxComesBackAsItWasLeft) {
+  EXPECT_FALSE(ShellBench().front->infoShown());  // hidden at first
+  ShellBench open(std::nullopt, {{"cw3.info", "1"}});
+  EXPECT_TRUE(open.front->infoShown());
+  open.front->menu("info");
+  EXPECT_FALSE(open.front->infoShown());
+  EXPECT_EQ(open.host.storage.values.at("cw3.info"), "0");
+  EXPECT_FALSE(ShellBench(std::nullopt, {{"cw3.info", "0"}}).front->infoShown());
+  EXPECT_FALSE(ShellBench(std::nullopt, {{"cw3.info", "yes"}}).front->infoShown());
 }
 
 }  // namespace
