@@ -43,6 +43,7 @@ InfoBox::InfoBox(QWidget* stage) : QWidget(stage) {
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area_->setStyleSheet("QScrollArea { background: transparent; }");
   area_->viewport()->setAutoFillBackground(false);
+  area_->viewport()->setAttribute(Qt::WA_TranslucentBackground);
   layout->addWidget(area_);
   hide();
 }
@@ -94,6 +95,8 @@ void InfoBox::setContent(const InfoList& rows, const std::vector<std::string>& w
   grid->setColumnStretch(0, 1);
   grid->setRowStretch(line, 1);
   area_->setWidget(content);  // deletes the previous content
+  // The scroll area fills its widget's background; the box's own shows through instead.
+  content->setAutoFillBackground(false);
   content_ = content;
 }
 
