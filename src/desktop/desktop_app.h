@@ -19,6 +19,7 @@ namespace cw::desktop {
 
 class InfoBox;
 class PanelView;
+class StatusBand;
 
 class DesktopApp {
  public:
@@ -51,6 +52,7 @@ class DesktopApp {
   void setInfoShown(bool shown);
   bool infoShown() const { return infoShown_; }
   InfoBox& infoBox() { return *infoBox_; }
+  StatusBand& statusBand() { return *statusBand_; }
   // Whether another frame is due: the train turns, the view glides or zooms, a hand turns,
   // or the content is not revealed yet.
   bool moving() const;
@@ -67,6 +69,8 @@ class DesktopApp {
   // A new object outside the view: the stage glides out to show it.
   void showNewObject();
   void renderInfo();
+  // The status texts and the scale display; at most every 100 ms unless `now`.
+  void updateStatus(bool now);
 
   Platform platform_;
   // Declared before the application: the store calls the panel until the store is gone.
@@ -81,6 +85,9 @@ class DesktopApp {
   PanelView* panelView_ = nullptr;  // owned by the window's panel column
   InfoBox* infoBox_ = nullptr;      // owned by the stage
   bool infoShown_ = false;
+  std::unique_ptr<StatusBand> statusBand_;  // its widgets are the stage's
+  double lastStatusMs_ = -1e300;
+  TimerId statusTimer_ = 0;
   std::function<void(Application&, Store&)> attachShell_;
   std::function<void(const std::string&)> menuAction_;
   int lastNextId_ = 0;              // the document's next id at the last change

@@ -19,7 +19,11 @@ const QColor kText(242, 242, 242);
 const QColor kBackground(0, 0, 0, 178);
 
 QString colourCss(const QColor& c) {
-  return QString("color: rgba(%1,%2,%3,%4);").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+  return QString("color: rgba(%1,%2,%3,%4);")
+      .arg(c.red())
+      .arg(c.green())
+      .arg(c.blue())
+      .arg(c.alphaF());
 }
 
 QLabel* label(const std::string& text, const QColor& colour, QWidget* parent) {
@@ -106,8 +110,8 @@ void InfoBox::place(QSize stage) {
   int wanted = 2 * kInfoBoxPadding;
   if (content_) {
     QLayout* layout = content_->layout();
-    wanted += layout->hasHeightForWidth() ? layout->heightForWidth(inner)
-                                          : content_->sizeHint().height();
+    wanted +=
+        layout->hasHeightForWidth() ? layout->heightForWidth(inner) : content_->sizeHint().height();
   }
   const int most = std::max(2 * kInfoBoxPadding, stage.height() - kInfoBoxHeightMargin);
   setGeometry(stage.width() - kInfoBoxRight - kInfoBoxWidth, kInfoBoxTop, kInfoBoxWidth,
