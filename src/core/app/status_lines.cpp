@@ -79,10 +79,8 @@ class StatusWriter {
     return id;
   }
 
-  // Contact points of the mesh whose child is `childId`; none while it sits in its gap.
+  // Contact points of the mesh whose child is `childId` (none while it sits in its gap).
   int contacts(int childId) const {
-    const ObjectState* child = kin_.find(childId);
-    if (!child || child->flank == 0) return 0;
     const std::optional<MeshContacts> mesh = meshContacts(doc_, geo_, kin_, childId, thetas_);
     return mesh ? static_cast<int>(mesh->points.size()) : 0;
   }
