@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/geometry/flatten.h"
+#include "core/solids/mesh_builder.h"
 
 namespace cw {
 
@@ -34,17 +34,7 @@ namespace {
 constexpr int kMaxSlices = 400;
 constexpr int kMinGroovePoints = 32;
 constexpr int kMaxGroovePoints = 720;
-// Points closer than this are one point: a wall between them would have no area.
-constexpr double kSamePoint = 1e-9;
-const double kCornerTurn = 20 * kPi / 180;
-
-using Ids = std::vector<std::uint32_t>;
-
-double signedArea(const std::vector<Point>& p) {
-  double sum = 0;
-  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) sum += cross(p[j], p[i]);
-  return sum / 2;
-}
+using Ids = VertexIds;
 
 bool contains(const std::vector<Point>& poly, Point q) {
   bool inside = false;
@@ -54,17 +44,6 @@ bool contains(const std::vector<Point>& poly, Point q) {
       inside = !inside;
   }
   return inside;
-}
-
-std::vector<Point> withoutRepeats(const std::vector<Point>& in) {
-  std::vector<Point> out;
-  out.reserve(in.size());
-  for (const Point& p : in) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
-    if (out.empty() || distance(out.back(), p) > kSamePoint) out.push_back(p);
-  }
-  while (out.size() > 1 && distance(out.back(), out.front()) <= kSamePoint) out.pop_back();
-  return out;
 }
 
 bool segmentsCross(Point a, Point b, Point c, Point d) {
@@ -117,10 +96,10 @@ class Extruder {
       if (p.teeth && form_ == HelixForm::Double) planGroove(p);
     for (Poly& p : polys_) buildWalls(p);
     buildCaps();
-    mesh_.form = form_;
-    mesh_.twist = twist_;
-    mesh_.gap = anyGroove_ ? f_ : 0;
-    return std::move(mesh_);
+    builder_.mesh.form = form_;
+    builder_.mesh.twist = twist_;
+    builder_.mesh.gap = anyGroove_ ? f_ : 0;
+    return std::move(builder_.mesh);
   }
 
  private:
@@ -129,8 +108,8 @@ class Extruder {
       for (const auto& loop : loops) {
         if (loop.empty()) continue;
         Poly p;
-        p.pts = withoutRepeats(flattenBeziers(loop, eps_));
-        if (p.pts.size() < 3) continue;
+        p.pts = flatLoop(loop, eps_, true);
+        if (p.pts.empty()) continue;
         p.teeth = teeth;
         p.absArea = std::abs(signedArea(p.pts));
         if (!(p.absArea > 0)) continue;
@@ -300,11 +279,6 @@ class Extruder {
     anyGroove_ = true;
   }
 
-  std::uint32_t addVertex(double x, double y, double z) {
-    mesh_.positions.push_back({x, y, z});
-    return static_cast<std::uint32_t>(mesh_.positions.size() - 1);
-  }
-
   Ids ring(const std::vector<Point>& pts, double z, bool twisted) {
     Ids ids;
     ids.reserve(pts.size());
@@ -312,45 +286,13 @@ class Extruder {
     const double c = std::cos(tw), s = std::sin(tw);
     for (const Point& q : pts) {
       if (!twisted || tw == 0)
-        ids.push_back(addVertex(q.x, q.y, z));
+        ids.push_back(builder_.vertex(q.x, q.y, z));
       else if (src_.rack)
-        ids.push_back(addVertex(q.x + tw, q.y, z));
+        ids.push_back(builder_.vertex(q.x + tw, q.y, z));
       else
-        ids.push_back(addVertex(c * q.x - s * q.y, s * q.x + c * q.y, z));
+        ids.push_back(builder_.vertex(c * q.x - s * q.y, s * q.x + c * q.y, z));
     }
     return ids;
-  }
-
-  // Two triangles per edge between equal rings; outward for the ring's own turn (material
-  // on the left seen from +z).
-  void band(const Ids& lower, const Ids& upper, bool closed = true) {
-    const std::size_t n = lower.size();
-    for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
-      const std::size_t j = (i + 1) % n;
-      mesh_.triangles.push_back({lower[i], lower[j], upper[j]});
-      mesh_.triangles.push_back({lower[i], upper[j], upper[i]});
-    }
-  }
-
-  // A flat face bounded by `loops` (outer first, then holes), facing +z or −z.
-  void face(const std::vector<Ids>& loops, bool up) {
-    std::vector<double> coords;
-    std::vector<std::size_t> holeStarts;
-    Ids all;
-    for (std::size_t k = 0; k < loops.size(); ++k) {
-      if (k > 0) holeStarts.push_back(all.size());
-      for (const std::uint32_t id : loops[k]) {
-        coords.push_back(mesh_.positions[id][0]);
-        coords.push_back(mesh_.positions[id][1]);
-        all.push_back(id);
-      }
-    }
-    for (const TriangleIndices& t : triangulatePolygon(coords, holeStarts)) {
-      if (up)
-        mesh_.triangles.push_back({all[t[0]], all[t[1]], all[t[2]]});
-      else
-        mesh_.triangles.push_back({all[t[0]], all[t[2]], all[t[1]]});
-    }
   }
 
   std::vector<std::vector<double>> runHeights(const Poly& p) const {
@@ -385,29 +327,25 @@ class Extruder {
       const std::size_t first = p.rings.size();
       for (const double z : zs) p.rings.push_back(ring(p.pts, z, p.teeth));
       const std::size_t last = p.rings.size() - 1;
-      for (std::size_t k = first; k < last; ++k) band(p.rings[k], p.rings[k + 1]);
+      for (std::size_t k = first; k < last; ++k) builder_.band(p.rings[k], p.rings[k + 1]);
       p.runs.push_back({first, last});
       addRunEdges(p, first, last);
     }
     if (p.teeth && form_ == HelixForm::Herringbone && p.rings.size() > 2) {
       // The middle ring, where the two hands meet.
       for (std::size_t k = 0; k < p.rings.size(); ++k)
-        if (mesh_.positions[p.rings[k][0]][2] == 0) mesh_.edges.push_back({p.rings[k], true});
+        if (builder_.mesh.positions[p.rings[k][0]][2] == 0) builder_.edge(p.rings[k], true);
     }
     if (p.grooved) buildGroove(p);
   }
 
   void addRunEdges(const Poly& p, std::size_t first, std::size_t last) {
-    mesh_.edges.push_back({p.rings[first], true});
-    mesh_.edges.push_back({p.rings[last], true});
-    const std::size_t n = p.pts.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const Point a = p.pts[(i + n - 1) % n], b = p.pts[i], c = p.pts[(i + 1) % n];
-      const double turn = std::abs(std::atan2(cross(b - a, c - b), dot(b - a, c - b)));
-      if (!(turn > kCornerTurn)) continue;
+    builder_.edge(p.rings[first], true);
+    builder_.edge(p.rings[last], true);
+    for (const std::size_t i : cornerIndices(p.pts)) {
       SolidEdge line;
       for (std::size_t k = first; k <= last; ++k) line.ids.push_back(p.rings[k][i]);
-      mesh_.edges.push_back(std::move(line));
+      builder_.mesh.edges.push_back(std::move(line));
     }
   }
 
@@ -421,9 +359,10 @@ class Extruder {
         for (std::size_t k = 0; k < count; ++k) out.push_back(ring[(start + k) % ring.size()]);
         return out;
       };
-      band(part(low, p.belowStart, p.belowCount), part(high, p.belowStart, p.belowCount));
-      face({part(low, p.aboveStart, p.aboveCount)}, true);
-      face({part(high, p.aboveStart, p.aboveCount)}, false);
+      builder_.band(part(low, p.belowStart, p.belowCount),
+                    part(high, p.belowStart, p.belowCount));
+      builder_.face({part(low, p.aboveStart, p.aboveCount)}, true);
+      builder_.face({part(high, p.aboveStart, p.aboveCount)}, false);
       return;
     }
     const double rg = p.grooveRadius;
@@ -439,15 +378,15 @@ class Extruder {
     }
     const Ids cLow = ring(circle, -f_ / 2, false);
     const Ids cHigh = ring(circle, f_ / 2, false);
-    band(cLow, cHigh);
-    mesh_.edges.push_back({cLow, true});
-    mesh_.edges.push_back({cHigh, true});
+    builder_.band(cLow, cHigh);
+    builder_.edge(cLow, true);
+    builder_.edge(cHigh, true);
     if (outer) {
-      face({low, cLow}, true);
-      face({high, cHigh}, false);
+      builder_.face({low, cLow}, true);
+      builder_.face({high, cHigh}, false);
     } else {
-      face({cLow, low}, true);
-      face({cHigh, high}, false);
+      builder_.face({cLow, low}, true);
+      builder_.face({cHigh, high}, false);
     }
   }
 
@@ -461,8 +400,8 @@ class Extruder {
           bottom.push_back(q.rings.front());
           top.push_back(q.rings.back());
         }
-      face(bottom, false);
-      face(top, true);
+      builder_.face(bottom, false);
+      builder_.face(top, true);
     }
   }
 
@@ -475,7 +414,7 @@ class Extruder {
   double f_ = 0;
   double thetaMax_ = 0;
   bool anyGroove_ = false;
-  SolidMesh mesh_;
+  MeshBuilder builder_;
 };
 
 }  // namespace
