@@ -35,6 +35,9 @@ struct SolidMesh {
   SolidTwist twist;
   HelixForm form = HelixForm::Spur;
   double gap = 0;
+  // Sprockets and chain links: the lowest and highest z, hub included.
+  double z0 = 0;
+  double z1 = 0;
 
   double twistAt(double z) const { return twist.at(z); }
   bool empty() const { return triangles.empty(); }
