@@ -12,6 +12,7 @@
 #include "core/sim/kinematics.h"
 #include "core/sim/solution.h"
 #include "core/solids/extrude_solid.h"
+#include "core/solids/sprocket_solid.h"
 #include "core/views/wheel_decor.h"
 
 namespace cw {
@@ -54,6 +55,10 @@ struct ExportPart {
   // Wheels and racks: what their solid is extruded from (teeth, straight loops, helix,
   // reference radius, groove), in the part's own frame.
   std::optional<SolidSource> solid;
+  // Instead of `solid`: a chain wheel (its toothed loop, holes, body width, chamfer, hub) or
+  // a chain link.
+  std::optional<SprocketSource> sprocket;
+  std::optional<LinkSource> link;
 };
 
 // What the parts are taken from: the design, its solution and walk, and the drive angles
