@@ -10,7 +10,7 @@
 
 namespace cw {
 
-// The part's own solid: a sprocket's or a chain link's, else its extrusion, or without a
+// The part's own solid: a sprocket's, a chain link's or a belt's strip, else its extrusion, or without a
 // `solid` its loops extruded straight as teeth. Thickness as the part has it (none or
 // below zero: an empty mesh).
 SolidMesh partSolid(const ExportPart& part, double tol);
