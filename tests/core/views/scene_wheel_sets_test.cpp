@@ -346,3 +346,64 @@ TEST(SceneWheelSets, SelectionAndDimmingLikeOtherObjects) {
 
 }  // namespace
 }  // namespace cw
+
+namespace cw {
+namespace {
+
+bool finiteTransforms(const SceneNode& n) {
+  for (double v : n.transform().v)
+    if (!std::isfinite(v)) return false;
+  for (const auto& c : n.children())
+    if (!finiteTransforms(*c)) return false;
+  return true;
+}
+
+// The ends of the panel's ranges: fewest and most teeth, targets below the least distance
+// and far beyond it, flat-belt wheels from 2 mm to 10 m.
+TEST(SceneWheelSets, ExtremeSetsDrawWithFiniteTransforms) {
+  struct Case {
+    ObjectType type;
+    const char* preset;
+    int NA, NB;
+    double DA, DB, target;
+  };
+  const Case cases[] = {
+      {ObjectType::Chain, "05B", 6, 200, 0, 0, 0},
+      {ObjectType::Chain, "16A", 200, 6, 0, 0, 10000},
+      {ObjectType::Belt, "GT2_2", 8, 300, 30, 50, 0},
+      {ObjectType::Belt, "T10", 300, 8, 30, 50, 5000},
+      {ObjectType::Belt, "FLAT", 20, 32, 2, 10000, 0},
+      {ObjectType::Belt, "FLAT", 20, 32, 10000, 2, 100000},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    const int id = f.addSet(c.type, 2);
+    TrainObject& obj = f.doc.objects.at(id);
+    if (c.type == ObjectType::Chain) {
+      obj.chain().chain = c.preset;
+      obj.chain().wheels[0].N = c.NA;
+      obj.chain().wheels[1].N = c.NB;
+      obj.chain().distanceTarget = c.target;
+    } else {
+      obj.belt().belt = c.preset;
+      obj.belt().wheels[0].N = c.NA;
+      obj.belt().wheels[1].N = c.NB;
+      obj.belt().wheels[0].D = c.DA;
+      obj.belt().wheels[1].D = c.DB;
+      obj.belt().distanceTarget = c.target;
+    }
+    f.solveAndSync();
+    for (double theta : {0.0, 1e4}) {
+      f.frame(theta);
+      const SceneNode& frame = frameOf(f, id);
+      EXPECT_TRUE(finiteTransforms(frame)) << c.preset << " " << c.target;
+      const SceneNode& pieces = *frame.children()[2];
+      const bool anyPiece = !usesIn(*pieces.children()[1]).empty();
+      EXPECT_TRUE(anyPiece) << c.preset;
+      EXPECT_FALSE(frame.children()[3]->path()->empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cw
