@@ -116,6 +116,12 @@ class Store {
   const LostMotionMemory& lostMotionMemory() const { return play_; }
   // Loads and tooth forces of the current walk.
   const Forces& forces() const { return forces_; }
+  // The text under a drive's load field: drive 1's input, a second drive's coupled
+  // requirement, else empty.
+  std::string driveNote(size_t driveIndex) const;
+  // What a second drive's member must supply, following its load mode (N·m or W, as a
+  // magnitude); none for drive 1 or before the loads are worked out.
+  std::optional<double> requiredLoad(size_t driveIndex) const;
 
   // --- Document and history ---
   // The starting document, taken without a refresh, history step or autosave.
