@@ -13,7 +13,7 @@ inline constexpr long long kMaxInputBytes = 64LL * 1024 * 1024;
 // input is larger than kMaxInputBytes.
 bool readInput(const std::string& path, std::string& text, std::string& error);
 
-// export FILE -f svg|dxf [--object ID] [-o PATH] [--units metric|imperial]
+// export FILE -f svg|dxf|stl|obj [--object ID] [-o PATH] [--units metric|imperial]
 //        [--tolerance MM] [--no-marks] [--no-labels] [--no-guides]
 int exportCommand(int argc, char** argv);
 
@@ -21,11 +21,16 @@ int exportCommand(int argc, char** argv);
 int formatCommand(int argc, char** argv);
 
 inline constexpr const char* kExportUsage =
-    "  export FILE -f svg|dxf [OPTIONS]\n"
+    "  export FILE -f svg|dxf|stl|obj [OPTIONS]\n"
     "                Write the design as an SVG drawing (exact curves) or an AutoCAD R12 DXF\n"
     "                file (polylines, one layer per part plus _marks, _guides and _texts),\n"
-    "                at the pose it was saved in:\n"
-    "                  --object ID       only that object (default: every object)\n"
+    "                at the pose it was saved in; or one object as closed solids for 3D\n"
+    "                printing, each part standing on z = 0 in a row along x with 5 mm gaps,\n"
+    "                at rest, built at the curve precision but never finer than 0.005 mm:\n"
+    "                binary STL or Wavefront OBJ (one object per part):\n"
+    "                  --object ID       only that object (default: every object for svg\n"
+    "                                    and dxf; the file's selected object, else its\n"
+    "                                    first, for stl and obj)\n"
     "                  -o PATH           where to write; \"-\" is standard output; default:\n"
     "                                    the proposed name (cw_...) in the current folder\n"
     "                  --units metric|imperial   millimetres or inches (default: the file's)\n"

@@ -123,6 +123,20 @@ std::optional<ExportPart> rackPart(const TrainObject& object, const ObjectGeomet
   return part;
 }
 
+SolidHelix solidHelix(const Helix& h) { return {h.form, h.angle, h.hand, h.gap}; }
+
+// The toothed loop comes first in an outline; rims and holes stay straight.
+SolidSource wheelSolid(const ExportPart& part, const Helix& helix, double radius,
+                       double grooveRadius) {
+  SolidSource solid;
+  for (std::size_t i = 0; i < part.localLoops.size(); ++i)
+    (i == 0 ? solid.teeth : solid.plain).push_back(part.localLoops[i]);
+  solid.helix = solidHelix(helix);
+  solid.radius = radius;
+  solid.groove.r = grooveRadius;
+  return solid;
+}
+
 WheelDecor memberDecor(const std::map<std::string, WheelDecor>& all, const std::string& member) {
   const auto it = all.find(member);
   return it == all.end() ? WheelDecor{} : it->second;
@@ -178,23 +192,40 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
   const UnitSystem units = src.doc->settings.unitSystem;
   switch (object.type()) {
     case ObjectType::Gear:
-      if (g.gear)
+      if (g.gear) {
         out.push_back(wheelPart(object,
                                 {"body", "", g.gear.get(), g.holes.get(),
                                  object.gear().thickness, bodyDecor(object, g, units),
                                  st.x, st.y, rot, std::nullopt},
                                 options));
+        // The groove bottoms a quarter module under the roots.
+        out.back().solid = wheelSolid(out.back(), object.helix(), g.gear->r,
+                                      g.gear->rf - 0.25 * g.gear->m);
+      }
       return;
     case ObjectType::Internal:
-      if (g.ring)
+      if (g.ring) {
         out.push_back(wheelPart(object,
                                 {"body", "", g.ring.get(), g.holes.get(),
                                  object.internal().thickness, bodyDecor(object, g, units),
                                  st.x, st.y, rot, std::nullopt},
                                 options));
+        // A ring's groove lies outside its roots.
+        out.back().solid = wheelSolid(out.back(), object.helix(), g.ring->r,
+                                      g.ring->rf + 0.25 * g.ring->m);
+      }
       return;
     case ObjectType::Rack:
-      if (auto part = rackPart(object, g, st, src.thetas, options)) out.push_back(*part);
+      if (auto part = rackPart(object, g, st, src.thetas, options)) {
+        SolidSource solid;
+        solid.teeth = part->localLoops;
+        solid.helix = solidHelix(object.helix());
+        solid.rack = true;
+        // A flat groove bottom a quarter module under the root line.
+        solid.groove.y = -g.rack->hf - 0.25 * g.rack->m;
+        part->solid = std::move(solid);
+        out.push_back(std::move(*part));
+      }
       return;
     case ObjectType::Chain:
     case ObjectType::Belt:
