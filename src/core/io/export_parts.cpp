@@ -182,6 +182,19 @@ void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
       return;
     }
     out.push_back(wheelPart(object, piece, options));
+    if (g.chain) {
+      // Built as a sprocket: chamfered teeth, the hub, holes through hub or body.
+      const ChainSetGeometry& c = *g.chain;
+      ExportPart& part = out.back();
+      SprocketSource sprocket;
+      if (!part.localLoops.empty()) sprocket.outline = part.localLoops[0];
+      if (c.holes[i]) sprocket.holes = c.holes[i]->loops;
+      sprocket.body = c.body;
+      sprocket.chamfer = c.chamfer;
+      sprocket.rStart = c.wheels[i]->rFlank;
+      if (const auto& hub = c.hubs[i].hub) sprocket.hub = SolidHub{hub->r, hub->width, hub->side};
+      part.sprocket = std::move(sprocket);
+    }
   }
 }
 
