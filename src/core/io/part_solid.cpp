@@ -63,6 +63,9 @@ std::string objName(const std::string& name) {
 }  // namespace
 
 SolidMesh partSolid(const ExportPart& part, double tol) {
+  if (part.sprocket) return sprocketSolid(*part.sprocket, tol);
+  if (part.link) return linkSolid(part.link->kind, part.link->chain, tol);
+  if (part.belt) return beltStrip(*part.belt, tol);
   if (part.solid) return extrudeSolid(*part.solid, part.thickness, tol);
   SolidSource plain;
   plain.teeth = part.localLoops;

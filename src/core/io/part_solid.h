@@ -10,8 +10,9 @@
 
 namespace cw {
 
-// The part's own solid: its extrusion, or without a `solid` its loops extruded straight
-// as teeth. Thickness as the part has it (none or below zero: an empty mesh).
+// The part's own solid: a sprocket's, a chain link's or a belt's strip, else its extrusion, or without a
+// `solid` its loops extruded straight as teeth. Thickness as the part has it (none or
+// below zero: an empty mesh).
 SolidMesh partSolid(const ExportPart& part, double tol);
 
 // The tolerance files are built at: max(0.005, the curve tolerance or 0.01) mm.

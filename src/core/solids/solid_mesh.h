@@ -38,6 +38,9 @@ struct SolidMesh {
   // Sprockets and chain links: the lowest and highest z, hub included.
   double z0 = 0;
   double z1 = 0;
+  // Belt strips: the back's and the tooth tips' heights.
+  double y0 = 0;
+  double y1 = 0;
 
   double twistAt(double z) const { return twist.at(z); }
   bool empty() const { return triangles.empty(); }

@@ -35,6 +35,12 @@ SolidMesh sprocketSolid(const SprocketSource& source, double tol = 0);
 
 enum class LinkKind { Outer, Inner };
 
+// What a chain link part is built from.
+struct LinkSource {
+  LinkKind kind = LinkKind::Outer;
+  ChainSpec chain;
+};
+
 // One chain link with its pins at (0, 0) and (p, 0): an inner link's plates and rollers, or
 // an outer link's plates and pins standing 0.15·t proud; each piece a closed solid.
 SolidMesh linkSolid(LinkKind kind, const ChainSpec& chain, double tol = 0);

@@ -260,6 +260,30 @@ TEST(PartSolid, HolesRingsAndRacksAreClosedInEveryForm) {
   }
 }
 
+// A chain wheel part is built as a sprocket, a link part as a link, whatever its loops.
+TEST(PartSolid, ChainWheelsAndLinksUseTheirOwnBuilders) {
+  const ChainSpec& chain = chainForKey("04C");
+  const SprocketGeometry g = sprocketGeometry(18, chain.p, chain.d1);
+  ExportPart wheel;
+  wheel.thickness = 2.883;
+  wheel.localLoops = {{g.loop(0).begin(), g.loop(0).end()}};
+  SprocketSource s;
+  s.outline = wheel.localLoops[0];
+  s.body = toothWidth(chain);
+  s.rStart = g.rFlank;
+  s.hub = SolidHub{8, 8, HubSide::One};
+  wheel.sprocket = s;
+  const SolidMesh mesh = partSolid(wheel, 0.01);
+  EXPECT_EQ(closedMeshProblem(mesh), "");
+  EXPECT_NEAR(mesh.z0, -1.4415, 1e-12);
+  EXPECT_NEAR(mesh.z1, 6.5585, 1e-12);
+  ExportPart link;
+  link.link = LinkSource{LinkKind::Inner, chain};
+  const SolidMesh plates = partSolid(link, 0.01);
+  EXPECT_EQ(closedMeshProblem(plates), "");
+  EXPECT_NEAR(plates.z1, 2.31, 1e-12);
+}
+
 TEST(MeshFiles, PartsStandInARowWithFiveMillimetreGaps) {
   SolvedTrain train(testing::defaultPair());
   const auto parts = exportParts(train.source(), ExportWhich::all());
