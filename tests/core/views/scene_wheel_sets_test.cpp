@@ -10,6 +10,7 @@
 #include "core/sim/drive_form.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_2d.h"
+#include "core/views/scene_hit.h"
 #include "core/views/scene_parts.h"
 #include "core/views/wheel_decor.h"
 
@@ -325,6 +326,35 @@ TEST(SceneBelt, FlatBeltStripeRunsWithTheWheelsAndIsNotRebuilt) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// A click on a link of the free run finds the chain set, as a click on its wheels does.
+TEST(SceneWheelSets, LinksAndBandAreHitAsTheirSet) {
+  Fixture f;
+  const int chain = f.addSet(ObjectType::Chain, 0);
+  const int belt = f.addSet(ObjectType::Belt, kPi);
+  f.solveAndSync();
+  f.frame(0);
+  HitOptions o;
+  o.q = 0.1;
+  // The world group flips y: a world point (x, y) is (x, −y) in the view.
+  const auto hitAt = [&](Point world) { return hitTest(f.tree.root(), {world.x, -world.y}, o); };
+  const ChainPath& path = f.geo.find(chain)->chain->path;
+  const PathPoint run = path.pos(path.WA + path.L / 2);
+  // 1.5 mm off the pitch line, inside every plate (depths 6 and 5.2), clear of the path.
+  const Point onPlate = run.at + Point{-run.direction.y, run.direction.x} * 1.5;
+  const SceneNode* link = hitAt(onPlate);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->kind(), NodeKind::Use);
+  EXPECT_EQ(objectElement(link)->dataId(), chain);
+  // The belt's band on its free run, pointing the other way from the driver.
+  const BeltSetGeometry& g = *f.geo.find(belt)->belt;
+  const PathPoint beltRun = g.path.pos(g.path.WA + g.path.L / 2);
+  const Point onBand = Point{-beltRun.at.x, -beltRun.at.y} +
+                       Point{beltRun.direction.y, -beltRun.direction.x} * (g.belt->a - g.belt->back / 2);
+  const SceneNode* band = hitAt(onBand);
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(objectElement(band)->dataId(), belt);
 }
 
 TEST(SceneWheelSets, SelectionAndDimmingLikeOtherObjects) {
