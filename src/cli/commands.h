@@ -16,7 +16,7 @@ bool readInput(const std::string& path, std::string& text, std::string& error);
 // info FILE [--rows ID [--units metric|imperial]]
 int infoCommand(int argc, char** argv);
 
-// export FILE -f svg|dxf [--object ID] [-o PATH] [--units metric|imperial]
+// export FILE -f svg|dxf|stl|obj [--object ID] [-o PATH] [--units metric|imperial]
 //        [--tolerance MM] [--no-marks] [--no-labels] [--no-guides]
 int exportCommand(int argc, char** argv);
 
@@ -41,11 +41,16 @@ inline constexpr const char* kInfoUsage =
     "                first.\" (an unknown ID) goes to standard error with status 1.\n";
 
 inline constexpr const char* kExportUsage =
-    "  export FILE -f svg|dxf [OPTIONS]\n"
+    "  export FILE -f svg|dxf|stl|obj [OPTIONS]\n"
     "                Write the design as an SVG drawing (exact curves) or an AutoCAD R12 DXF\n"
     "                file (polylines, one layer per part plus _marks, _guides and _texts),\n"
-    "                at the pose it was saved in:\n"
-    "                  --object ID       only that object (default: every object)\n"
+    "                at the pose it was saved in; or one object as closed solids for 3D\n"
+    "                printing, each part standing on z = 0 in a row along x with 5 mm gaps,\n"
+    "                at rest, built at the curve precision but never finer than 0.005 mm:\n"
+    "                binary STL or Wavefront OBJ (one object per part):\n"
+    "                  --object ID       only that object (default: every object for svg\n"
+    "                                    and dxf; the file's selected object, else its\n"
+    "                                    first, for stl and obj)\n"
     "                  -o PATH           where to write; \"-\" is standard output; default:\n"
     "                                    the proposed name (cw_...) in the current folder\n"
     "                  --units metric|imperial   millimetres or inches (default: the file's)\n"

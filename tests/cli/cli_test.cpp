@@ -146,6 +146,80 @@ TEST(CliInfo, RowsOfOneObjectAsTheInfoBoxShowsThem) {
   EXPECT_EQ(run("info").status, 2);
 }
 
+std::string drivesSample() { return std::string(COGWRIGHT_SOURCE_DIR) + "/examples/drives.cw"; }
+
+double num(const nlohmann::json& j) { return j.get<double>(); }
+
+// A chain set driving a timing belt on its secondary axle, and a flat belt on the belt's.
+TEST(CliInfo, ReportsChainAndBeltSets) {
+  const CliRun r = run("info " + drivesSample());
+  ASSERT_EQ(r.status, 0);
+  const auto report = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << r.out;
+
+  const auto& chain = report["objects"]["1"]["geometry"];
+  ASSERT_EQ(chain["kind"], "chain");
+  EXPECT_EQ(chain["chain"]["key"], "04C");
+  EXPECT_EQ(chain["count"], 38);
+  EXPECT_NEAR(num(chain["d"]), 72.7722, 5e-5);
+  // The snapped distance closes the loop on the whole count.
+  EXPECT_NEAR(num(chain["path"]["total"]), 38, 1e-9);
+  EXPECT_NEAR(num(chain["path"]["d"]), num(chain["d"]), 1e-12);
+  EXPECT_EQ(chain["NA"], 18);
+  EXPECT_EQ(chain["NB"], 12);
+  EXPECT_NEAR(num(chain["body"]), 2.883, 1e-9);
+  EXPECT_NEAR(num(chain["chamfer"]) * 180 / M_PI, 10, 1e-9);
+  const auto& sprocketA = chain["wheels"][0];
+  const auto& sprocketB = chain["wheels"][1];
+  EXPECT_EQ(sprocketA["kind"], "sprocket");
+  EXPECT_NEAR(2 * num(sprocketA["R"]), 36.5682, 5e-5);
+  EXPECT_NEAR(2 * num(sprocketB["R"]), 24.5345, 5e-5);
+  EXPECT_NEAR(2 * num(sprocketA["ra"]), 40.1297, 5e-5);
+  EXPECT_NEAR(2 * num(sprocketB["ra"]), 27.9549, 5e-5);
+  EXPECT_EQ(sprocketA["stats"]["segmentsPerTooth"], 5);
+  EXPECT_NEAR(num(chain["r"]), num(sprocketA["R"]), 1e-12);
+  // Wheel A asks for a Ø 20 hub 8 wide on one side; wheel B has none.
+  EXPECT_NEAR(num(chain["hubs"][0]["r"]), 10, 1e-12);
+  EXPECT_NEAR(num(chain["hubs"][0]["width"]), 8, 1e-12);
+  EXPECT_EQ(chain["hubs"][0]["side"], "one");
+  EXPECT_TRUE(chain["hubs"][1].is_null());
+  EXPECT_NEAR(2 * num(chain["hubLimits"][0]["rMax"]), 29.0126, 5e-5);
+  EXPECT_NEAR(2 * num(chain["hubLimits"][1]["rMax"]), 16.6985, 5e-5);
+  EXPECT_NEAR(num(chain["holes"][0]["centre"]), 2.5, 1e-9);
+  EXPECT_TRUE(chain["holes"][0]["dropped"].empty());
+
+  const auto& belt = report["objects"]["2"]["geometry"];
+  ASSERT_EQ(belt["kind"], "belt");
+  EXPECT_EQ(belt["belt"]["key"], "HTD5M");
+  EXPECT_FALSE(belt["flat"].get<bool>());
+  EXPECT_EQ(belt["count"], 62);
+  EXPECT_NEAR(num(belt["d"]), 89.49, 5e-5);
+  EXPECT_NEAR(num(belt["path"]["total"]), 62, 1e-9);
+  const auto& pulleyA = belt["wheels"][0];
+  EXPECT_EQ(pulleyA["kind"], "pulley");
+  EXPECT_NEAR(num(pulleyA["R"]), 15.9155, 5e-5);
+  EXPECT_NEAR(num(pulleyA["Ro"]), 15.344, 5e-5);
+  EXPECT_NEAR(num(pulleyA["rf"]), 13.214, 5e-5);
+  EXPECT_EQ(pulleyA["stats"]["segmentsPerTooth"], 7);
+
+  // A flat belt is not snapped: the target 30 is raised to the radii plus 2 mm.
+  const auto& flat = report["objects"]["3"]["geometry"];
+  EXPECT_TRUE(flat["flat"].get<bool>());
+  EXPECT_EQ(flat["count"], 0);
+  EXPECT_NEAR(num(flat["d"]), 42, 1e-9);
+  EXPECT_EQ(flat["wheels"][1]["kind"], "flat");
+  EXPECT_NEAR(num(flat["wheels"][1]["R"]), 25, 1e-12);
+
+  // Each set hangs on its parent's secondary wheel and turns with it: 12 rpm on 18 teeth
+  // drives 12 teeth at 18 rpm, which drives 32 belt teeth from 20 at 11.25 rpm.
+  const auto& belted = report["objects"]["2"];
+  EXPECT_NEAR(num(belted["placement"]["x"]), 72.7722, 5e-5);
+  EXPECT_NEAR(num(belted["placement"]["y"]), 0, 1e-9);
+  EXPECT_NEAR(num(belted["rpm"]), 18, 1e-9);
+  EXPECT_NEAR(num(report["objects"]["3"]["placement"]["y"]), -89.49, 5e-5);
+  EXPECT_NEAR(num(report["objects"]["3"]["rpm"]), 11.25, 1e-9);
+}
+
 TEST(CliInfo, BadFilesFailWithOneLineAndStatusOne) {
   const std::string dir = ::testing::TempDir();
   const std::string notJson = dir + "/not.json", noDriver = dir + "/nodriver.json",

@@ -362,6 +362,9 @@ void FrontEnd::menu(const std::string& id) {
              id == "export_dxf_selected") {
     exportFile(id.find("svg") != std::string::npos ? ExportFormat::Svg : ExportFormat::Dxf,
                id.find("selected") != std::string::npos ? ExportScope::Selected : ExportScope::All);
+  } else if (id == "export_stl_selected" || id == "export_obj_selected") {
+    exportFile(id == "export_stl_selected" ? ExportFormat::Stl : ExportFormat::Obj,
+               ExportScope::Selected);
   } else if (id == "undo" || id == "redo") {
     const bool redo = id == "redo";
     if (!(hooks_.textFieldUndo && hooks_.textFieldUndo(redo))) redo ? store_.redo() : store_.undo();

@@ -254,6 +254,24 @@ TEST(Exports, NameGoesPercentEncodedAndFailuresAreShown) {
   EXPECT_EQ(b.messages[0], (UserMessage{"Export", "Permission denied"}));
 }
 
+TEST(Exports, StlAndObjOfTheSelectedObjectOrTheReasonWhyNot) {
+  ShellBench b;
+  b.store().select(1);
+  b.front->menu("export_stl_selected");
+  ASSERT_EQ(b.shell.exports.size(), 1u);
+  EXPECT_EQ(b.shell.exports[0].xName, "cw_gear%20N15%20M2%20PA20.stl");
+  EXPECT_EQ(b.shell.exports[0].bytes.rfind("Cogwright 3 STL", 0), 0u);
+  EXPECT_EQ(b.shell.exports[0].bytes.size(), 180884u);
+  b.front->menu("export_obj_selected");
+  ASSERT_EQ(b.shell.exports.size(), 2u);
+  EXPECT_EQ(b.shell.exports[1].bytes.rfind("# Cogwright 3 OBJ (millimetres)\n", 0), 0u);
+  b.store().select(std::nullopt);
+  b.front->menu("export_stl_selected");
+  EXPECT_EQ(b.shell.exports.size(), 2u);
+  ASSERT_EQ(b.messages.size(), 1u);
+  EXPECT_EQ(b.messages[0], (UserMessage{"Export", "Select an object first."}));
+}
+
 TEST(MenuState, SentWheneverAFieldChanges) {
   ShellBench b;
   ASSERT_FALSE(b.shell.menuStates.empty());
