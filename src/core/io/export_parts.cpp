@@ -182,6 +182,22 @@ void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
       return;
     }
     out.push_back(wheelPart(object, piece, options));
+    ExportPart& part = out.back();
+    if (g.chain) {
+      // Built by the sprocket builder: the chamfer from the roller seats out, and the hub.
+      const ChainSetGeometry& c = *g.chain;
+      SprocketSource sprocket;
+      if (!part.localLoops.empty()) sprocket.outline = part.localLoops.front();
+      sprocket.holes = c.holes[i]->loops;
+      sprocket.body = c.body;
+      sprocket.chamfer = c.chamfer;
+      sprocket.rStart = c.wheels[i]->rFlank;
+      if (const auto& hub = c.hubs[i].hub) sprocket.hub = SolidHub{hub->r, hub->width, hub->side};
+      part.sprocket = std::move(sprocket);
+    } else {
+      // Pulleys are always spur.
+      part.solid = wheelSolid(part, Helix{}, g.belt->wheels[i]->R, 0);
+    }
   }
 }
 
