@@ -182,13 +182,13 @@ void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
       return;
     }
     out.push_back(wheelPart(object, piece, options));
-    ExportPart& part = out.back();
     if (g.chain) {
-      // Built by the sprocket builder: the chamfer from the roller seats out, and the hub.
+      // Built as a sprocket: chamfered teeth, the hub, holes through hub or body.
       const ChainSetGeometry& c = *g.chain;
+      ExportPart& part = out.back();
       SprocketSource sprocket;
-      if (!part.localLoops.empty()) sprocket.outline = part.localLoops.front();
-      sprocket.holes = c.holes[i]->loops;
+      if (!part.localLoops.empty()) sprocket.outline = part.localLoops[0];
+      if (c.holes[i]) sprocket.holes = c.holes[i]->loops;
       sprocket.body = c.body;
       sprocket.chamfer = c.chamfer;
       sprocket.rStart = c.wheels[i]->rFlank;
@@ -196,7 +196,7 @@ void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
       part.sprocket = std::move(sprocket);
     } else {
       // Pulleys are always spur.
-      part.solid = wheelSolid(part, Helix{}, g.belt->wheels[i]->R, 0);
+      out.back().solid = wheelSolid(out.back(), Helix{}, g.belt->wheels[i]->R, 0);
     }
   }
 }

@@ -284,6 +284,37 @@ TEST(PartSolid, ChainWheelsAndLinksUseTheirOwnBuilders) {
   EXPECT_NEAR(plates.z1, 2.31, 1e-12);
 }
 
+// A chain wheel set prints its two sprockets, each one solid with its hub; not the chain.
+TEST(MeshFiles, AChainSetPrintsItsTwoSprockets) {
+  Document doc = createDocument();
+  const int chain = *addChildObject(doc, 1, ObjectType::Chain);
+  setConnection(doc, chain, Connection::Axle);
+  Hub& hub = doc.objects.at(chain).chain().wheels[0].hub;
+  hub.side = HubSide::One;
+  hub.d = 20;
+  hub.w = 8;
+  doc.selectedId = chain;
+  const SolvedTrain train(doc);
+  const auto parts = exportParts(train.source(), ExportWhich::selected());
+  ASSERT_EQ(parts.size(), 2u);
+  const std::vector<SolidMesh> meshes = plateMeshes(parts, exportOptions(doc.settings));
+  const double heights[2] = {8, 2.883};  // the hub's width, the toothed body's
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(parts[i].name);
+    ASSERT_TRUE(parts[i].sprocket);
+    EXPECT_EQ(closedMeshProblem(meshes[i]), "");
+    Range z;
+    for (const Vertex3& v : meshes[i].positions) z.add(v[2]);
+    EXPECT_EQ(z.lo, 0);
+    EXPECT_NEAR(z.hi, heights[i], 1e-9);
+  }
+  const ExportOutcome obj = exportDocument(train.source(), ExportFormat::Obj,
+                                           ExportScope::Selected, exportOptions(doc.settings));
+  ASSERT_TRUE(obj.file);
+  EXPECT_EQ(countOf(obj.file->data, "\no "), 2);
+  EXPECT_NE(obj.file->data.find("\no Chain_Wheel_Set_2_sprocket_B\n"), std::string::npos);
+}
+
 TEST(MeshFiles, PartsStandInARowWithFiveMillimetreGaps) {
   SolvedTrain train(testing::defaultPair());
   const auto parts = exportParts(train.source(), ExportWhich::all());
