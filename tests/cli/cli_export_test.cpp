@@ -248,3 +248,41 @@ TEST(CliHelp, ListsTheExportAndFormatCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample with a chain, a timing belt and a flat belt: each set exports its two wheels,
+// and a belt set's pulleys print as two closed solids.
+TEST(CliExport, ChainAndBeltSetsExportTheirWheels) {
+  const std::string drives = std::string(COGWRIGHT_SOURCE_DIR) + "/examples/drives.cw";
+  const CliResult svg = cli("export " + drives + " -f svg -o -");
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_EQ(countOf(svg.out, "<path id="), 6);
+  for (const char* id : {"\"chain_sprocket_A\"", "\"chain_sprocket_B\"", "\"belt_pulley_A\"",
+                         "\"belt_pulley_B\"", "\"flat_pulley_A\"", "\"flat_pulley_B\""})
+    EXPECT_EQ(countOf(svg.out, id), 1) << id;
+
+  const std::string dir = freshDir("cli_export_belts");
+  for (const int id : {2, 3}) {
+    const std::string stl = "belt" + std::to_string(id) + ".stl";
+    const CliResult r = cli("export " + drives + " -f stl --object " + std::to_string(id) +
+                                " -o " + stl,
+                            dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    FILE* pipe = popen(("cd '" + dir + "' && admesh " + stl + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) report.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << report;
+    SCOPED_TRACE(stl + "\n" + report);
+    EXPECT_EQ(admeshValue(report, "Number of parts"), 2);
+    EXPECT_EQ(admeshValue(report, "Edges fixed"), 0);
+    EXPECT_EQ(admeshValue(report, "Facets added"), 0);
+    EXPECT_EQ(admeshValue(report, "Backwards edges"), 0);
+    EXPECT_GT(admeshValue(report, "Volume"), 0);
+  }
+}
+
+}  // namespace

@@ -194,6 +194,9 @@ void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
       sprocket.rStart = c.wheels[i]->rFlank;
       if (const auto& hub = c.hubs[i].hub) sprocket.hub = SolidHub{hub->r, hub->width, hub->side};
       part.sprocket = std::move(sprocket);
+    } else {
+      // Pulleys are always spur.
+      out.back().solid = wheelSolid(out.back(), Helix{}, g.belt->wheels[i]->R, 0);
     }
   }
 }

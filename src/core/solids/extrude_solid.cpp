@@ -113,14 +113,14 @@ class Extruder {
         p.teeth = teeth;
         p.absArea = std::abs(signedArea(p.pts));
         if (!(p.absArea > 0)) continue;
+        // A wheel's loop reaches nearest the axis on an edge, farthest at a corner.
         p.lo = std::numeric_limits<double>::infinity();
-        p.hi = 0;
-        for (const Point& q : p.pts) {
-          const double v = src_.rack ? q.y : norm(q);
-          p.lo = std::min(p.lo, v);
-          p.hi = std::max(p.hi, v);
+        p.hi = src_.rack ? -p.lo : 0;
+        for (std::size_t i = 0, j = p.pts.size() - 1; i < p.pts.size(); j = i++) {
+          const Point q = p.pts[i];
+          p.lo = std::min(p.lo, src_.rack ? q.y : nearestToAxis(p.pts[j], q));
+          p.hi = std::max(p.hi, src_.rack ? q.y : norm(q));
         }
-        if (src_.rack) p.hi = std::max(p.hi, p.lo);
         polys_.push_back(std::move(p));
       }
     };
@@ -214,10 +214,18 @@ class Extruder {
     return zs;
   }
 
-  static double radiusOf(const std::vector<Point>& pts, bool largest) {
-    double r = largest ? 0 : std::numeric_limits<double>::infinity();
-    for (const Point& q : pts) r = largest ? std::max(r, norm(q)) : std::min(r, norm(q));
-    return r;
+  // The distance from the axis to the segment a b.
+  static double nearestToAxis(Point a, Point b) {
+    const Point d = b - a;
+    const double len2 = dot(d, d);
+    const double s = len2 > 0 ? std::clamp(-dot(a, d) / len2, 0.0, 1.0) : 0;
+    return norm(a + d * s);
+  }
+
+  static int groovePoints(double rg, double eps) {
+    const double theta = 2 * std::acos(std::max(-1.0, 1 - eps / rg));
+    return static_cast<int>(std::clamp(std::ceil(2 * kPi / std::max(theta, 1e-12)),
+                                       double(kMinGroovePoints), double(kMaxGroovePoints)));
   }
 
   void planGroove(Poly& p) {
@@ -234,13 +242,17 @@ class Extruder {
     const int self = static_cast<int>(&p - polys_.data());
     if (outer) {
       for (const Poly& q : polys_)
-        if (q.parent == self) w = std::max(w, radiusOf(q.pts, true));
+        if (q.parent == self) w = std::max(w, q.hi);
     } else if (p.parent >= 0) {
-      w = radiusOf(polys_[p.parent].pts, false);
+      w = polys_[p.parent].lo;
     }
     const double a = outer ? w : rmax, b = outer ? rmin : w;
     if (!(a < rg && rg < b)) rg = (a + b) / 2;
     if (!(a < rg && rg < b) || !std::isfinite(rg) || !(rg > 0)) return;
+    // The groove polygon's chords come in to rg·cos(π/n): they too must clear the loops
+    // inside it.
+    const double chordDepth = rg * std::cos(kPi / groovePoints(rg, eps_));
+    if (!(chordDepth > a)) return;
     p.grooved = true;
     p.grooveRadius = rg;
     anyGroove_ = true;
@@ -366,10 +378,7 @@ class Extruder {
       return;
     }
     const double rg = p.grooveRadius;
-    const double theta = 2 * std::acos(std::max(-1.0, 1 - eps_ / rg));
-    const int count = static_cast<int>(
-        std::clamp(std::ceil(2 * kPi / std::max(theta, 1e-12)), double(kMinGroovePoints),
-                   double(kMaxGroovePoints)));
+    const int count = groovePoints(rg, eps_);
     const bool outer = p.depth % 2 == 0;
     std::vector<Point> circle;
     for (int k = 0; k < count; ++k) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/io/export_parts.h"
+#include "core/io/part_solid.h"
 #include "core/model/train_edit.h"
 #include "io_fixtures.h"
 
@@ -195,6 +196,29 @@ TEST(ExportParts, ChainAndBeltSetsExportBothWheels) {
   EXPECT_FALSE(parts[1].labels.empty());
   EXPECT_TRUE(parts[2].labels.empty());
   EXPECT_TRUE(parts[3].labels.empty());
+
+  // In 3D each sprocket is built with its chamfer, from the flank radius out, and its hub;
+  // pulleys are straight extrusions of their teeth with the bore kept straight.
+  ASSERT_TRUE(parts[1].sprocket && parts[2].sprocket);
+  const SprocketSource& sprocket = *parts[1].sprocket;
+  EXPECT_NEAR(sprocket.body, 2.883, 1e-9);
+  EXPECT_NEAR(sprocket.chamfer, 10 * M_PI / 180, 1e-12);
+  EXPECT_DOUBLE_EQ(sprocket.rStart, chain.chain->wheels[0]->rFlank);
+  EXPECT_EQ(sprocket.outline.size(), 18u * 5);
+  EXPECT_EQ(sprocket.holes.size(), 1u);
+  ASSERT_TRUE(sprocket.hub);
+  EXPECT_EQ(sprocket.hub->r, 10);
+  EXPECT_EQ(sprocket.hub->width, 8);
+  EXPECT_EQ(sprocket.hub->side, HubSide::One);
+  EXPECT_FALSE(parts[2].sprocket->hub);
+  // The body is centred; the one-sided hub makes the wheel 8 mm wide from the body's lower face.
+  const SolidMesh mesh = partSolid(parts[1], 0.05);
+  EXPECT_NEAR(mesh.z0, -1.4415, 1e-9);
+  EXPECT_NEAR(mesh.z1, 6.5585, 1e-9);
+  ASSERT_TRUE(parts[3].solid);
+  EXPECT_EQ(parts[3].solid->helix.form, HelixForm::Spur);
+  EXPECT_EQ(parts[3].solid->teeth.size(), 1u);
+  EXPECT_EQ(parts[3].solid->plain.size(), 1u);
 
   // Turning the driver 0.3 rad turns wheel A with it, wheel B 18/12 as far, and the belt's
   // wheel B by a further 20/32.
