@@ -39,6 +39,8 @@ void Panel::editHelix(int id, const std::string& field, const HelixChanges& chan
 
 void Panel::buildProperties3d(int id) {
   const TrainObject* obj = store_.doc().find(id);
+  if (obj && obj->is(ObjectType::Chain)) return addChain3dRows(id);
+  if (obj && obj->is(ObjectType::Belt)) return addBelt3dRows(id);
   if (!obj || !isMeshable(obj->type())) return;  // the other types bring their own rows
   const SectionId s = SectionId::Properties3d;
   const HelixForm form = obj->helix().form;

@@ -32,9 +32,18 @@ std::string objectLineText(const TrainObject& obj, const Kinematics& kin) {
 }  // namespace
 
 bool typeAvailable(ObjectType type) {
-  // Planetary sets, chains and belts have no geometry or drawing yet: an object turned into
-  // one would vanish from the stage.
-  return type == ObjectType::Gear || type == ObjectType::Internal || type == ObjectType::Rack;
+  switch (type) {
+    case ObjectType::Planetary:
+      // No drawing yet: an object turned into one would vanish from the stage.
+      return false;
+    case ObjectType::Gear:
+    case ObjectType::Internal:
+    case ObjectType::Rack:
+    case ObjectType::Chain:
+    case ObjectType::Belt:
+      return true;
+  }
+  return false;
 }
 
 void Panel::buildGears() {

@@ -115,6 +115,8 @@ void Panel::buildHoles(int id) {
                    screwSlot([](auto& o) -> decltype(&o.internal().screws) {
                      return o.is(ObjectType::Internal) ? &o.internal().screws : nullptr;
                    }, suggestion, dropped));
+  } else if (isWheelSet(obj->type())) {
+    addWheelSetHoles(id);
   }
 }
 

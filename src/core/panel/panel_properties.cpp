@@ -1,5 +1,5 @@
 // The properties section of the selected object: its name, then the rows of spur gears,
-// internal gears and racks, then the helix note.
+// internal gears and racks (chain and belt sets in panel_wheel_sets.cpp), then the helix note.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -87,8 +87,14 @@ void Panel::buildProperties(int id) {
     case ObjectType::Rack:
       addRackRows(id);
       break;
+    case ObjectType::Chain:
+      addChainRows(id);
+      break;
+    case ObjectType::Belt:
+      addBeltRows(id);
+      break;
     default:
-      // Planetary, chain and belt rows come with those objects' own builders.
+      // Planetary rows come with that object's own builder.
       break;
   }
   addHelixNote(SectionId::Properties, id);

@@ -60,6 +60,17 @@ ScrewSuggestion suggestScrewCircle(double module, double outer, double centreHol
   return s;
 }
 
+Hub hubWithSide(Hub hub, HubSide side, double rMin, double rMax, double body,
+                double widthOverPlates) {
+  const auto toHalfMillimetre = [](double v) { return roundHalfUp(v * 2) / 2; };
+  hub.side = side;
+  if (side == HubSide::None) return hub;
+  if (!(hub.d > 0))
+    hub.d = toHalfMillimetre(2 * std::min(rMax, std::max(rMin + 2, 1.8 * rMin)));
+  if (!(hub.w > body)) hub.w = toHalfMillimetre(std::max(body, widthOverPlates));
+  return hub;
+}
+
 ScrewCircle withScrewCount(ScrewCircle screws, int count, const ScrewSuggestion& suggestion) {
   screws.count = count;
   screws.d = std::min(screws.d > 0 ? screws.d : suggestion.d, suggestion.d);
