@@ -29,7 +29,7 @@ void BM_SolveSlackAndWalk(benchmark::State& state) {
     input.thetas[0] += 0.01;
     Slack slack = solveSlack(doc, kin, memory, input);
     memory = std::move(slack.memory);
-    options.takes = std::move(slack.pairs);
+    options.takes = walkTakes(slack);
     options.phases = std::move(slack.phase);
     kin = solveKinematics(doc, geo, options);
     benchmark::DoNotOptimize(kin);

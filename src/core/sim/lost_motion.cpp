@@ -19,8 +19,8 @@ bool lostMotionActive(const Document& doc) {
 
 namespace {
 
-std::string keyOf(int id) { return std::to_string(id); }
-std::string setKeyOf(int id) { return std::to_string(id) + ":set"; }
+PhaseKey keyOf(int id) { return {id, false}; }
+PhaseKey setKeyOf(int id) { return {id, true}; }
 
 bool isGearMesh(const ObjectState& s) {
   return s.pairKind && (*s.pairKind == MeshKind::External || *s.pairKind == MeshKind::RingChild ||
@@ -78,10 +78,7 @@ SetPart setPartOf(const ObjectState& s) {
 class Solver {
  public:
   Solver(const Document& doc, const Kinematics& kin, const LostMotionMemory& memory)
-      : doc_(doc), kin_(kin), memory_(memory) {
-    for (const auto& [id, obj] : doc.objects)
-      if (obj.parentId && *obj.parentId != id && kin.find(id)) children_[*obj.parentId].push_back(id);
-  }
+      : doc_(doc), kin_(kin), memory_(memory) {}
 
   Slack run(const SlackInput& input) {
     if (input.thetas.empty() || !kin_.find(doc_.rootId)) return std::move(out_);
@@ -92,7 +89,7 @@ class Solver {
   }
 
  private:
-  std::optional<double> remembered(const std::string& key) const {
+  std::optional<double> remembered(const PhaseKey& key) const {
     auto it = memory_.find(key);
     if (it == memory_.end() || !std::isfinite(it->second)) return std::nullopt;
     return it->second;
@@ -175,28 +172,23 @@ class Solver {
 
   void abandon() { out_ = Slack{}; }
 
-  // Down from the driver, children in ascending id order.
+  // Down from the driver, depth first with children in ascending id order: the walk's own
+  // order. A child whose parent has no phase (its branch was cut) gets none either.
   void forwardPass() {
-    std::vector<int> stack{doc_.rootId};
     const ObjectState* root = kin_.find(doc_.rootId);
     if (root->type == ObjectType::Planetary && !out_.memory.count(setKeyOf(doc_.rootId)) &&
         !placeSetOutput(doc_.rootId, *root))
       return;
-    while (!stack.empty()) {
-      const int id = stack.back();
-      stack.pop_back();
-      const ObjectState& parent = *kin_.find(id);
-      const std::optional<double> y = parentPhase(id, parent);
-      auto it = children_.find(id);
-      if (!y || it == children_.end()) continue;
-      for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) {
-        const ObjectState& child = *kin_.find(*c);
-        if (!out_.phase.count(*c) && !placeChild(*c, child, *y)) continue;
-        if (child.type == ObjectType::Planetary && !out_.memory.count(setKeyOf(*c)) &&
-            !placeSetOutput(*c, child))
-          continue;
-        stack.push_back(*c);
-      }
+    for (const int id : kin_.order) {
+      if (id == doc_.rootId) continue;
+      const TrainObject* obj = doc_.find(id);
+      const ObjectState* parent = obj && obj->parentId ? kin_.find(*obj->parentId) : nullptr;
+      const std::optional<double> y = parent ? parentPhase(parent->id, *parent) : std::nullopt;
+      if (!y) continue;
+      const ObjectState& child = *kin_.find(id);
+      if (!out_.phase.count(id) && !placeChild(id, child, *y)) continue;
+      if (child.type == ObjectType::Planetary && !out_.memory.count(setKeyOf(id)))
+        placeSetOutput(id, child);
     }
   }
 
@@ -214,7 +206,6 @@ class Solver {
   const Document& doc_;
   const Kinematics& kin_;
   const LostMotionMemory& memory_;
-  std::map<int, std::vector<int>> children_;
   Slack out_;
 };
 

@@ -2,9 +2,9 @@
 // of its remembered phase to a band around its parent's, so reversals never drift.
 #pragma once
 
+#include <compare>
 #include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "core/model/document.h"
@@ -12,9 +12,15 @@
 
 namespace cw {
 
-// Phases of the last solve: the object id for an object's (input) phase, the id followed by
-// ":set" for a planetary set's output phase.
-using LostMotionMemory = std::map<std::string, double>;
+// A remembered phase: an object's (input) phase, or a planetary set's output phase.
+struct PhaseKey {
+  int id = 0;
+  bool output = false;
+  auto operator<=>(const PhaseKey&) const = default;
+};
+
+// Phases of the last solve.
+using LostMotionMemory = std::map<PhaseKey, double>;
 
 struct SlackInput {
   std::vector<double> thetas;
