@@ -60,10 +60,11 @@ std::optional<WorldBox> objectBox(const TrainObject& object, const Solution& geo
       return box;
     }
     case ObjectType::Planetary:
+      return around(st->x, st->y, g->rOut);
     case ObjectType::Chain:
     case ObjectType::Belt:
-      // Their boxes (set centre ± outer radius; wheel A's and B's circles) follow their
-      // geometry records, which the solution does not carry yet.
+      // Their boxes (wheel A's and B's circles) follow their geometry records, which the
+      // solution does not carry yet.
       return std::nullopt;
   }
   return std::nullopt;

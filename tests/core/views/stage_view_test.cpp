@@ -435,6 +435,15 @@ TEST(StageZoom, BoxesOfTheZoomKinds) {
   EXPECT_GE(rb->x1, corner.x - 1e-9);
   EXPECT_LE(rb->y0, corner.y + 1e-9);
   EXPECT_GE(rb->y1, corner.y - 1e-9);
+  // A planetary set's box is its ring's rim (40.991 for the default set) about its centre.
+  const int set = *addChildObject(doc, 1, ObjectType::Planetary);
+  setConnection(doc, set, Connection::Axle);
+  const Solution geo3 = solveGeometry(doc, cache);
+  const Kinematics kin3 = solveKinematics(doc, geo3);
+  const auto pb = objectBox(doc.objects.at(set), geo3, kin3);
+  ASSERT_TRUE(pb.has_value());
+  EXPECT_NEAR(pb->x0, kin3.find(set)->x - 40.991, 5e-4);
+  EXPECT_NEAR(pb->y1, kin3.find(set)->y + 40.991, 5e-4);
   // A locked stage ignores zoom commands.
   Stage s;
   s.view->setLocked(true);
