@@ -32,9 +32,10 @@ std::string objectLineText(const TrainObject& obj, const Kinematics& kin) {
 }  // namespace
 
 bool typeAvailable(ObjectType type) {
-  // Planetary sets, chains and belts have no geometry or drawing yet: an object turned into
-  // one would vanish from the stage.
-  return type == ObjectType::Gear || type == ObjectType::Internal || type == ObjectType::Rack;
+  // Chains and belts have no drawing yet: an object turned into one would vanish from the
+  // stage.
+  return type == ObjectType::Gear || type == ObjectType::Internal || type == ObjectType::Rack ||
+         type == ObjectType::Planetary;
 }
 
 void Panel::buildGears() {
