@@ -86,8 +86,11 @@ void Panel::buildProperties(int id) {
     case ObjectType::Rack:
       addRackRows(id);
       break;
+    case ObjectType::Planetary:
+      addPlanetaryRows(id);
+      break;
     default:
-      // Planetary, chain and belt rows come with those objects' own builders.
+      // Chain and belt rows come with those objects' own builders.
       break;
   }
   addHelixNote(SectionId::Properties, id);
