@@ -35,6 +35,8 @@ struct WheelPiece {
   double x = 0;
   double y = 0;
   double rot = 0;
+  // Set for the members of a planetary set, whose parts carry their reference circle only.
+  std::optional<double> guide;
 };
 
 ExportPart wheelPart(const TrainObject& object, const WheelPiece& w,
@@ -76,8 +78,12 @@ ExportPart wheelPart(const TrainObject& object, const WheelPiece& w,
       part.labels.push_back(std::move(points));
     }
   }
-  for (const Guide& g : w.decor.guides)
-    if (g.radius > 0) part.guides.push_back({w.x, w.y, g.radius});
+  if (w.guide) {
+    if (*w.guide > 0) part.guides.push_back({w.x, w.y, *w.guide});
+  } else {
+    for (const Guide& g : w.decor.guides)
+      if (g.radius > 0) part.guides.push_back({w.x, w.y, g.radius});
+  }
   return part;
 }
 
@@ -122,6 +128,36 @@ WheelDecor bodyDecor(const TrainObject& object, const ObjectGeometry& g, UnitSys
   return it == all.end() ? WheelDecor{} : it->second;
 }
 
+// Ring, sun, then each planet on the carrier radius at its position angle.
+void appendPlanetaryParts(std::vector<ExportPart>& out, const ExportSource& src,
+                          const TrainObject& object, const ObjectGeometry& g,
+                          const ObjectState& st, const ExportPartOptions& options) {
+  if (!g.set || !st.sun || !st.ring) return;
+  const PlanetarySetGeometry& set = *g.set;
+  const double thickness = object.planetary().thickness;
+  const auto decorations = decor(object, g, src.doc->settings.unitSystem);
+  const auto decorOf = [&](const char* member) {
+    const auto it = decorations.find(member);
+    return it == decorations.end() ? WheelDecor{} : it->second;
+  };
+  const double x = st.x, y = st.y;
+  WheelPiece ring{"ring", " ring", &set.ring, g.ringHoles.get(), thickness, decorOf("ring"),
+                  x, y, formValue(*st.ring, src.thetas), set.ring.r};
+  out.push_back(wheelPart(object, ring, options));
+  WheelPiece sun{"sun", " sun", &set.sun, g.sunHoles.get(), thickness, decorOf("sun"),
+                 x, y, formValue(*st.sun, src.thetas), set.sun.r};
+  out.push_back(wheelPart(object, sun, options));
+  const WheelDecor planetDecor = decorOf("planet");
+  for (std::size_t i = 0; i < st.planets.size(); ++i) {
+    const double phi = formValue(st.planets[i].phi, src.thetas);
+    WheelPiece planet{"planet:" + std::to_string(i), " planet " + std::to_string(i + 1),
+                      &set.planet, g.planetHoles.get(), thickness, planetDecor,
+                      x + set.a * std::cos(phi), y + set.a * std::sin(phi),
+                      formValue(st.planets[i].rot, src.thetas), set.planet.r};
+    out.push_back(wheelPart(object, planet, options));
+  }
+}
+
 void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const TrainObject& object,
                  const ObjectGeometry& g, const ObjectState& st,
                  const ExportPartOptions& options) {
@@ -133,7 +169,7 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
         out.push_back(wheelPart(object,
                                 {"body", "", g.gear.get(), g.holes.get(),
                                  object.gear().thickness, bodyDecor(object, g, units),
-                                 st.x, st.y, rot},
+                                 st.x, st.y, rot, std::nullopt},
                                 options));
       return;
     case ObjectType::Internal:
@@ -141,17 +177,19 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
         out.push_back(wheelPart(object,
                                 {"body", "", g.ring.get(), g.holes.get(),
                                  object.internal().thickness, bodyDecor(object, g, units),
-                                 st.x, st.y, rot},
+                                 st.x, st.y, rot, std::nullopt},
                                 options));
       return;
     case ObjectType::Rack:
       if (auto part = rackPart(object, g, st, src.thetas, options)) out.push_back(*part);
       return;
     case ObjectType::Planetary:
+      appendPlanetaryParts(out, src, object, g, st, options);
+      return;
     case ObjectType::Chain:
     case ObjectType::Belt:
-      // Their members join here as wheel pieces (" ring", " sun", " planet 1", " sprocket A",
-      // " pulley B", …) once the solution carries their wheel records.
+      // Their members join here as wheel pieces (" sprocket A", " pulley B", …) once the
+      // solution carries their wheel records.
       return;
   }
 }
