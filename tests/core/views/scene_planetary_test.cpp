@@ -317,6 +317,20 @@ TEST(ScenePlanetary, DimensionTextNeverReadsUpsideDown) {
   EXPECT_LT(strokes.front().front().x, strokes.back().back().x);
 }
 
+bool allFinite(const SceneNode& n) {
+  for (double v : n.transform().v)
+    if (!std::isfinite(v)) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(n.shape()[i])) return false;
+  if (const ScenePath* path = n.path())
+    for (const ScenePath::Command& c : path->commands())
+      for (const Point& p : {c.c1, c.c2, c.p})
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  for (const auto& child : n.children())
+    if (!allFinite(*child)) return false;
+  return true;
+}
+
 TEST(ScenePlanetary, HostileCountsBuildWithoutTrouble) {
   // One planet, twelve that collide, a ring smaller than the sun: drawn as computed.
   struct Case {
@@ -334,9 +348,8 @@ TEST(ScenePlanetary, HostileCountsBuildWithoutTrouble) {
     s.sync();
     s.frame(1.1);
     EXPECT_EQ(s.group().allWithClass("firstmarker").size(), std::size_t(2 + c.planets));
-    const std::string markup = sceneMarkup(s.tree.root());
-    EXPECT_EQ(markup.find("nan"), std::string::npos) << c.sunN << "/" << c.ringN;
-    EXPECT_EQ(markup.find("inf"), std::string::npos) << c.sunN << "/" << c.ringN;
+    // Every number placed in the tree is finite (the text writer would hide one that is not).
+    EXPECT_TRUE(allFinite(s.tree.root())) << c.sunN << "/" << c.planetN << "/" << c.ringN;
   }
 }
 
