@@ -214,6 +214,22 @@ TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
     ASSERT_NE(objectElement(hit), nullptr);
     EXPECT_EQ(objectElement(hit)->dataId(), s.id) << member;
   }
+  // While the train stands, the sun's and the ring's tooth-0 markers can be grabbed; the
+  // planets' stay inert, so a press there finds the planet's body.
+  const auto pressMarker = [&](const std::string& member) {
+    const SceneNode* marker = markerOf(g, member);
+    const Point w = toWorld(*marker).apply({marker->shape()[0], marker->shape()[1]});
+    return hitTest(s.tree.root(), {w.x, -w.y}, options);
+  };
+  for (const char* member : {"sun", "ring"}) {
+    const SceneNode* hit = pressMarker(member);
+    ASSERT_NE(hit, nullptr) << member;
+    EXPECT_TRUE(hit->hasClass("firstmarker")) << member;
+    EXPECT_EQ(hit->member(), member);
+  }
+  const SceneNode* planetPress = pressMarker("planet:1");
+  ASSERT_NE(planetPress, nullptr);
+  EXPECT_TRUE(planetPress->hasClass("body"));
   // Outside the ring's rim there is nothing of the set.
   const SceneNode* outside = pressAt("ring", {0, 42});
   EXPECT_TRUE(!outside || objectElement(outside)->dataId() != s.id);
