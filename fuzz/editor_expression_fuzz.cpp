@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte picks the field; the rest is the typed text.
   cw::UnitContext context;
   context.quantity = static_cast<cw::Quantity>(data[0] % 8);
-  context.unitSystem = (data[0] & 8) ? "imperial" : "metric";
+  context.unitSystem = (data[0] & 8) ? cw::UnitSystem::Imperial : cw::UnitSystem::Metric;
   if (data[0] & 16) context.unit = "px";
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const cw::ExpressionResult result = cw::evaluateExpression(text, context);

@@ -12,7 +12,6 @@
 #include "core/sim/kinematics.h"
 #include "core/sim/report.h"
 #include "core/sim/solve_geometry.h"
-#include "sim_solve_scene.h"
 
 namespace {
 
@@ -98,6 +97,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (*form) checkFinite(**form);
   }
   checkReport(solutionReport(*doc, geo, kin));
-  syncSceneForFuzzing(*doc, geo, kin);
   return 0;
 }

@@ -1,4 +1,4 @@
-// cogwright-cli export: the application's SVG and DXF exports of a document file.
+// cogwright-cli export: the application's SVG, DXF, STL and OBJ exports of a document file.
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -17,7 +17,7 @@ namespace cw::cli {
 namespace {
 
 int usage(const std::string& problem) {
-  std::cerr << "cogwright-cli: " << problem << "\nUsage: cogwright-cli export FILE -f svg|dxf "
+  std::cerr << "cogwright-cli: " << problem << "\nUsage: cogwright-cli export FILE -f svg|dxf|stl|obj "
             << "[--object ID] [-o PATH] [--units metric|imperial] [--tolerance MM] "
             << "[--no-marks] [--no-labels] [--no-guides]\n";
   return 2;
@@ -50,14 +50,18 @@ int exportCommand(int argc, char** argv) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "-f" || arg == "--format") {
-      if (!hasValue) return usage("-f needs svg or dxf");
+      if (!hasValue) return usage("-f needs svg, dxf, stl or obj");
       const std::string f = argv[++i];
       if (f == "svg")
         a.format = ExportFormat::Svg;
       else if (f == "dxf")
         a.format = ExportFormat::Dxf;
+      else if (f == "stl")
+        a.format = ExportFormat::Stl;
+      else if (f == "obj")
+        a.format = ExportFormat::Obj;
       else
-        return usage("unknown format " + f + " (svg or dxf)");
+        return usage("unknown format " + f + " (svg, dxf, stl or obj)");
     } else if (arg == "--object") {
       if (!hasValue || !(a.object = number<int>(argv[++i])))
         return usage("--object needs an object id");
@@ -88,7 +92,7 @@ int exportCommand(int argc, char** argv) {
     }
   }
   if (a.file.empty()) return usage("no document file");
-  if (!a.format) return usage("no format: -f svg or -f dxf");
+  if (!a.format) return usage("no format: -f svg, dxf, stl or obj");
 
   std::string text, error;
   if (!readInput(a.file, text, error)) {
@@ -108,7 +112,11 @@ int exportCommand(int argc, char** argv) {
   s.centerMarks = s.centerMarks && a.marks;
   s.labels = s.labels && a.labels;
   s.guides = s.guides && a.guides;
+  // STL and OBJ print the selected object: the file's own selection unless --object names
+  // another.
   ExportScope scope = ExportScope::All;
+  if (*a.format == ExportFormat::Stl || *a.format == ExportFormat::Obj)
+    scope = ExportScope::Selected;
   if (a.object) {
     scope = ExportScope::Selected;
     doc.selectedId = doc.find(*a.object) ? a.object : std::nullopt;

@@ -7,11 +7,14 @@
 #include <QMessageBox>
 #include <algorithm>
 
+#include "core/app/status_lines.h"
 #include "core/views/stage_keys.h"
 #include "core/views/theme_colours.h"
+#include "desktop/info_box.h"
 #include "desktop/panel_style.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
+#include "desktop/status_band.h"
 
 namespace cw::desktop {
 
@@ -38,6 +41,8 @@ std::string keyName(const QKeyEvent& event) {
 DesktopApp::DesktopApp(Platform platform)
     : platform_(platform), app_(platform, hooks()), host_(createStageTree(tree_)) {
   window_ = std::make_unique<MainWindow>();
+  infoBox_ = new InfoBox(&window_->stage());
+  statusBand_ = std::make_unique<StatusBand>(&window_->stage());
   loop_ = std::make_unique<FrameLoop>(
       platform_.clock, platform_.timers, [this](double now) { app_.frame(now); },
       [this] { return moving(); });
@@ -48,6 +53,7 @@ DesktopApp::DesktopApp(Platform platform)
 }
 
 DesktopApp::~DesktopApp() {
+  if (statusTimer_) platform_.timers.cancel(statusTimer_);
   // The window's stage paints the scene tree and its panel column shows the panel's rows:
   // it goes first.
   panelView_ = nullptr;
@@ -105,6 +111,8 @@ void DesktopApp::createStage(Store& store) {
   stage().attach(&tree_, &stage_->view());
   stage().onResize([this](double w, double h) {
     stage_->setSize(w, h);
+    infoBox_->place(stage().size());
+    statusBand_->place(stage().size());
     loop_->wake();
   });
   store.attachStage(stage_.get());
@@ -112,6 +120,8 @@ void DesktopApp::createStage(Store& store) {
       [this, &store] { stage_->view().setUnitSystem(store.doc().settings.unitSystem); });
   store.hooks().displayClasses.push_back(
       [this](const std::string& classes) { applyClasses(classes); });
+  store.hooks().stageDisplay.push_back(
+      [this](const StageDisplay& display) { statusBand_->setScaleVisible(display.scaleVisible); });
   store.onChange([this] { loop_->wake(); });
   store.onViewChange([this] { loop_->wake(); });
   store.onAnimationChange([this] { loop_->wake(); });
@@ -152,11 +162,37 @@ void DesktopApp::createPanel(Store& store) {
   hooks.updated.push_back([this] {
     if (panelView_) panelView_->refresh();
     window_->updateScrollFades();
+    renderInfo();
+    updateStatus(true);
   });
   panel_ = std::make_unique<Panel>(store, std::move(hooks));
   panelView_ = new PanelView(*panel_, [this] { return platform_.clock.nowMs(); });
   panelView_->setTheme(themeOfClasses(stage().options().rootClasses));
   window_->setPanelContent(panelView_);
+}
+
+void DesktopApp::setInfoShown(bool shown) {
+  infoShown_ = shown;
+  renderInfo();
+}
+
+void DesktopApp::renderInfo() {
+  const Store& s = store();
+  if (!infoShown_ || !s.hasKinematics()) {
+    infoBox_->hide();
+    return;
+  }
+  const std::optional<int> id = s.doc().selectedId;
+  std::vector<std::string> warnings;
+  if (id)
+    if (auto found = s.geo().warnings.find(*id); found != s.geo().warnings.end())
+      warnings = found->second;
+  infoBox_->setContent(id ? s.infoRows(*id) : InfoList{}, warnings,
+                       "Select an object to see its details.",
+                       themeOfClasses(stage().options().rootClasses));
+  infoBox_->place(stage().size());
+  infoBox_->show();
+  infoBox_->raise();
 }
 
 void DesktopApp::syncScene() {
@@ -177,6 +213,26 @@ void DesktopApp::sceneFrame() {
   PaintOptions options = stage().options();
   options.style.animationStopped = s.isStopped();
   stage().setOptions(std::move(options));  // repaints
+  updateStatus(false);
+}
+
+void DesktopApp::updateStatus(bool now) {
+  const Store& s = store();
+  if (!app_.revealed() || !s.hasKinematics() || !stage_) return;
+  statusBand_->setScale(stage_->view().scale());
+  const double t = platform_.clock.nowMs();
+  const double wait = kStatusIntervalMs - (t - lastStatusMs_);
+  if (!now && wait > 0) {
+    // The last frame before the loop sleeps must not leave old texts behind.
+    if (!statusTimer_)
+      statusTimer_ = platform_.timers.once(wait, [this] {
+        statusTimer_ = 0;
+        updateStatus(true);
+      });
+    return;
+  }
+  lastStatusMs_ = t;
+  statusBand_->setStatus(s.statusLines(), statusHint(s.viewMode() == ViewMode::Solid));
 }
 
 void DesktopApp::applyClasses(const std::string& classes) {
@@ -186,7 +242,9 @@ void DesktopApp::applyClasses(const std::string& classes) {
   window_->setColours(themeQColor(options.style.theme, "--bg"),
                       themeQColor(options.style.theme, "--fg"));
   if (panelView_) panelView_->setTheme(options.style.theme);
+  if (statusBand_) statusBand_->setColour(themeQColor(options.style.theme, "--fg"));
   stage().setOptions(std::move(options));
+  if (infoBox_ && infoShown_) renderInfo();
 }
 
 bool DesktopApp::keyPressed(QKeyEvent* event) {

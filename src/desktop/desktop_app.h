@@ -17,7 +17,9 @@ class QKeyEvent;
 
 namespace cw::desktop {
 
+class InfoBox;
 class PanelView;
+class StatusBand;
 
 class DesktopApp {
  public:
@@ -45,6 +47,12 @@ class DesktopApp {
   FrameLoop& frames() { return *loop_; }
   Panel& panel() { return *panel_; }
   PanelView& panelView() { return *panelView_; }
+  // The info box over the stage: shown or hidden (the menu's mark and the I key decide),
+  // filled from the selection after every panel update.
+  void setInfoShown(bool shown);
+  bool infoShown() const { return infoShown_; }
+  InfoBox& infoBox() { return *infoBox_; }
+  StatusBand& statusBand() { return *statusBand_; }
   // Whether another frame is due: the train turns, the view glides or zooms, a hand turns,
   // or the content is not revealed yet.
   bool moving() const;
@@ -60,6 +68,9 @@ class DesktopApp {
   bool keyPressed(QKeyEvent* event);
   // A new object outside the view: the stage glides out to show it.
   void showNewObject();
+  void renderInfo();
+  // The status texts and the scale display; at most every 100 ms unless `now`.
+  void updateStatus(bool now);
 
   Platform platform_;
   // Declared before the application: the store calls the panel until the store is gone.
@@ -72,6 +83,11 @@ class DesktopApp {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<FrameLoop> loop_;
   PanelView* panelView_ = nullptr;  // owned by the window's panel column
+  InfoBox* infoBox_ = nullptr;      // owned by the stage
+  bool infoShown_ = false;
+  std::unique_ptr<StatusBand> statusBand_;  // its widgets are the stage's
+  double lastStatusMs_ = -1e300;
+  TimerId statusTimer_ = 0;
   std::function<void(Application&, Store&)> attachShell_;
   std::function<void(const std::string&)> menuAction_;
   int lastNextId_ = 0;              // the document's next id at the last change

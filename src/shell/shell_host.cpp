@@ -47,12 +47,16 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
       redo ? field->redo() : field->undo();
       return true;
     };
-    hooks.changed = [this] { app_.frames().wake(); };
+    hooks.changed = [this] {
+      if (front_) app_.setInfoShown(front_->infoShown());
+      app_.frames().wake();
+    };
     // The menu bar and its menus take the theme's colours with the rest of the window.
     store.hooks().displayClasses.push_back(
         [this](const std::string& classes) { menuBar_->setTheme(desktop::themeOfClasses(classes)); });
     front_ = std::make_unique<FrontEnd>(store, *shell_, hooks);
     front_->attach(application);
+    app_.setInfoShown(front_->infoShown());
   });
 
   app.setMenuAction([this](const std::string& id) {

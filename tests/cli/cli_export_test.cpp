@@ -137,6 +137,88 @@ TEST(CliExport, RefusalsGoToStandardErrorWithStatusOne) {
   EXPECT_EQ(files, 2);
 }
 
+// A line of admesh's report ("Edges fixed           :     0") as its number.
+double admeshValue(const std::string& report, const std::string& label) {
+  const auto at = report.find(label);
+  if (at == std::string::npos) return -1;
+  return std::stod(report.substr(report.find(':', at) + 1));
+}
+
+// Every object of the sample in every tooth form, and a chain set with a hub on each side,
+// read by admesh (an independent STL checker): closed parts with nothing to mend and a
+// positive volume.
+TEST(CliExport, StlOfEveryObjectAndFormNeedsNoRepairInAdmesh) {
+  const std::string dir = freshDir("cli_export_stl");
+  std::ifstream in(sample());
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["objects"]["6"] = {{"id", 6}, {"type", "chain"}, {"parentId", 1}, {"connection", "axle"},
+                         {"wheels", {{{"N", 18}, {"hub", {{"side", "one"}, {"d", 20}, {"w", 8}}}},
+                                     {{"N", 12}, {"hub", {{"side", "both"}, {"d", 16}, {"w", 9}}}}}}};
+  doc["nextId"] = 7;
+  for (const char* form : {"spur", "helical", "double", "herringbone"}) {
+    for (auto& [id, object] : doc["objects"].items())
+      object["helix"] = {{"form", form}, {"angle", 0.3}, {"hand", "left"}, {"gap", nullptr}};
+    const std::string file = std::string(form) + ".cw";
+    std::ofstream(dir + "/" + file) << doc.dump();
+    for (const int id : {1, 2, 3, 4, 5, 6}) {
+      const std::string stl = std::string(form) + std::to_string(id) + ".stl";
+      const CliResult r =
+          cli("export " + file + " -f stl --object " + std::to_string(id) + " -o " + stl, dir);
+      ASSERT_EQ(r.status, 0) << r.err;
+      FILE* pipe = popen(("cd '" + dir + "' && admesh " + stl + " 2>&1").c_str(), "r");
+      ASSERT_NE(pipe, nullptr);
+      std::string report;
+      char buffer[4096];
+      size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) report.append(buffer, n);
+      ASSERT_EQ(pclose(pipe), 0) << report;
+      SCOPED_TRACE(stl + "\n" + report);
+      EXPECT_GT(admeshValue(report, "Number of facets"), 0);
+      EXPECT_EQ(admeshValue(report, "Total disconnected facets"), 0);
+      EXPECT_EQ(admeshValue(report, "Number of parts"), id == 6 ? 2 : 1);
+      EXPECT_EQ(admeshValue(report, "Degenerate facets"), 0);
+      EXPECT_EQ(admeshValue(report, "Edges fixed"), 0);
+      EXPECT_EQ(admeshValue(report, "Facets removed"), 0);
+      EXPECT_EQ(admeshValue(report, "Facets added"), 0);
+      EXPECT_EQ(admeshValue(report, "Facets reversed"), 0);
+      EXPECT_EQ(admeshValue(report, "Backwards edges"), 0);
+      EXPECT_EQ(admeshValue(report, "Normals fixed"), 0);
+      EXPECT_GT(admeshValue(report, "Volume"), 0);
+    }
+  }
+}
+
+TEST(CliExport, StlAndObjTakeTheSelectedObjectOrRefuse) {
+  const std::string dir = freshDir("cli_export_mesh");
+  // The sample's selection is the pinion: its proposed name.
+  ASSERT_EQ(cli("export " + sample() + " -f obj", dir).status, 0);
+  ASSERT_EQ(cli("export " + sample() + " -f stl", dir).status, 0);
+  std::ifstream obj(dir + "/cw_gear N15 M2 PA20.obj");
+  std::stringstream text;
+  text << obj.rdbuf();
+  EXPECT_EQ(text.str().rfind("# Cogwright 3 OBJ (millimetres)\no pinion\n", 0), 0u);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/cw_gear N15 M2 PA20.stl"));
+  // --object picks another; without a selection and without --object there is none.
+  EXPECT_EQ(cli("export " + sample() + " -f obj --object 4 -o -").out.rfind(
+                "# Cogwright 3 OBJ (millimetres)\no ring\n", 0),
+            0u);
+  // A file without a selection selects its first object on reading, as the program does.
+  std::ifstream in(sample());
+  nlohmann::json doc = nlohmann::json::parse(in);
+  doc["selectedId"] = nullptr;
+  std::ofstream(dir + "/unselected.cw") << doc.dump();
+  EXPECT_EQ(cli("export unselected.cw -f obj -o -", dir).out.rfind(
+                "# Cogwright 3 OBJ (millimetres)\no pinion\n", 0),
+            0u);
+  for (const char* format : {"stl", "obj"}) {
+    const CliResult r = cli("export unselected.cw -f " + std::string(format) + " --object 99",
+                            dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err, "Select an object first.\n");
+  }
+}
+
 TEST(CliFormat, WritesTheCanonicalTextWhateverTheInputLooksLike) {
   const CliResult once = cli("format " + sample());
   ASSERT_EQ(once.status, 0) << once.err;
@@ -160,10 +242,48 @@ TEST(CliFormat, WritesTheCanonicalTextWhateverTheInputLooksLike) {
 TEST(CliHelp, ListsTheExportAndFormatCommands) {
   const CliResult help = cli("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* piece : {"export FILE -f svg|dxf", "--object ID", "-o PATH", "--units",
+  for (const char* piece : {"export FILE -f svg|dxf|stl|obj", "--object ID", "-o PATH", "--units",
                             "--tolerance MM", "--no-marks", "--no-labels", "--no-guides",
                             "format FILE"})
     EXPECT_NE(help.out.find(piece), std::string::npos) << piece;
+}
+
+}  // namespace
+
+namespace {
+
+// The sample with a chain, a timing belt and a flat belt: each set exports its two wheels,
+// and a belt set's pulleys print as two closed solids.
+TEST(CliExport, ChainAndBeltSetsExportTheirWheels) {
+  const std::string drives = std::string(COGWRIGHT_SOURCE_DIR) + "/examples/drives.cw";
+  const CliResult svg = cli("export " + drives + " -f svg -o -");
+  ASSERT_EQ(svg.status, 0) << svg.err;
+  EXPECT_EQ(countOf(svg.out, "<path id="), 6);
+  for (const char* id : {"\"chain_sprocket_A\"", "\"chain_sprocket_B\"", "\"belt_pulley_A\"",
+                         "\"belt_pulley_B\"", "\"flat_pulley_A\"", "\"flat_pulley_B\""})
+    EXPECT_EQ(countOf(svg.out, id), 1) << id;
+
+  const std::string dir = freshDir("cli_export_belts");
+  for (const int id : {2, 3}) {
+    const std::string stl = "belt" + std::to_string(id) + ".stl";
+    const CliResult r = cli("export " + drives + " -f stl --object " + std::to_string(id) +
+                                " -o " + stl,
+                            dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    FILE* pipe = popen(("cd '" + dir + "' && admesh " + stl + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) report.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << report;
+    SCOPED_TRACE(stl + "\n" + report);
+    EXPECT_EQ(admeshValue(report, "Number of parts"), 2);
+    EXPECT_EQ(admeshValue(report, "Edges fixed"), 0);
+    EXPECT_EQ(admeshValue(report, "Facets added"), 0);
+    EXPECT_EQ(admeshValue(report, "Backwards edges"), 0);
+    EXPECT_GT(admeshValue(report, "Volume"), 0);
+  }
 }
 
 }  // namespace

@@ -197,10 +197,13 @@ TEST_F(PanelTest, TheTypeBarMarksTheTypeRefusesWithAReasonAndChangesTheType) {
   EXPECT_TRUE(view().typeButton(ObjectType::Internal)->isChecked());
   EXPECT_FALSE(view().typeButton(ObjectType::Gear)->isChecked());
 
-  // Types that cannot be drawn yet are not offered.
+  // A chain set is offered; a click makes the driver one.
   QToolButton* chain = view().typeButton(ObjectType::Chain);
-  EXPECT_FALSE(chain->isEnabled());
-  EXPECT_EQ(chain->toolTip(), "Chain Wheel Set: not available yet");
+  EXPECT_TRUE(chain->isEnabled());
+  EXPECT_EQ(chain->toolTip(), "Chain Wheel Set");
+  QTest::mouseClick(chain, Qt::LeftButton);
+  EXPECT_TRUE(store().doc().objects.at(driver).is(ObjectType::Chain));
+  EXPECT_TRUE(view().typeButton(ObjectType::Chain)->isChecked());
 
   // With nothing selected there is no type bar.
   store().select(std::nullopt);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/app/history.h"
+#include "core/app/info_rows.h"
 #include "core/app/platform.h"
+#include "core/app/status_lines.h"
 #include "core/app/viewports.h"
 #include "core/geometry/geometry_cache.h"
 #include "core/model/document.h"
@@ -116,6 +118,21 @@ class Store {
   const LostMotionMemory& lostMotionMemory() const { return play_; }
   // Loads and tooth forces of the current walk.
   const Forces& forces() const { return forces_; }
+  // The text under a drive's load field: drive 1's input, a second drive's coupled
+  // requirement, else empty.
+  std::string driveNote(size_t driveIndex) const;
+  // What a second drive's member must supply, following its load mode (N·m or W, as a
+  // magnitude); none for drive 1 or before the loads are worked out.
+  std::optional<double> requiredLoad(size_t driveIndex) const;
+  // The info box's rows of an object; empty before the first walk or for an unplaced id.
+  InfoList infoRows(int id) const {
+    return hasKin_ ? cw::infoRows(doc_, geo_, kin_, forces_, id) : InfoList{};
+  }
+  // The status line's texts for the selection at the current drive angles.
+  std::vector<std::string> statusLines() const {
+    return hasKin_ ? cw::statusLines(doc_, geo_, kin_, anim_.thetas, doc_.selectedId)
+                   : std::vector<std::string>{};
+  }
 
   // --- Document and history ---
   // The starting document, taken without a refresh, history step or autosave.

@@ -12,7 +12,7 @@ bool Store::updateLostMotion() {
     Slack slack = solveSlack(doc_, kin_, play_, {anim_.thetas, anim_.driveHand, anim_.handPhase});
     play_ = std::move(slack.memory);
     if (slack.theta && !anim_.thetas.empty()) anim_.thetas[0] = *slack.theta;
-    takes_ = std::move(slack.pairs);
+    takes_ = walkTakes(slack);
     phases_ = std::move(slack.phase);
     slackOn_ = true;
     handPlaced_ = slack.handled;

@@ -3,6 +3,7 @@
 
 #include "core/app/store.h"
 #include "core/common/numbers.h"
+#include "core/io/part_solid.h"
 #include "core/model/document.h"
 
 namespace cw {
@@ -58,7 +59,17 @@ std::string nameWords(const ExportSource& src, const TrainObject& o) {
 }  // namespace
 
 const char* exportExtension(ExportFormat format) {
-  return format == ExportFormat::Dxf ? "dxf" : "svg";
+  switch (format) {
+    case ExportFormat::Svg:
+      return "svg";
+    case ExportFormat::Dxf:
+      return "dxf";
+    case ExportFormat::Stl:
+      return "stl";
+    case ExportFormat::Obj:
+      return "obj";
+  }
+  return "svg";
 }
 
 ExportOptions exportOptions(const Settings& s) {
@@ -72,9 +83,16 @@ std::string exportName(const ExportSource& src, ExportScope scope, std::string_v
   return "cw_" + words + "." + std::string(extension);
 }
 
-ExportOutcome exportDocument(const ExportSource& src, ExportFormat format, ExportScope scope,
+ExportOutcome exportDocument(const ExportSource& source, ExportFormat format, ExportScope scope,
                              const ExportOptions& options) {
-  if (!src.doc) return {std::nullopt, UserMessage{kExportTitle, kNothingToExport}};
+  if (!source.doc) return {std::nullopt, UserMessage{kExportTitle, kNothingToExport}};
+  const bool solid = format == ExportFormat::Stl || format == ExportFormat::Obj;
+  ExportSource src = source;
+  if (solid) {
+    // Printed parts are the selected object's, unturned.
+    scope = ExportScope::Selected;
+    src.thetas.assign(src.doc->drives.size(), 0.0);
+  }
   if (scope == ExportScope::Selected && !src.doc->selectedId)
     return {std::nullopt, UserMessage{kExportTitle, kSelectFirst}};
   const std::vector<ExportPart> parts = exportParts(
@@ -82,12 +100,23 @@ ExportOutcome exportDocument(const ExportSource& src, ExportFormat format, Expor
   if (parts.empty()) return {std::nullopt, UserMessage{kExportTitle, kNothingToExport}};
   ExportedFile file;
   file.name = exportName(src, scope, exportExtension(format));
-  if (format == ExportFormat::Dxf) {
-    file.data = dxfText(parts, options);
-    file.mediaType = "application/dxf";
-  } else {
-    file.data = svgText(parts, options);
-    file.mediaType = "image/svg+xml";
+  switch (format) {
+    case ExportFormat::Svg:
+      file.data = svgText(parts, options);
+      file.mediaType = "image/svg+xml";
+      break;
+    case ExportFormat::Dxf:
+      file.data = dxfText(parts, options);
+      file.mediaType = "application/dxf";
+      break;
+    case ExportFormat::Stl:
+      file.data = stlData(parts, options);
+      file.mediaType = "model/stl";
+      break;
+    case ExportFormat::Obj:
+      file.data = objText(parts, options);
+      file.mediaType = "text/plain";
+      break;
   }
   return {std::move(file), std::nullopt};
 }

@@ -12,7 +12,7 @@
 
 namespace cw {
 
-enum class ExportFormat { Svg, Dxf };
+enum class ExportFormat { Svg, Dxf, Stl, Obj };
 enum class ExportScope { All, Selected };
 
 inline constexpr const char* kExportTitle = "Export";
@@ -30,7 +30,7 @@ struct ExportOutcome {
   std::optional<UserMessage> message;
 };
 
-// "svg" or "dxf".
+// "svg", "dxf", "stl" or "obj".
 const char* exportExtension(ExportFormat format);
 
 // The export switches as the document's settings set them.
@@ -40,7 +40,8 @@ ExportOptions exportOptions(const Settings& settings);
 // object described in the document's unit system.
 std::string exportName(const ExportSource& source, ExportScope scope, std::string_view extension);
 
-// The file of the scope's parts at the source's pose, written with `options`.
+// The file of the scope's parts at the source's pose, written with `options`. STL and OBJ
+// always take the selected object at rest (every drive angle 0).
 ExportOutcome exportDocument(const ExportSource& source, ExportFormat format, ExportScope scope,
                              const ExportOptions& options);
 

@@ -1,5 +1,5 @@
-// Lays out the export parts: wheels at their pose with their decorations, rack pieces of
-// whole teeth under their windows.
+// Lays out the export parts: wheels at their pose with their decorations (both wheels of a
+// chain or belt set), rack pieces of whole teeth under their windows.
 #include "core/io/export_parts.h"
 
 #include <algorithm>
@@ -35,8 +35,8 @@ struct WheelPiece {
   double x = 0;
   double y = 0;
   double rot = 0;
-  // Set for the members of a planetary set, whose parts carry their reference circle only.
-  std::optional<double> guide;
+  // The export's guide radii where they differ from the drawing's (chain and belt wheels).
+  std::optional<std::vector<double>> guideRadii;
 };
 
 ExportPart wheelPart(const TrainObject& object, const WheelPiece& w,
@@ -78,8 +78,9 @@ ExportPart wheelPart(const TrainObject& object, const WheelPiece& w,
       part.labels.push_back(std::move(points));
     }
   }
-  if (w.guide) {
-    if (*w.guide > 0) part.guides.push_back({w.x, w.y, *w.guide});
+  if (w.guideRadii) {
+    for (const double r : *w.guideRadii)
+      if (r > 0) part.guides.push_back({w.x, w.y, r});
   } else {
     for (const Guide& g : w.decor.guides)
       if (g.radius > 0) part.guides.push_back({w.x, w.y, g.radius});
@@ -122,10 +123,82 @@ std::optional<ExportPart> rackPart(const TrainObject& object, const ObjectGeomet
   return part;
 }
 
-WheelDecor bodyDecor(const TrainObject& object, const ObjectGeometry& g, UnitSystem units) {
-  const auto all = decor(object, g, units);
-  const auto it = all.find("body");
+SolidHelix solidHelix(const Helix& h) { return {h.form, h.angle, h.hand, h.gap}; }
+
+// The toothed loop comes first in an outline; rims and holes stay straight.
+SolidSource wheelSolid(const ExportPart& part, const Helix& helix, double radius,
+                       double grooveRadius) {
+  SolidSource solid;
+  for (std::size_t i = 0; i < part.localLoops.size(); ++i)
+    (i == 0 ? solid.teeth : solid.plain).push_back(part.localLoops[i]);
+  solid.helix = solidHelix(helix);
+  solid.radius = radius;
+  solid.groove.r = grooveRadius;
+  return solid;
+}
+
+WheelDecor memberDecor(const std::map<std::string, WheelDecor>& all, const std::string& member) {
+  const auto it = all.find(member);
   return it == all.end() ? WheelDecor{} : it->second;
+}
+
+WheelDecor bodyDecor(const TrainObject& object, const ObjectGeometry& g, UnitSystem units) {
+  return memberDecor(decor(object, g, units), "body");
+}
+
+// Wheel A at the set's centre, wheel B at its secondary centre, each at its own turn.
+void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
+                     const TrainObject& object, const ObjectGeometry& g, const ObjectState& st,
+                     const ExportPartOptions& options) {
+  const auto all = decor(object, g, src.doc->settings.unitSystem);
+  const double turns[2] = {formValue(st.A ? *st.A : st.rot, src.thetas),
+                           st.B ? formValue(*st.B, src.thetas) : 0};
+  const Point centres[2] = {{st.x, st.y}, {st.bx, st.by}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string member = i == 0 ? "A" : "B";
+    WheelPiece piece;
+    piece.member = member;
+    piece.decor = memberDecor(all, member);
+    piece.x = centres[i].x;
+    piece.y = centres[i].y;
+    piece.rot = turns[i];
+    if (g.chain) {
+      const ChainSetGeometry& c = *g.chain;
+      piece.suffix = " sprocket " + member;
+      piece.outline = c.wheels[i].get();
+      piece.holes = c.holes[i].get();
+      piece.thickness = c.body;
+      const double hub = c.hubs[i].hub ? c.hubs[i].hub->r : 0;
+      piece.decor.hub = hub;
+      piece.guideRadii = std::vector<double>{c.wheels[i]->R, hub};
+    } else if (g.belt) {
+      const BeltSetGeometry& b = *g.belt;
+      piece.suffix = " pulley " + member;
+      piece.outline = b.wheels[i].get();
+      piece.holes = b.holes[i].get();
+      piece.thickness = object.belt().thickness;
+      piece.guideRadii = std::vector<double>{b.wheels[i]->R > 0 ? b.wheels[i]->R : b.wheels[i]->Ro};
+    } else {
+      return;
+    }
+    out.push_back(wheelPart(object, piece, options));
+    if (g.chain) {
+      // Built as a sprocket: chamfered teeth, the hub, holes through hub or body.
+      const ChainSetGeometry& c = *g.chain;
+      ExportPart& part = out.back();
+      SprocketSource sprocket;
+      if (!part.localLoops.empty()) sprocket.outline = part.localLoops[0];
+      if (c.holes[i]) sprocket.holes = c.holes[i]->loops;
+      sprocket.body = c.body;
+      sprocket.chamfer = c.chamfer;
+      sprocket.rStart = c.wheels[i]->rFlank;
+      if (const auto& hub = c.hubs[i].hub) sprocket.hub = SolidHub{hub->r, hub->width, hub->side};
+      part.sprocket = std::move(sprocket);
+    } else {
+      // Pulleys are always spur.
+      out.back().solid = wheelSolid(out.back(), Helix{}, g.belt->wheels[i]->R, 0);
+    }
+  }
 }
 
 // Ring, sun, then each planet on the carrier radius at its position angle.
@@ -142,19 +215,29 @@ void appendPlanetaryParts(std::vector<ExportPart>& out, const ExportSource& src,
   };
   const double x = st.x, y = st.y;
   WheelPiece ring{"ring", " ring", &set.ring, g.ringHoles.get(), thickness, decorOf("ring"),
-                  x, y, formValue(*st.ring, src.thetas), set.ring.r};
+                  x, y, formValue(*st.ring, src.thetas), std::vector<double>{set.ring.r}};
   out.push_back(wheelPart(object, ring, options));
+  // Planets and ring run with the hand opposite to the sun's; grooves a quarter module past
+  // each root, as on single gears.
+  const Helix& sunHelix = object.helix();
+  Helix planetHelix = sunHelix;
+  planetHelix.hand = sunHelix.hand == Hand::Right ? Hand::Left : Hand::Right;
+  out.back().solid = wheelSolid(out.back(), planetHelix, set.ring.r, set.ring.rf + 0.25 * set.ring.m);
   WheelPiece sun{"sun", " sun", &set.sun, g.sunHoles.get(), thickness, decorOf("sun"),
-                 x, y, formValue(*st.sun, src.thetas), set.sun.r};
+                 x, y, formValue(*st.sun, src.thetas), std::vector<double>{set.sun.r}};
   out.push_back(wheelPart(object, sun, options));
+  out.back().solid = wheelSolid(out.back(), sunHelix, set.sun.r, set.sun.rf - 0.25 * set.sun.m);
   const WheelDecor planetDecor = decorOf("planet");
   for (std::size_t i = 0; i < st.planets.size(); ++i) {
     const double phi = formValue(st.planets[i].phi, src.thetas);
     WheelPiece planet{"planet:" + std::to_string(i), " planet " + std::to_string(i + 1),
                       &set.planet, g.planetHoles.get(), thickness, planetDecor,
                       x + set.a * std::cos(phi), y + set.a * std::sin(phi),
-                      formValue(st.planets[i].rot, src.thetas), set.planet.r};
+                      formValue(st.planets[i].rot, src.thetas),
+                      std::vector<double>{set.planet.r}};
     out.push_back(wheelPart(object, planet, options));
+    out.back().solid =
+        wheelSolid(out.back(), planetHelix, set.planet.r, set.planet.rf - 0.25 * set.planet.m);
   }
 }
 
@@ -165,31 +248,47 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
   const UnitSystem units = src.doc->settings.unitSystem;
   switch (object.type()) {
     case ObjectType::Gear:
-      if (g.gear)
+      if (g.gear) {
         out.push_back(wheelPart(object,
                                 {"body", "", g.gear.get(), g.holes.get(),
                                  object.gear().thickness, bodyDecor(object, g, units),
                                  st.x, st.y, rot, std::nullopt},
                                 options));
+        // The groove bottoms a quarter module under the roots.
+        out.back().solid = wheelSolid(out.back(), object.helix(), g.gear->r,
+                                      g.gear->rf - 0.25 * g.gear->m);
+      }
       return;
     case ObjectType::Internal:
-      if (g.ring)
+      if (g.ring) {
         out.push_back(wheelPart(object,
                                 {"body", "", g.ring.get(), g.holes.get(),
                                  object.internal().thickness, bodyDecor(object, g, units),
                                  st.x, st.y, rot, std::nullopt},
                                 options));
+        // A ring's groove lies outside its roots.
+        out.back().solid = wheelSolid(out.back(), object.helix(), g.ring->r,
+                                      g.ring->rf + 0.25 * g.ring->m);
+      }
       return;
     case ObjectType::Rack:
-      if (auto part = rackPart(object, g, st, src.thetas, options)) out.push_back(*part);
-      return;
-    case ObjectType::Planetary:
-      appendPlanetaryParts(out, src, object, g, st, options);
+      if (auto part = rackPart(object, g, st, src.thetas, options)) {
+        SolidSource solid;
+        solid.teeth = part->localLoops;
+        solid.helix = solidHelix(object.helix());
+        solid.rack = true;
+        // A flat groove bottom a quarter module under the root line.
+        solid.groove.y = -g.rack->hf - 0.25 * g.rack->m;
+        part->solid = std::move(solid);
+        out.push_back(std::move(*part));
+      }
       return;
     case ObjectType::Chain:
     case ObjectType::Belt:
-      // Their members join here as wheel pieces (" sprocket A", " pulley B", …) once the
-      // solution carries their wheel records.
+      appendSetWheels(out, src, object, g, st, options);
+      return;
+    case ObjectType::Planetary:
+      appendPlanetaryParts(out, src, object, g, st, options);
       return;
   }
 }

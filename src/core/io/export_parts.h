@@ -11,6 +11,9 @@
 #include "core/model/document.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solution.h"
+#include "core/solids/belt_strip.h"
+#include "core/solids/extrude_solid.h"
+#include "core/solids/sprocket_solid.h"
 #include "core/views/wheel_decor.h"
 
 namespace cw {
@@ -50,6 +53,14 @@ struct ExportPart {
   std::vector<ExportCircle> guides;        // world
   ExportPose pose;
   std::optional<WheelDecor> decor;  // wheels made with decorations
+  // Wheels and racks: what their solid is extruded from (teeth, straight loops, helix,
+  // reference radius, groove), in the part's own frame.
+  std::optional<SolidSource> solid;
+  // Instead of `solid`: a chain wheel (its toothed loop, holes, body width, chamfer, hub), a
+  // chain link, or a belt (the 3D view's only).
+  std::optional<SprocketSource> sprocket;
+  std::optional<LinkSource> link;
+  std::optional<BeltStripSource> belt;
 };
 
 // What the parts are taken from: the design, its solution and walk, and the drive angles

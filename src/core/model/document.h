@@ -125,6 +125,7 @@ struct RackRecord {
   RackDisplay display = RackDisplay::Fade;
   std::optional<double> endMargin;  // null: automatic
   Helix helix;
+  Json extra;  // a display word this release does not know, kept to be written back
   bool operator==(const RackRecord&) const = default;
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/common/numbers.h"
 #include "core/model/normalize.h"
+#include "core/model/value_ranges.h"
 
 namespace cw {
 namespace {
@@ -27,6 +28,14 @@ int readInt(const Json& v, int fallback, int lo, int hi) {
   if (!std::isfinite(x)) return fallback;
   x = std::clamp(roundHalfUp(x), static_cast<double>(lo), static_cast<double>(hi));
   return static_cast<int>(x);
+}
+
+int readInt(const Json& v, int fallback, ValueRange<int> range) {
+  return readInt(v, fallback, range.min, range.max);
+}
+
+double readNumber(const Json& v, double fallback, ValueRange<double> range) {
+  return readNumber(v, fallback, range.min, range.max);
 }
 
 std::optional<double> readOptNumber(const Json& v, std::optional<double> fallback, double lo,
@@ -61,10 +70,10 @@ double readFinite(const Json& v, double fallback) {
 }
 
 double readPressureAngle(const Json& v, double fallback) {
-  return readNumber(v, fallback, degrees(10), degrees(35));
+  return readNumber(v, fallback, kPressureAngle);
 }
 
-double readModule(const Json& v, double fallback) { return readNumber(v, fallback, 0.05, 100); }
+double readModule(const Json& v, double fallback) { return readNumber(v, fallback, kModule); }
 
 // Appends without a look-up: ordered objects search linearly, and the keys read from one JSON
 // object are distinct already.
@@ -174,7 +183,7 @@ Roles readRoles(const Json& v) {
   for (auto it = v.begin(); it != v.end(); ++it) {
     const std::string& k = it.key();
     if (auto m = parseKey<Member>(k)) {
-      roles.of(*m) = readEnum(it.value(), roles.of(*m));
+      roles.of(*m) = readEnumKeeping(it.value(), roles.of(*m), roles.extra, k);
     } else {
       keep(roles.extra, k, it.value());
     }
@@ -197,7 +206,10 @@ Roles readRoles(const Json& v) {
 
 Json rolesToJson(const Roles& roles) {
   Json out = Json::object();
-  for (Member m : kMembers) out[std::string(keyOf(m))] = word(roles.of(m));
+  for (Member m : kMembers) {
+    const std::string key(keyOf(m));
+    out[key] = word(roles.of(m), roles.extra, key.c_str(), Roles{}.of(m));
+  }
   appendExtra(out, roles.extra);
   return out;
 }
@@ -214,7 +226,7 @@ Wheel readWheelBase(const Json& v, Wheel wheel,
 
 bool chainWheelField(ChainWheel& w, const std::string& k, const Json& x) {
   if (k == "N") {
-    w.N = readInt(x, w.N, 6, 200);
+    w.N = readInt(x, w.N, kSprocketTeeth);
   } else if (k == "hole") {
     w.hole = readHole(x, w.hole);
   } else if (k == "screws") {
@@ -229,9 +241,9 @@ bool chainWheelField(ChainWheel& w, const std::string& k, const Json& x) {
 
 bool beltWheelField(BeltWheel& w, const std::string& k, const Json& x) {
   if (k == "N") {
-    w.N = readInt(x, w.N, 8, 300);
+    w.N = readInt(x, w.N, kPulleyTeeth);
   } else if (k == "D") {
-    w.D = readLength(x, w.D, 2);
+    w.D = readLength(x, w.D, kMinFlatPulleyDiameter);
   } else if (k == "hole") {
     w.hole = readHole(x, w.hole);
   } else if (k == "screws") {
@@ -259,17 +271,17 @@ std::array<Wheel, 2> readWheels(const Json& v, const std::array<Wheel, 2>& defau
 
 bool gearField(GearRecord& p, const std::string& k, const Json& x) {
   if (k == "N")
-    p.N = readInt(x, p.N, 4, 400);
+    p.N = readInt(x, p.N, kGearTeeth);
   else if (k == "module")
     p.module = readModule(x, p.module);
   else if (k == "pressureAngle")
     p.pressureAngle = readPressureAngle(x, p.pressureAngle);
   else if (k == "shift")
-    p.shift = readNumber(x, p.shift, -1, 2);
+    p.shift = readNumber(x, p.shift, kProfileShift);
   else if (k == "backlash")
-    p.backlash = readNumber(x, p.backlash, 0, 5);
+    p.backlash = readNumber(x, p.backlash, kBacklash);
   else if (k == "thickness")
-    p.thickness = readLength(x, p.thickness, 0.1);
+    p.thickness = readLength(x, p.thickness, kMinThickness);
   else if (k == "hole")
     p.hole = readHole(x, p.hole);
   else if (k == "screws")
@@ -283,19 +295,19 @@ bool gearField(GearRecord& p, const std::string& k, const Json& x) {
 
 bool internalField(InternalRecord& p, const std::string& k, const Json& x) {
   if (k == "N")
-    p.N = readInt(x, p.N, 12, 400);
+    p.N = readInt(x, p.N, kRingTeeth);
   else if (k == "module")
     p.module = readModule(x, p.module);
   else if (k == "pressureAngle")
     p.pressureAngle = readPressureAngle(x, p.pressureAngle);
   else if (k == "shift")
-    p.shift = readNumber(x, p.shift, -1, 2);
+    p.shift = readNumber(x, p.shift, kProfileShift);
   else if (k == "backlash")
-    p.backlash = readNumber(x, p.backlash, 0, 5);
+    p.backlash = readNumber(x, p.backlash, kBacklash);
   else if (k == "rim")
-    p.rim = readLength(x, p.rim, 0.5);
+    p.rim = readLength(x, p.rim, kMinRim);
   else if (k == "thickness")
-    p.thickness = readLength(x, p.thickness, 0.1);
+    p.thickness = readLength(x, p.thickness, kMinThickness);
   else if (k == "screws")
     p.screws = readScrewCircle(x);
   else if (k == "helix")
@@ -307,17 +319,17 @@ bool internalField(InternalRecord& p, const std::string& k, const Json& x) {
 
 bool rackField(RackRecord& p, const std::string& k, const Json& x) {
   if (k == "teeth")
-    p.teeth = readInt(x, p.teeth, 1, 1000);
+    p.teeth = readInt(x, p.teeth, kRackTeeth);
   else if (k == "module")
     p.module = readModule(x, p.module);
   else if (k == "pressureAngle")
     p.pressureAngle = readPressureAngle(x, p.pressureAngle);
   else if (k == "bodyHeight")
-    p.bodyHeight = readLength(x, p.bodyHeight, 0.5);
+    p.bodyHeight = readLength(x, p.bodyHeight, kMinBodyHeight);
   else if (k == "thickness")
-    p.thickness = readLength(x, p.thickness, 0.1);
+    p.thickness = readLength(x, p.thickness, kMinThickness);
   else if (k == "display")
-    p.display = readEnum(x, p.display);
+    p.display = readEnumKeeping(x, p.display, p.extra, k);
   else if (k == "endMargin")
     p.endMargin = readOptNumber(x, std::nullopt, 0, kMaxLength);
   else if (k == "helix")
@@ -329,25 +341,25 @@ bool rackField(RackRecord& p, const std::string& k, const Json& x) {
 
 bool planetaryField(PlanetaryRecord& p, const std::string& k, const Json& x) {
   if (k == "sunN")
-    p.sunN = readInt(x, p.sunN, 4, 300);
+    p.sunN = readInt(x, p.sunN, kSunTeeth);
   else if (k == "planetN")
-    p.planetN = readInt(x, p.planetN, 4, 300);
+    p.planetN = readInt(x, p.planetN, kPlanetTeeth);
   else if (k == "ringN")
-    p.ringN = readInt(x, p.ringN, 12, 400);
+    p.ringN = readInt(x, p.ringN, kRingTeeth);
   else if (k == "planets")
-    p.planets = readInt(x, p.planets, 1, 12);
+    p.planets = readInt(x, p.planets, kPlanetCount);
   else if (k == "module")
     p.module = readModule(x, p.module);
   else if (k == "pressureAngle")
     p.pressureAngle = readPressureAngle(x, p.pressureAngle);
   else if (k == "backlash")
-    p.backlash = readNumber(x, p.backlash, 0, 5);
+    p.backlash = readNumber(x, p.backlash, kBacklash);
   else if (k == "autoShift")
     p.autoShift = readBool(x, p.autoShift);
   else if (k == "rim")
-    p.rim = readLength(x, p.rim, 0.5);
+    p.rim = readLength(x, p.rim, kMinRim);
   else if (k == "thickness")
-    p.thickness = readLength(x, p.thickness, 0.1);
+    p.thickness = readLength(x, p.thickness, kMinThickness);
   else if (k == "roles")
     p.roles = readRoles(x);
   else if (k == "sunHole")
@@ -369,7 +381,7 @@ bool chainField(ChainRecord& p, const std::string& k, const Json& x) {
   } else if (k == "wheels") {
     p.wheels = readWheels<ChainWheel>(x, defaultChainWheels(), chainWheelField);
   } else if (k == "distanceTarget") {
-    p.distanceTarget = readLength(x, p.distanceTarget, 1);
+    p.distanceTarget = readLength(x, p.distanceTarget, kMinWheelDistance);
   } else if (k == "chamfer") {
     p.chamfer = readOptNumber(x, degrees(10), 0, degrees(45));
   } else if (k == "helix") {
@@ -386,9 +398,9 @@ bool beltField(BeltRecord& p, const std::string& k, const Json& x) {
   } else if (k == "wheels") {
     p.wheels = readWheels<BeltWheel>(x, defaultBeltWheels(), beltWheelField);
   } else if (k == "distanceTarget") {
-    p.distanceTarget = readLength(x, p.distanceTarget, 1);
+    p.distanceTarget = readLength(x, p.distanceTarget, kMinWheelDistance);
   } else if (k == "thickness") {
-    p.thickness = readLength(x, p.thickness, 0.1);
+    p.thickness = readLength(x, p.thickness, kMinThickness);
   } else if (k == "helix") {
     p.helix = readHelix(x);
   } else {
@@ -447,7 +459,7 @@ void writeParams(Json& out, const RackRecord& p) {
   out["pressureAngle"] = num(p.pressureAngle);
   out["bodyHeight"] = num(p.bodyHeight);
   out["thickness"] = num(p.thickness);
-  out["display"] = word(p.display);
+  out["display"] = word(p.display, p.extra, "display", RackRecord{}.display);
   out["endMargin"] = optNum(p.endMargin);
   out["helix"] = helixToJson(p.helix);
 }
@@ -521,7 +533,7 @@ Helix readHelix(const Json& v) {
     if (k == "form")
       h.form = readEnumKeeping(x, h.form, h.extra, k);
     else if (k == "angle")
-      h.angle = readNumber(x, h.angle, degrees(1), degrees(45));
+      h.angle = readNumber(x, h.angle, kHelixAngle);
     else if (k == "hand")
       h.hand = readEnumKeeping(x, h.hand, h.extra, k);
     else if (k == "gap")
@@ -544,7 +556,7 @@ Hole readHole(const Json& v, const Hole& defaults) {
       field = readOptNumber(x, std::nullopt, 0, kMaxLength);
     };
     if (k == "type")
-      h.type = readEnum(x, defaults.type);
+      h.type = readEnumKeeping(x, defaults.type, h.extra, k);
     else if (k == "d")
       length(h.d);
     else if (k == "angle")
@@ -561,7 +573,7 @@ Hole readHole(const Json& v, const Hole& defaults) {
     else if (k == "size") {
       if (x.is_string()) h.size = x.get<std::string>();
     } else if (k == "count") {
-      if (x.is_number()) h.count = readInt(x, 1, 1, 24);
+      if (x.is_number()) h.count = readInt(x, 1, kNutTrapCount);
     } else if (k == "bcd")
       length(h.bcd);
     else if (k == "bore")
@@ -581,7 +593,7 @@ ScrewCircle readScrewCircle(const Json& v) {
     const std::string& k = it.key();
     const Json& x = it.value();
     if (k == "count")
-      s.count = readInt(x, s.count, 0, 24);
+      s.count = readInt(x, s.count, kScrewCount);
     else if (k == "r")
       s.r = readLength(x, s.r);
     else if (k == "d")
@@ -645,7 +657,7 @@ Settings readSettings(const Json& v) {
     else if (k == "projection")
       s.projection = readEnumKeeping(x, s.projection, s.extra, k);
     else if (k == "curveTolerance")
-      s.curveTolerance = readNumber(x, s.curveTolerance, 0.0001, 0.05);
+      s.curveTolerance = readNumber(x, s.curveTolerance, kCurveTolerance);
     else
       keep(s.extra, k, x);
   }
@@ -735,7 +747,7 @@ std::optional<TrainObject> readObject(const Json& v, int id) {
     } else if (k == "angle") {
       o.angle = readFinite(x, 0);
     } else if (k == "loadShare") {
-      o.loadShare = readOptNumber(x, std::nullopt, 0, 1);
+      o.loadShare = readOptNumber(x, std::nullopt, kLoadShare.min, kLoadShare.max);
     } else if (k == "x") {
       o.x = readFinite(x, 0);
     } else if (k == "y") {
@@ -769,7 +781,7 @@ Json helixToJson(const Helix& h) {
 
 Json holeToJson(const Hole& h) {
   Json out = Json::object();
-  out["type"] = word(h.type);
+  out["type"] = word(h.type, h.extra, "type", Hole{}.type);
   if (h.d) out["d"] = num(*h.d);
   if (h.angle) out["angle"] = num(*h.angle);
   if (h.flat) out["flat"] = num(*h.flat);

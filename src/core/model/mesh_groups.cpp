@@ -61,7 +61,7 @@ bool setInMeshGroup(Document& doc, int id, std::string_view field, double value)
   if (!doc.find(id) || !std::isfinite(value)) return false;
   const bool isModule = field == "module";
   if (!isModule && field != "pressureAngle") return false;
-  value = isModule ? std::clamp(value, 0.05, 100.0) : std::clamp(value, degrees(10), degrees(35));
+  value = isModule ? kModule.clamp(value) : kPressureAngle.clamp(value);
   for (int member : meshGroup(doc, id)) {
     TrainObject& o = *doc.find(member);
     if (isModule)
@@ -141,10 +141,11 @@ std::optional<TeethRange> teethRange(const Document& doc, int id) {
   const TrainObject* o = doc.find(id);
   if (!o || !(o->is(ObjectType::Gear) || o->is(ObjectType::Internal))) return std::nullopt;
   const bool ring = o->is(ObjectType::Internal);
-  TeethRange range{ring ? 12 : 4, 400};
+  const ValueRange<int> own = ring ? kRingTeeth : kGearTeeth;
+  TeethRange range{own.min, own.max};
   auto neighbour = [&](const TrainObject& n) {
-    // The floor stays within the 400-tooth ceiling so that N never leaves its documented range.
-    if (ring && n.is(ObjectType::Gear)) range.min = std::clamp(n.gear().N + 1, range.min, 400);
+    // The floor stays within the ceiling so that N never leaves its documented range.
+    if (ring && n.is(ObjectType::Gear)) range.min = std::clamp(n.gear().N + 1, range.min, own.max);
     if (!ring && n.is(ObjectType::Internal)) range.max = std::min(range.max, n.internal().N - 1);
   };
   if (meshesWithParent(*o) && id != doc.rootId) {

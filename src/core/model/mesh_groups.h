@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/model/document.h"
+#include "core/model/value_ranges.h"
 
 namespace cw {
 
@@ -45,8 +46,8 @@ Hand memberHand(const TrainObject& object, std::optional<SetWheel> wheel = std::
 double grooveWidth(const TrainObject& object);
 
 struct TeethRange {
-  int min = 4;
-  int max = 400;
+  int min = kGearTeeth.min;
+  int max = kGearTeeth.max;
   bool operator==(const TeethRange&) const = default;
 };
 // Tooth-count limits of a gear or internal gear, narrowed by its mesh neighbours; none for

@@ -105,6 +105,9 @@ std::optional<int> addChildObject(Document& doc, int parentId, ObjectType type) 
   if (!parent || doc.nextId > kMaxId || doc.objects.size() >= kMaxObjects) return std::nullopt;
   const ObjectType parentType = parent->type();
   if (allowedConnections(parentType, type).empty()) return std::nullopt;
+  // Below an object cut off from the driver a child would be as unplaced as its parent: not
+  // drawn, listed or selectable once the document is read again.
+  if (parentId != doc.rootId && !placedObjects(doc).count(parentId)) return std::nullopt;
 
   const int id = std::max(doc.nextId, doc.objects.rbegin()->first + 1);
   doc.nextId = id + 1;

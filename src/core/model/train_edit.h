@@ -22,7 +22,8 @@ using ParameterBank = std::map<ObjectType, ObjectParams>;
 
 EditResult canChangeType(const Document& doc, int id, ObjectType newType);
 
-// The new object's id, or none when the parent is missing or cannot take that type.
+// The new object's id, or none when the parent is missing, unplaced (cut off from the
+// driver) or cannot take that type.
 std::optional<int> addChildObject(Document& doc, int parentId, ObjectType type);
 
 // The removed ids, children before parents; empty for the driver or an unknown id.

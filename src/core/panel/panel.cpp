@@ -45,6 +45,10 @@ double effectiveLoadShare(const Document& doc, int id) {
 }
 
 Panel::Panel(Store& store, PanelHooks hooks) : store_(store), hooks_(std::move(hooks)) {
+  // The drive notes and coupled loads come from the store's forces unless a host says else.
+  if (!hooks_.driveNote) hooks_.driveNote = [this](size_t i) { return store_.driveNote(i); };
+  if (!hooks_.requiredLoad)
+    hooks_.requiredLoad = [this](size_t i) { return store_.requiredLoad(i); };
   for (SectionId id :
        {SectionId::Title, SectionId::Animation, SectionId::Gears, SectionId::Connection,
         SectionId::Properties, SectionId::Holes, SectionId::Properties3d, SectionId::Document}) {

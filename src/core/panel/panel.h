@@ -160,6 +160,16 @@ class Panel {
   void addHoleEditor(SectionId s, int id, const std::string& title, const HoleSlot& slot);
   void addScrewEditor(SectionId s, int id, const std::string& title, const ScrewSlot& slot);
 
+  // panel_wheel_sets.cpp
+  void addChainRows(int id);
+  void addBeltRows(int id);
+  void addWheelTeethRow(int id, int wheel, const std::string& label, int least, int most);
+  void addSwapAndDistanceRows(int id, const std::string& tooltip);
+  void addWheelSetHoles(int id);
+  void addChain3dRows(int id);
+  void addHubRows(int id, int wheel);
+  void addBelt3dRows(int id);
+
   // panel_3d.cpp
   void buildProperties3d(int id);
   void editHelix(int id, const std::string& field, const HelixChanges& changes);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/model/value_ranges.h"
 #include "core/panel/panel.h"
 
 namespace cw {
@@ -38,6 +39,8 @@ void Panel::editHelix(int id, const std::string& field, const HelixChanges& chan
 
 void Panel::buildProperties3d(int id) {
   const TrainObject* obj = store_.doc().find(id);
+  if (obj && obj->is(ObjectType::Chain)) return addChain3dRows(id);
+  if (obj && obj->is(ObjectType::Belt)) return addBelt3dRows(id);
   if (!obj || !isMeshable(obj->type())) return;  // the other types bring their own rows
   const SectionId s = SectionId::Properties3d;
   const HelixForm form = obj->helix().form;
@@ -78,8 +81,8 @@ void Panel::buildProperties3d(int id) {
       o.set = [this, id](double v, ValueFlags) {
         editHelix(id, "angle", HelixChanges{std::nullopt, v, std::nullopt, std::nullopt});
       };
-      o.min = fixedBound(degrees(1));
-      o.max = fixedBound(degrees(45));
+      o.min = fixedBound(kHelixAngle.min);
+      o.max = fixedBound(kHelixAngle.max);
       o.drag = DragRange{0, degrees(45), false, kHalfDegree};
       o.title =
           "Normal module and pressure angle are kept; the transverse profile widens by 1 / cos "
@@ -133,7 +136,7 @@ void Panel::buildProperties3d(int id) {
     o.set = [this, id](double v, ValueFlags) {
       editObject(id, "thickness", [&](TrainObject& t) { setFaceWidth(t, v); });
     };
-    o.min = fixedBound(0.1);
+    o.min = fixedBound(kMinThickness);
     o.drag = DragRange{1, 80, false, std::nullopt};
     o.title = "Thickness of the part along its axis";
     addLengthRow(s, "Face width:", std::move(o));

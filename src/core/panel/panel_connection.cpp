@@ -7,6 +7,7 @@
 #include "core/common/math.h"
 #include "core/model/connections.h"
 #include "core/model/train_edit.h"
+#include "core/model/value_ranges.h"
 #include "core/panel/panel.h"
 
 namespace cw {
@@ -131,8 +132,8 @@ void Panel::buildChildRows(int id) {
         if (TrainObject* t = d.find(id)) t->loadShare = v;
       });
     };
-    o.min = fixedBound(0);
-    o.max = fixedBound(1);
+    o.min = fixedBound(kLoadShare.min);
+    o.max = fixedBound(kLoadShare.max);
     o.drag = DragRange{0, 1, false, 0.01};
     o.buttons = {{"Auto", "Equal split between the branches", guard([this, id] {
                     store_.edit(objectEditKey(id, "loadShare"), [&](Document& d) {

@@ -1,6 +1,7 @@
 // The panel's title and its Document section with the curve precision.
 #include <cmath>
 
+#include "core/model/value_ranges.h"
 #include "core/panel/panel.h"
 
 namespace cw {
@@ -25,8 +26,8 @@ void Panel::buildDocument() {
   o.set = [this](double v, ValueFlags) {
     store_.editSettings("curveTolerance", [v](Settings& s) { s.curveTolerance = v; });
   };
-  o.min = fixedBound(0.0001);
-  o.max = fixedBound(0.05);
+  o.min = fixedBound(kCurveTolerance.min);
+  o.max = fixedBound(kCurveTolerance.max);
   o.drag = DragRange{0.0002, 0.02, true, std::nullopt};
   o.title =
       "Largest distance between the B\u00E9zier curves and the exact tooth shape (used by the "

@@ -32,10 +32,9 @@ std::string objectLineText(const TrainObject& obj, const Kinematics& kin) {
 }  // namespace
 
 bool typeAvailable(ObjectType type) {
-  // Chains and belts have no drawing yet: an object turned into one would vanish from the
-  // stage.
-  return type == ObjectType::Gear || type == ObjectType::Internal || type == ObjectType::Rack ||
-         type == ObjectType::Planetary;
+  // Every type has its drawing.
+  (void)type;
+  return true;
 }
 
 void Panel::buildGears() {

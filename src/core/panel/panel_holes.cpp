@@ -5,6 +5,7 @@
 #include "core/common/math.h"
 #include "core/editor/format.h"
 #include "core/geometry/hole_set.h"
+#include "core/model/value_ranges.h"
 #include "core/panel/panel.h"
 
 namespace cw {
@@ -116,6 +117,8 @@ void Panel::buildHoles(int id) {
                    screwSlot([](auto& o) -> decltype(&o.internal().screws) {
                      return o.is(ObjectType::Internal) ? &o.internal().screws : nullptr;
                    }, suggestion, dropped));
+  } else if (isWheelSet(obj->type())) {
+    addWheelSetHoles(id);
   }
 }
 
@@ -201,8 +204,8 @@ void Panel::addHoleEditor(SectionId s, int id, const std::string& title, const H
       o.set = [edit](double v, ValueFlags) {
         edit([&](Hole& h) { h.count = static_cast<int>(v); });
       };
-      o.min = fixedBound(1);
-      o.max = fixedBound(24);
+      o.min = fixedBound(kNutTrapCount.min);
+      o.max = fixedBound(kNutTrapCount.max);
       row.fields.push_back(makeField(std::move(o)));
     }
   }
@@ -254,8 +257,8 @@ void Panel::addScrewEditor(SectionId s, int id, const std::string& title,
       const ScrewSuggestion suggestion = slot.suggestion();
       edit([&](ScrewCircle& c) { c = withScrewCount(c, static_cast<int>(v), suggestion); });
     };
-    o.min = fixedBound(0);
-    o.max = fixedBound(24);
+    o.min = fixedBound(kScrewCount.min);
+    o.max = fixedBound(kScrewCount.max);
     o.drag = DragRange{0, 12, false, std::nullopt};
     o.title = "0 = no screw holes";
     row.fields.push_back(makeField(std::move(o)));

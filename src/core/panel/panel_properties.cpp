@@ -1,5 +1,5 @@
 // The properties section of the selected object: its name, then the rows of spur gears,
-// internal gears and racks, then the helix note.
+// internal gears and racks (chain and belt sets in panel_wheel_sets.cpp), then the helix note.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -7,6 +7,7 @@
 #include "core/common/numbers.h"
 
 #include "core/editor/format.h"
+#include "core/model/value_ranges.h"
 #include "core/panel/panel.h"
 
 namespace cw {
@@ -89,8 +90,11 @@ void Panel::buildProperties(int id) {
     case ObjectType::Planetary:
       addPlanetaryRows(id);
       break;
-    default:
-      // Chain and belt rows come with those objects' own builders.
+    case ObjectType::Chain:
+      addChainRows(id);
+      break;
+    case ObjectType::Belt:
+      addBeltRows(id);
       break;
   }
   addHelixNote(SectionId::Properties, id);
@@ -133,13 +137,13 @@ void Panel::addTeethRow(int id) {
   };
   o.min = [this, id, ring] {
     const auto range = teethRange(store_.doc(), id);
-    return range ? static_cast<double>(range->min) : (ring ? 12.0 : 4.0);
+    return static_cast<double>(range ? range->min : (ring ? kRingTeeth : kGearTeeth).min);
   };
   o.max = [this, id] {
     const auto range = teethRange(store_.doc(), id);
-    return range ? static_cast<double>(range->max) : 400.0;
+    return static_cast<double>(range ? range->max : kGearTeeth.max);
   };
-  o.drag = DragRange{ring ? 12.0 : 4.0, 200, false, std::nullopt};
+  o.drag = DragRange{double((ring ? kRingTeeth : kGearTeeth).min), 200, false, std::nullopt};
   o.title = "Shift+Enter keeps the pitch diameter (changes the module)";
   row.fields.push_back(makeField(std::move(o)));
 }
@@ -167,8 +171,8 @@ void Panel::addModuleRow(SectionId s, int id) {
                 [&](Document& d) { setInMeshGroup(d, id, "module", v); });
   };
   // Imperial pitches run from 0.5 1/in up; the module range holds in both systems.
-  o.min = fixedBound(0.05);
-  o.max = fixedBound(imperial ? kInchMm / 0.5 : 100);
+  o.min = fixedBound(kModule.min);
+  o.max = fixedBound(imperial ? kInchMm / 0.5 : kModule.max);
   o.step = [imperial](double m, int direction, bool) { return moduleStep(m, direction, imperial); };
   o.drag = DragRange{0.2, 12, true, std::nullopt};
   o.title = "Shared by all gears meshing together";
@@ -188,8 +192,8 @@ void Panel::addPressureAngleRow(SectionId s, int id) {
     store_.edit(objectEditKey(id, "pa"),
                 [&](Document& d) { setInMeshGroup(d, id, "pressureAngle", v); });
   };
-  o.min = fixedBound(degrees(10));
-  o.max = fixedBound(degrees(35));
+  o.min = fixedBound(kPressureAngle.min);
+  o.max = fixedBound(kPressureAngle.max);
   o.step = [](double a, int direction, bool shift) {
     return a + direction * degrees(shift ? 5 : 0.5);
   };
@@ -250,8 +254,8 @@ void Panel::addGearRows(int id) {
       });
     };
     o.set = [setShift](double v, ValueFlags) { setShift(v); };
-    o.min = fixedBound(-1);
-    o.max = fixedBound(2);
+    o.min = fixedBound(kProfileShift.min);
+    o.max = fixedBound(kProfileShift.max);
     o.drag = DragRange{-0.5, 1.2, false, std::nullopt};
     o.buttons = {{"No undercut", "Minimum shift that avoids undercut", guard([this, id, setShift] {
                     const TrainObject* t = store_.doc().find(id);
@@ -274,7 +278,7 @@ void Panel::addGearRows(int id) {
         (t.is(ObjectType::Gear) ? t.gear().backlash : t.internal().backlash) = v;
       });
     };
-    o.max = fixedBound(5);
+    o.max = fixedBound(kBacklash.max);
     // Half the module as the rows are built; a new module rebuilds nothing, so the range
     // stays until the next selection.
     o.drag = DragRange{0, obj.module().value_or(2) / 2, false, std::nullopt};
@@ -292,7 +296,7 @@ void Panel::addGearRows(int id) {
         if (t.is(ObjectType::Internal)) t.internal().rim = v;
       });
     };
-    o.min = fixedBound(0.5);
+    o.min = fixedBound(kMinRim);
     o.drag = DragRange{1, 30, false, std::nullopt};
     addLengthRow(s, "Rim thickness:", std::move(o));
   }
@@ -342,8 +346,8 @@ void Panel::addRackRows(int id) {
         if (t.is(ObjectType::Rack)) t.rack().teeth = static_cast<int>(v);
       });
     };
-    o.min = fixedBound(1);
-    o.max = fixedBound(1000);
+    o.min = fixedBound(kRackTeeth.min);
+    o.max = fixedBound(kRackTeeth.max);
     o.drag = DragRange{1, 200, false, std::nullopt};
     row.fields.push_back(makeField(std::move(o)));
   } else {
@@ -392,7 +396,7 @@ void Panel::addRackRows(int id) {
         if (t.is(ObjectType::Rack)) t.rack().bodyHeight = v;
       });
     };
-    o.min = fixedBound(0.5);
+    o.min = fixedBound(kMinBodyHeight);
     o.drag = DragRange{1, 40, false, std::nullopt};
     addLengthRow(s, "Body height:", std::move(o));
   }

@@ -6,6 +6,7 @@
 
 #include "core/common/numbers.h"
 #include "core/geometry/involute.h"
+#include "core/model/value_ranges.h"
 
 namespace cw {
 
@@ -24,7 +25,7 @@ double metricModuleStep(double m, int direction) {
     step = m < 1 ? 0.1 : m < 2 ? 0.2 : 1;
   else
     step = m > 2 ? -1 : m > 1 ? -0.2 : -0.1;
-  return std::max(0.05, roundHalfUp((m + step) * 100) / 100);
+  return std::max(kModule.min, roundHalfUp((m + step) * 100) / 100);
 }
 
 // The pitch step grows with the pitch, so that each step changes the module by a similar share.
@@ -59,6 +60,17 @@ ScrewSuggestion suggestScrewCircle(double module, double outer, double centreHol
   return s;
 }
 
+Hub hubWithSide(Hub hub, HubSide side, double rMin, double rMax, double body,
+                double widthOverPlates) {
+  const auto toHalfMillimetre = [](double v) { return roundHalfUp(v * 2) / 2; };
+  hub.side = side;
+  if (side == HubSide::None) return hub;
+  if (!(hub.d > 0))
+    hub.d = toHalfMillimetre(2 * std::min(rMax, std::max(rMin + 2, 1.8 * rMin)));
+  if (!(hub.w > body)) hub.w = toHalfMillimetre(std::max(body, widthOverPlates));
+  return hub;
+}
+
 ScrewCircle withScrewCount(ScrewCircle screws, int count, const ScrewSuggestion& suggestion) {
   screws.count = count;
   screws.d = std::min(screws.d > 0 ? screws.d : suggestion.d, suggestion.d);
@@ -73,7 +85,9 @@ double moduleKeepingDiameter(double module, int N, int newN) {
 }
 
 namespace {
-void carryRing(PlanetaryRecord& set) { set.ringN = std::min(400, set.sunN + 2 * set.planetN); }
+void carryRing(PlanetaryRecord& set) {
+  set.ringN = std::min(kRingTeeth.max, set.sunN + 2 * set.planetN);
+}
 }  // namespace
 
 void setPlanetarySunTeeth(PlanetaryRecord& set, int sunN) {
@@ -88,7 +102,7 @@ void setPlanetaryPlanetTeeth(PlanetaryRecord& set, int planetN) {
 
 bool setPlanetaryRingTeeth(PlanetaryRecord& set, int ringN) {
   const int sunN = ringN - 2 * set.planetN;
-  if (sunN < 4 || sunN > 300) return false;
+  if (sunN < kSunTeeth.min || sunN > kSunTeeth.max) return false;
   set.ringN = ringN;
   set.sunN = sunN;
   return true;

@@ -40,6 +40,12 @@ ScrewCircle withScrewCount(ScrewCircle screws, int count, const ScrewSuggestion&
 // The module that keeps the pitch diameter of an N-tooth wheel when its teeth become `newN`.
 double moduleKeepingDiameter(double module, int N, int newN);
 
+// A chain wheel's hub once a side is chosen: a diameter not above 0 becomes
+// 2·min(rMax, max(rMin + 2, 1.8·rMin)) and a width not above the toothed body becomes
+// max(body, the chain's width over the plates), both rounded to 0.5 mm; set values stay.
+Hub hubWithSide(Hub hub, HubSide side, double rMin, double rMax, double body,
+                double widthOverPlates);
+
 // A planetary set's teeth after an edit. A new sun or planet count carries the ring along to
 // sun + 2 × planet, held to the ring's largest 400 teeth (the set then warns that the ring
 // breaks the rule). A new ring count carries the sun to ring − 2 × planet; refused (false)

@@ -53,7 +53,9 @@ std::optional<Session> readSession(const std::string& text) {
 }
 
 FrontEnd::FrontEnd(Store& store, Shell& shell, FrontEndHooks hooks)
-    : store_(store), shell_(shell), hooks_(std::move(hooks)) {}
+    : store_(store), shell_(shell), hooks_(std::move(hooks)) {
+  info_ = store_.platform().storage.get(kInfoKey) == std::optional<std::string>("1");
+}
 
 FrontEnd::~FrontEnd() {
   Timers& timers = store_.platform().timers;
@@ -360,6 +362,9 @@ void FrontEnd::menu(const std::string& id) {
              id == "export_dxf_selected") {
     exportFile(id.find("svg") != std::string::npos ? ExportFormat::Svg : ExportFormat::Dxf,
                id.find("selected") != std::string::npos ? ExportScope::Selected : ExportScope::All);
+  } else if (id == "export_stl_selected" || id == "export_obj_selected") {
+    exportFile(id == "export_stl_selected" ? ExportFormat::Stl : ExportFormat::Obj,
+               ExportScope::Selected);
   } else if (id == "undo" || id == "redo") {
     const bool redo = id == "redo";
     if (!(hooks_.textFieldUndo && hooks_.textFieldUndo(redo))) redo ? store_.redo() : store_.undo();
@@ -375,6 +380,7 @@ void FrontEnd::menu(const std::string& id) {
       if (id == name && hooks_.zoom) hooks_.zoom(kind);
   } else if (id == "info") {
     info_ = !info_;
+    store_.platform().storage.set(kInfoKey, info_ ? "1" : "0");
     if (hooks_.changed) hooks_.changed();
   } else if (id.rfind("set_", 0) == 0) {
     flipSetting(id.substr(4));

@@ -20,6 +20,7 @@ namespace cw {
 inline constexpr double kTitleWaitMs = 250;
 inline constexpr double kSessionWaitMs = 1000;
 inline constexpr const char* kFileRecordKey = "cw3.file";
+inline constexpr const char* kInfoKey = "cw3.info";
 inline constexpr const char* kSaveTitle = "Save";
 inline constexpr const char* kDiscardDetail = "Your changes will be lost if you don't save them.";
 inline constexpr const char* kQuitDetail =
@@ -89,6 +90,7 @@ class FrontEnd {
   std::string displayName() const;
   bool edited() const;
   bool busy() const { return busy_; }
+  // Whether the info box is open; kept under kInfoKey from one start to the next.
   bool infoShown() const { return info_; }
   MenuState menuState() const;
   // Sends the menu state when it differs from the one last sent.

@@ -139,8 +139,7 @@ std::optional<MenuState> readMenuState(const std::string& json) {
 
 bool isPendingFeature(const std::string& id) {
   return id == "view_3d" || id == "import_link" || id == "share_link" ||
-         id == "export_stl_selected" || id == "export_obj_selected" || id == "pro_new_view" ||
-         id == "pro_websites" || id == "help";
+         id == "pro_new_view" || id == "pro_websites" || id == "help";
 }
 
 ItemMarks itemMarks(const MenuState& s, const std::string& id) {

@@ -36,7 +36,8 @@ std::optional<MeshContacts> meshContacts(const Document& doc, const Solution& ge
       break;
   }
   const bool forward = formRate(ref->rot, kin.dirs) >= 0;
-  const bool upper = forward != (kin.back.count(childId) > 0);
+  // The opposite flanks touch when lost motion has carried the mesh across its gap.
+  const bool upper = (forward != (kin.back.count(childId) > 0)) != (cs->flank < 0);
   const double t = formValue(ref->rot, thetas) - frame + offset;
 
   const MeshEngine& engine = pair->engine;
@@ -44,8 +45,10 @@ std::optional<MeshContacts> meshContacts(const Document& doc, const Solution& ge
                               .after(Transform::rotation(frame))
                               .after(upper ? Transform{} : Transform::mirrorX());
   MeshContacts out;
-  for (const ContactPoint& c : engine.contacts(upper ? t : -t))
-    out.points.push_back(place.apply(c.p));
+  // Inside its gap no flank touches: the line of action stays, without contact points.
+  if (cs->flank != 0)
+    for (const ContactPoint& c : engine.contacts(upper ? t : -t))
+      out.points.push_back(place.apply(c.p));
   out.lineStart = place.apply(engine.pointAt(engine.s0));
   out.lineEnd = place.apply(engine.pointAt(engine.s1));
   return out;
@@ -54,8 +57,9 @@ std::optional<MeshContacts> meshContacts(const Document& doc, const Solution& ge
 int planetaryContacts(const ObjectGeometry& geo, const ObjectState& state,
                       const std::vector<double>& thetas, const std::vector<double>& dirs) {
   if (!geo.set || !state.sun || !state.carrier) return 0;
+  if (state.flankSet == 0) return 0;  // the whole set is inside its band
   const double rate = formRate(*state.sun, dirs) - formRate(*state.carrier, dirs);
-  const bool forward = rate >= 0;
+  const bool forward = (rate >= 0) != (state.flankSet < 0);
   const double sun = formValue(*state.sun, thetas);
   int count = 0;
   for (const PlanetState& planet : state.planets) {

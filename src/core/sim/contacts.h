@@ -26,7 +26,8 @@ std::optional<MeshContacts> meshContacts(const Document& doc, const Solution& ge
                                          const std::vector<double>& thetas, double offset = 0);
 
 // The tooth contacts of a planetary set (both meshes of every planet) at drive angles
-// `thetas`, its loaded flanks judged by the sun's turn against the carrier at `dirs`.
+// `thetas`, its loaded flanks judged by the sun's turn against the carrier at `dirs`; none
+// while lost motion holds the set inside its band.
 int planetaryContacts(const ObjectGeometry& geo, const ObjectState& state,
                       const std::vector<double>& thetas, const std::vector<double>& dirs);
 

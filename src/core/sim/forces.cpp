@@ -1,37 +1,50 @@
 // Torque propagation and tooth forces. Ideal: power in equals power out, no friction.
 #include "core/sim/forces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/common/math.h"
 #include "core/sim/solve_geometry.h"
 
 namespace cw {
 
-std::map<int, double> loadShares(const Document& doc, int parentId) {
-  std::map<int, double> out;
+namespace {
+
+// The shares of a parent's children (ids ascending), in the same order.
+void sharesOf(std::span<const TrainObject* const> children, std::vector<double>& out) {
+  out.clear();
   double given = 0;
   int automatic = 0;
-  bool allGiven = true;
-  std::vector<int> ids;
-  for (const TrainObject* child : childrenOf(doc, parentId)) {
-    if (child->id == parentId) continue;
-    ids.push_back(child->id);
+  for (const TrainObject* child : children) {
     const std::optional<double>& share = child->loadShare;
     if (share && std::isfinite(*share)) {
-      out[child->id] = std::max(0.0, *share);
-      given += out[child->id];
+      out.push_back(std::max(0.0, *share));
+      given += out.back();
     } else {
+      out.push_back(-1);  // automatic: every given share is at least 0
       ++automatic;
-      allGiven = false;
     }
   }
   const double rest = automatic ? std::max(0.0, 1 - given) / automatic : 0;
-  for (int id : ids)
-    if (!out.count(id)) out[id] = rest;
+  for (double& share : out)
+    if (share < 0) share = rest;
   const double total = given + rest * automatic;
-  if (total > 1 + 1e-9 || (allGiven && given > 0))
-    for (auto& [id, s] : out) s /= total;
+  if (total > 1 + 1e-9 || (automatic == 0 && given > 0))
+    for (double& share : out) share /= total;
+}
+
+}  // namespace
+
+std::map<int, double> loadShares(const Document& doc, int parentId) {
+  std::vector<const TrainObject*> children;
+  for (const TrainObject* child : childrenOf(doc, parentId))
+    if (child->id != parentId) children.push_back(child);
+  std::vector<double> shares;
+  sharesOf(children, shares);
+  std::map<int, double> out;
+  for (std::size_t i = 0; i < children.size(); ++i) out.emplace(children[i]->id, shares[i]);
   return out;
 }
 
@@ -44,38 +57,50 @@ double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 
 class Propagation {
  public:
+  // Every parent's children are found in one sorted list: looking each object's up in the
+  // document would make the loads of a long train quadratic in its length.
   Propagation(const Document& doc, const Solution& sol, const Kinematics& kin, Forces& out)
-      : doc_(doc), sol_(sol), kin_(kin), out_(out) {}
+      : doc_(doc), sol_(sol), kin_(kin), out_(out) {
+    links_.reserve(doc.objects.size());
+    for (const auto& [id, obj] : doc.objects)
+      if (obj.parentId && *obj.parentId != id) links_.push_back({*obj.parentId, &obj});
+    // By parent; the map gave the ids in ascending order and the sort keeps it.
+    std::stable_sort(links_.begin(), links_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
 
+  // In the walk's order every parent comes before its children, so each object's incoming
+  // torque or force is on its parent link by the time it is reached.
   void run(double inputTorque) {
-    if (!kin_.find(doc_.rootId)) return;
-    struct Item {
-      int id;
-      double T, F;
-    };
-    std::vector<Item> stack{{doc_.rootId, inputTorque, 0}};
-    while (!stack.empty()) {
-      const Item item = stack.back();
-      stack.pop_back();
-      if (out_.byId.count(item.id)) continue;
-      const TrainObject* obj = doc_.find(item.id);
-      const ObjectState* st = kin_.find(item.id);
+    for (int id : kin_.order) {
+      const TrainObject* obj = doc_.find(id);
+      const ObjectState* st = kin_.find(id);
       if (!obj || !st) continue;
-      ObjectLoad& load = out_.byId[item.id];
-      visit(*obj, *st, item.T, item.F, load);
-      for (auto link = load.links.rbegin(); link != load.links.rend(); ++link) {
-        const bool rackChild = link->Ft && childIsRack(link->childId);
-        stack.push_back({link->childId, rackChild ? 0 : link->T, rackChild ? *link->Ft : 0});
-        pending_[link->childId] = *link;
+      double T = inputTorque, F = 0;
+      ObjectLoad* load = nullptr;
+      if (id == doc_.rootId) {
+        load = &out_.byId[id];
+      } else {
+        const auto found = out_.byId.find(id);
+        if (found == out_.byId.end() || !found->second.parentLink) continue;
+        load = &found->second;
+        const LoadLink& in = *load->parentLink;
+        const bool rackChild = in.Ft && obj->is(ObjectType::Rack);
+        T = rackChild ? 0 : in.T;
+        F = rackChild ? *in.Ft : 0;
       }
-      if (auto p = pending_.find(item.id); p != pending_.end()) load.parentLink = p->second;
+      visit(*obj, *st, T, F, *load);
+      for (const LoadLink& link : load->links) out_.byId[link.childId].parentLink = link;
     }
   }
 
  private:
-  bool childIsRack(int id) const {
-    const TrainObject* c = doc_.find(id);
-    return c && c->is(ObjectType::Rack);
+  std::span<const TrainObject* const> childList(int id) {
+    auto first = std::lower_bound(links_.begin(), links_.end(), id,
+                                  [](const auto& link, int parent) { return link.first < parent; });
+    children_.clear();
+    for (; first != links_.end() && first->first == id; ++first) children_.push_back(first->second);
+    return children_;
   }
 
   double omega(const DriveForm& form) const {
@@ -110,11 +135,12 @@ class Propagation {
     }
     load.Tout = Tout;
     load.power = T * w;
-    const std::map<int, double> shares = loadShares(doc_, obj.id);
-    for (const auto& [childId, share] : shares) {
-      const TrainObject* child = doc_.find(childId);
-      if (!child || !kin_.find(childId)) continue;
-      load.links.push_back(link(obj, *child, share, Tout, F));
+    const std::span<const TrainObject* const> children = childList(obj.id);
+    sharesOf(children, shares_);
+    load.links.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (!kin_.find(children[i]->id)) continue;
+      load.links.push_back(link(obj, g, *children[i], shares_[i], Tout, F));
     }
   }
 
@@ -150,15 +176,14 @@ class Propagation {
     return -torqueOf[indexOf(*load.outputMember)];
   }
 
-  LoadLink link(const TrainObject& parent, const TrainObject& child, double share, double Tout,
-                double F) const {
+  LoadLink link(const TrainObject& parent, const ObjectGeometry* pg, const TrainObject& child,
+                double share, double Tout, double F) const {
     LoadLink l;
     l.childId = child.id;
     l.share = share;
     l.kind = child.connection.value_or(Connection::Axle);
     const MeshPair* pair = child.connection == Connection::Mesh ? sol_.pair(child.id) : nullptr;
-    const ObjectGeometry* pg = sol_.find(parent.id);
-    const ObjectGeometry* cg = sol_.find(child.id);
+    const ObjectGeometry* cg = pair ? sol_.find(child.id) : nullptr;
     if (!pair || !pg || !cg) {
       l.T = share * Tout;
       return l;
@@ -184,8 +209,8 @@ class Propagation {
       }
     }
     const Helix& helix = parent.helix();
-    const double beta = objectTransverse(parent).beta;
-    const double Fa = Ft * std::tan(beta);
+    const double Fa =
+        helix.form == HelixForm::Spur ? 0 : Ft * std::tan(objectTransverse(parent).beta);
     l.Ft = Ft;
     l.Fr = Ft * std::tan(alpha);
     l.Fa = helix.form == HelixForm::Helical ? Fa : 0;
@@ -198,7 +223,9 @@ class Propagation {
   const Solution& sol_;
   const Kinematics& kin_;
   Forces& out_;
-  std::map<int, LoadLink> pending_;
+  std::vector<std::pair<int, const TrainObject*>> links_;  // (parent id, child), by parent
+  std::vector<const TrainObject*> children_;
+  std::vector<double> shares_;
 };
 
 }  // namespace

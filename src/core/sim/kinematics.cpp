@@ -326,10 +326,14 @@ class Walk {
     const double lagRing = g && g->set ? g->set->lagRing : 0;
     const double z = Nr > 0 ? double(Np) / Nr * lagPlanet + lagRing : 0;
     const PlanetaryForms loose = planetaryForms(p, set.roles, Ns, Np, Nr, 0, input2, driveCount_);
+    s.loadDir = loadDirection(obj, set.roles, loose);
+    s.setLag = z;
+    s.setRef = s.loadDir * z;
     auto supplied = opts_.takes.find(obj.id);
-    const double take = supplied != opts_.takes.end()
-                            ? supplied->second
-                            : loadDirection(obj, set.roles, loose) * z;
+    const double take = supplied != opts_.takes.end() ? supplied->second : s.setRef;
+    s.setTake = take;
+    s.flankSet = flankOf(z, take, s.setRef);
+    s.setGain = setTakeGain(loose.output, Ns, Nr);
     const PlanetaryForms forms =
         take == 0 ? loose : planetaryForms(p, set.roles, Ns, Np, Nr, take, input2, driveCount_);
     s.sun = forms.sun;
@@ -341,8 +345,23 @@ class Walk {
                                               : forms.ring;
     s.attach.rot = s.rot;
     if (!g || Np <= 0) return;
-    const double q = z > 0 ? take * lagPlanet / z : 0;
+    // A set without play has no band to share out (z = 0 would divide by zero).
+    const double q = z > 1e-12 ? take * lagPlanet / z : 0;
     for (double phi : g->angles) s.planets.push_back(planetForms(forms, phi, Ns, Np, q));
+  }
+
+  // How a take of the ring angle moves the output member, from the member relation.
+  static double setTakeGain(Member output, int Ns, int Nr) {
+    if (Ns <= 0 || Nr <= 0) return 0;
+    switch (output) {
+      case Member::Ring:
+        return 1;
+      case Member::Carrier:
+        return -double(Nr) / (Nr + Ns);
+      case Member::Sun:
+        return double(Nr) / Ns;
+    }
+    return 0;
   }
 
   // Which flanks carry the load, as the sign of the set's take-up: judged from the member

@@ -66,6 +66,15 @@ struct ObjectState {
   double meshRef = 0;
   double meshTake = 0;
   int flank = 1;
+  // Planetary sets: both meshes as one dead band, as a ring angle; the take-up that loads
+  // the flanks in the set's load direction, the take in use, how a ring-angle take moves
+  // the output member, and which flanks touch (as `flank`).
+  double setLag = 0;
+  double setRef = 0;
+  double setTake = 0;
+  double setGain = 0;
+  int loadDir = 1;
+  int flankSet = 1;
   // The drive 1 angle at which a train without play would put this object where it is;
   // set while lost motion is on.
   std::optional<double> phase;

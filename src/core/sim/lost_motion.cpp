@@ -54,10 +54,26 @@ Part partOf(const ObjectState& s) {
   return p;
 }
 
-// A planetary set passes its input phase to its output member as one rigid piece until
-// its own dead band is modelled; a set whose output also follows a second drive ends the
-// branch.
-bool setTakesPart(const ObjectState& s) { return drive1Gain(s.rot).has_value(); }
+// How a planetary set's output phase follows its input phase: its gain, how far it may stray
+// (the set's band as output phase) and where the full take-up puts it. A set whose output
+// also follows a second drive takes no part and ends the branch.
+struct SetPart {
+  bool takes = false;
+  double kOut = 0;
+  double limit = 0;
+  double seed = 0;
+};
+
+SetPart setPartOf(const ObjectState& s) {
+  SetPart p;
+  const std::optional<double> k = drive1Gain(s.rot);
+  if (!k || std::fabs(s.setGain) < 1e-12) return p;
+  p.takes = true;
+  p.kOut = *k;
+  p.limit = std::fabs(s.setGain * s.setLag / *k);
+  p.seed = s.setGain * s.setRef / *k;
+  return p;
+}
 
 class Solver {
  public:
@@ -89,10 +105,17 @@ class Solver {
 
   // The output phase of a planetary set from its input phase; false when it takes no part.
   bool placeSetOutput(int id, const ObjectState& s) {
-    if (!setTakesPart(s)) return false;
-    out_.memory[setKeyOf(id)] = out_.phase.at(id);
-    out_.sets[id] = 0;
+    const SetPart part = setPartOf(s);
+    if (!part.takes) return false;
+    const double input = out_.phase.at(id);
+    const double stay = remembered(setKeyOf(id)).value_or(input + part.seed);
+    setOutput(id, s, part, input, input + std::clamp(stay - input, -part.limit, part.limit));
     return true;
+  }
+
+  void setOutput(int id, const ObjectState& s, const SetPart& part, double input, double output) {
+    out_.memory[setKeyOf(id)] = output;
+    out_.sets[id] = part.kOut * (output - input) / s.setGain;
   }
 
   // The phase a child hangs from: its parent's, or a planetary parent's output phase.
@@ -130,8 +153,20 @@ class Solver {
       const double stay = remembered(planetary ? setKeyOf(parentId) : keyOf(parentId)).value_or(n);
       const double offset = std::clamp(stay - n, -part.limit, part.limit);
       recordTake(o, *os, -part.k * offset);
-      place(parentId, n + offset);
-      if (planetary && !placeSetOutput(parentId, *ps)) return abandon();
+      const double x = n + offset;
+      if (planetary) {
+        // Into the set's output: its input stays put unless the output has moved further
+        // than the set's band allows.
+        const SetPart set = setPartOf(*ps);
+        if (!set.takes) return abandon();
+        const double input =
+            x + std::clamp(remembered(keyOf(parentId)).value_or(x - set.seed) - x, -set.limit,
+                           set.limit);
+        place(parentId, input);
+        setOutput(parentId, *ps, set, input, x);
+      } else {
+        place(parentId, x);
+      }
       o = parentId;
     }
     out_.theta = out_.phase.at(doc_.rootId);
@@ -188,6 +223,12 @@ class Solver {
 Slack solveSlack(const Document& doc, const Kinematics& kin, const LostMotionMemory& memory,
                  const SlackInput& input) {
   return Solver(doc, kin, memory).run(input);
+}
+
+std::map<int, double> walkTakes(const Slack& slack) {
+  std::map<int, double> takes = slack.pairs;
+  for (const auto& [id, take] : slack.sets) takes[id] = take;
+  return takes;
 }
 
 }  // namespace cw

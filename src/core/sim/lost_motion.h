@@ -37,4 +37,7 @@ bool lostMotionActive(const Document& doc);
 Slack solveSlack(const Document& doc, const Kinematics& kin, const LostMotionMemory& memory,
                  const SlackInput& input);
 
+// The takes of a solve as the walk reads them: per mesh child and per planetary set.
+std::map<int, double> walkTakes(const Slack& slack);
+
 }  // namespace cw

@@ -77,10 +77,19 @@ const void* recordOf(const ObjectGeometry& g) {
   if (g.ring) return g.ring.get();
   if (g.rack) return g.rack.get();
   if (g.set) return g.set.get();
+  // A flat belt's plain wheels are made afresh by every solve: its object and path decide.
+  if (g.chain) return g.chain->wheels[0].get();
+  if (g.belt && !g.belt->flat) return g.belt->wheels[0].get();
   return nullptr;
 }
 
 double toDegrees(double radians) { return radians * 180 / kPi; }
+
+ChainPath pathOf(const ObjectGeometry& g) {
+  if (g.chain) return g.chain->path;
+  if (g.belt) return g.belt->path;
+  return {};
+}
 
 }  // namespace
 
@@ -116,7 +125,8 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     auto found = drawings_.find(id);
     if (found != drawings_.end() && found->second->record == record &&
         found->second->type == obj.type() && found->second->units == ctx.unitSystem &&
-        found->second->labels == ctx.labels && found->second->object == obj)
+        found->second->labels == ctx.labels && found->second->object == obj &&
+        (!found->second->wheelSet || samePath(found->second->wheelSet->path, pathOf(g))))
       continue;
     std::size_t at = host_.objectsLayer->children().size();
     if (found != drawings_.end()) {
@@ -172,8 +182,14 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
                                       ctx.labels, d->wheels, d->guides);
         break;
       case ObjectType::Chain:
+        if (g.chain)
+          d->wheelSet = buildChainSet(group, id, *g.chain, decorations, options_.token,
+                                      options_.construction, ctx.labels, d->wheels, d->guides);
+        break;
       case ObjectType::Belt:
-        // Their drawings join when the solution carries their wheel records.
+        if (g.belt)
+          d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, options_.token,
+                                     options_.construction, ctx.labels, d->wheels, d->guides);
         break;
     }
     ++builds_;
@@ -230,6 +246,8 @@ void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
       }
     } else if (d->planetary) {
       framePlanetary(*d->planetary, d->wheels, *st, thetas);
+    } else if (d->wheelSet) {
+      frameWheelSet(*d->wheelSet, d->wheels, *st, thetas);
     } else if (d->rack && st->rack) {
       // The window only moves here after a walk that no sync followed.
       updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,

@@ -108,6 +108,14 @@ const SceneNode* hitNode(const SceneNode& n, const Transform& toParent, Point p,
   const Transform m = n.transform().form == NodeTransform::Form::None
                           ? toParent
                           : toParent.after(n.transform().matrix);
+  if (n.kind() == NodeKind::Use) {
+    // The symbol drawn where the use stands; the use is what was hit, so that its object is
+    // found through its own ancestors.
+    const SceneNode* symbol = n.href();
+    if (!symbol) return nullptr;
+    const Transform at = m.after(Transform::translation(n.shape()[0], n.shape()[1]));
+    return hitNode(*symbol, at, p, s, related) ? &n : nullptr;
+  }
   for (auto it = n.children().rbegin(); it != n.children().rend(); ++it)
     if (const SceneNode* hit = hitNode(**it, m, p, s, related)) return hit;
   return shapeHit(n, m, p, s) ? &n : nullptr;

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/chain_path.h"
 #include "core/geometry/hole_set.h"
 #include "core/geometry/outline.h"
 #include "core/geometry/rack_geometry.h"
 #include "core/sim/kinematics.h"
+#include "core/sim/solution.h"
 #include "core/views/scene_2d.h"
 #include "core/views/scene_tree.h"
 
@@ -44,6 +46,18 @@ struct PlanetaryNodes {
   double a = 0;  // carrier radius
 };
 
+// A chain or belt set: the frame turned towards wheel B, and the pieces that travel along
+// the path (links, belt teeth or a flat belt's stripe dashes), moved by transforms only.
+struct WheelSetNodes {
+  SceneNode* frame = nullptr;
+  ChainPath path;
+  double NA = 0;            // wheel A's teeth (a flat belt's 2 mm steps): pitches per turn
+  bool chordTurn = false;   // links turn towards the next pin; belt pieces follow the tangent
+  double spacing = 1;       // pitches from one piece to the next
+  std::vector<SceneNode*> pieces;
+  std::vector<SceneNode*> twins;  // belt teeth: the body copy of each edge copy
+};
+
 struct Scene2D::Drawing {
   int id = 0;
   ObjectType type = ObjectType::Gear;
@@ -56,6 +70,7 @@ struct Scene2D::Drawing {
   std::vector<WheelNodes> wheels;
   std::optional<RackNodes> rack;
   std::optional<PlanetaryNodes> planetary;
+  std::optional<WheelSetNodes> wheelSet;
   std::vector<GuideRegistration> guides;
 };
 
@@ -99,6 +114,24 @@ void framePlanetary(PlanetaryNodes& set, std::vector<WheelNodes>& wheels, const 
 // a screen pixel. Rewrites the group's paths in place while their count stays the same.
 void drawPlanetarySpacing(SceneNode& dimension, Point centre, double a, std::vector<double> phis,
                           double q, UnitSystem units);
+
+// Chain and belt sets: wheel A at the frame's origin, wheel B at (d, 0), the pieces along the
+// path. `decor` holds "A" and "B".
+WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& set,
+                            const std::map<std::string, WheelDecor>& decor,
+                            const std::string& token, bool construction, bool labels,
+                            std::vector<WheelNodes>& wheels,
+                            std::vector<GuideRegistration>& guides);
+WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
+                           const std::map<std::string, WheelDecor>& decor,
+                           const std::string& token, bool construction, bool labels,
+                           std::vector<WheelNodes>& wheels,
+                           std::vector<GuideRegistration>& guides);
+// The per-frame part: the frame, both wheels' turns and every piece along the path.
+void frameWheelSet(WheelSetNodes& set, const std::vector<WheelNodes>& wheels,
+                   const ObjectState& state, const std::vector<double>& thetas);
+// The same path, so a drawing built on it still stands.
+bool samePath(const ChainPath& a, const ChainPath& b);
 
 // Racks.
 RackNodes buildRack(SceneNode& group, int id, std::shared_ptr<const RackGeometry> geo);

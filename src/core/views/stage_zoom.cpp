@@ -62,10 +62,17 @@ std::optional<WorldBox> objectBox(const TrainObject& object, const Solution& geo
     case ObjectType::Planetary:
       return around(st->x, st->y, g->rOut);
     case ObjectType::Chain:
-    case ObjectType::Belt:
-      // Their boxes (wheel A's and B's circles) follow their geometry records, which the
-      // solution does not carry yet.
-      return std::nullopt;
+    case ObjectType::Belt: {
+      // Each wheel's tip circle (a pulley's pitch circle); wheel B's with 2 mm to spare.
+      double radii[2] = {0, 0};
+      for (int i = 0; i < 2; ++i) {
+        if (g->chain) radii[i] = g->chain->wheels[i]->ra;
+        if (g->belt) radii[i] = g->belt->wheels[i]->R;
+      }
+      std::optional<WorldBox> box = around(st->x, st->y, radii[0]);
+      unite(box, around(st->bx, st->by, radii[1] + 2));
+      return box;
+    }
   }
   return std::nullopt;
 }

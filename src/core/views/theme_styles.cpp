@@ -131,7 +131,9 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       s.strokePx = 2;
       break;
     case StyleRole::BandBody:
-      s.stroke = themeColour(t, "--belt");
+      // The band is drawn as the ring between its two edges, so the body fills it.
+      s.fill = themeColour(t, "--belt");
+      s.evenOdd = true;
       break;
     case StyleRole::BeltToothEdge:
       s.stroke = strokeColour;
@@ -142,8 +144,8 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       s.fill = themeColour(t, "--belt");
       break;
     case StyleRole::Stripe:
-      s.stroke = strokeColour;
-      s.dashWorld = {6, 6};
+      // Each dash is its own piece travelling with the belt.
+      s.fill = strokeColour;
       s.opacity = 0.35;
       break;
     case StyleRole::PitchPath:

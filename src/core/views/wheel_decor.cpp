@@ -264,13 +264,31 @@ std::map<std::string, WheelDecor> decor(const TrainObject& object, const ObjectG
                                   planetLabelText(object.id, rec.planetN));
       break;
     }
-    case ObjectType::Chain:
-      // "A" and "B" come from chainWheelDecor with the sprockets' radii, hole sets and
-      // chainLabelText on the wheel with more teeth, once the chain record exists.
-    case ObjectType::Belt:
-      // "A" and "B" come from beltWheelDecor with the pulleys' radii once they exist.
     case ObjectType::Rack:
       break;
+    case ObjectType::Chain: {
+      if (!g.chain) break;
+      const ChainSetGeometry& c = *g.chain;
+      // The label goes on the larger wheel; only wheel A's names the pitch.
+      const bool onA = c.NA >= c.NB;
+      const std::string text = chainLabelText(object.name, object.id, c.NA, c.NB,
+                                              onA ? std::optional<double>(c.chain->p) : std::nullopt,
+                                              units);
+      for (int i = 0; i < 2; ++i) {
+        const SprocketGeometry& w = *c.wheels[i];
+        out[i == 0 ? "A" : "B"] = chainWheelDecor(w.rf, w.R, w.ra, c.chain->p, c.holes[i].get(),
+                                                  (i == 0) == onA ? text : std::string());
+      }
+      break;
+    }
+    case ObjectType::Belt: {
+      if (!g.belt) break;
+      for (int i = 0; i < 2; ++i) {
+        const PulleyGeometry& w = *g.belt->wheels[i];
+        out[i == 0 ? "A" : "B"] = beltWheelDecor(w.R, w.rf, w.Ro);
+      }
+      break;
+    }
   }
   return out;
 }

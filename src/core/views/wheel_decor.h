@@ -99,8 +99,8 @@ WheelDecor beltWheelDecor(std::optional<double> R, std::optional<double> rf,
                           std::optional<double> Ro);
 
 // The decorations of each member of an object: "body" for a gear or internal gear; "ring",
-// "sun", "planet" for a planetary set, "A" and "B" for a chain or belt set once their
-// geometry records exist; nothing for a rack. Labels are computed whatever the labels switch.
+// "sun", "planet" for a planetary set, "A" and "B" for a chain or belt set (the scene adds
+// the hubs); nothing for a rack. Labels are computed whatever the labels switch.
 std::map<std::string, WheelDecor> decor(const TrainObject& object, const ObjectGeometry& geometry,
                                         UnitSystem units);
 

@@ -4,6 +4,7 @@
 
 #include "app_fixtures.h"
 #include "core/common/math.h"
+#include "core/model/drives.h"
 #include "core/model/train_edit.h"
 
 namespace cw {
@@ -50,6 +51,29 @@ TEST(StoreLostMotion, LoadsFollowEveryRefresh) {
   EXPECT_NEAR(*b.store.forces().byId.at(1).links.at(0).Ft, 66.67, 0.005);
   b.store.edit("", [](Document& d) { d.drives[0].load.value = 2; });
   EXPECT_NEAR(b.store.forces().byId.at(b.g2).Tin, 2, 1e-9);
+}
+
+// Drive 1 into the sun of a default set, its ring driven at 3 rpm by a second drive: the
+// ring's coupled torque and power in the second drive's note and read-only load.
+TEST(StoreLoads, DriveNotesGiveTheInputAndTheCoupledRequirement) {
+  testing::StoreBench b;
+  b.store.edit("", [](Document& d) {
+    const int set = *addChildObject(d, 1, ObjectType::Planetary);
+    setConnection(d, set, Connection::Axle);
+    setRole(d, set, Member::Ring, Role::Input2);
+    d.drives.at(1).rpm = 3;
+  });
+  ASSERT_EQ(b.store.doc().drives.size(), 2u);
+  EXPECT_EQ(b.store.driveNote(0), "Input: 1 N\u00B7m \u00B7 0.63 W");
+  EXPECT_EQ(b.store.driveNote(1), "Coupled to Drive 1: 2.5 N\u00B7m \u00B7 0.79 W");
+  EXPECT_EQ(b.store.driveNote(2), "");
+  EXPECT_FALSE(b.store.requiredLoad(0));
+  EXPECT_NEAR(*b.store.requiredLoad(1), 2.5, 1e-12);
+  b.store.edit("", [](Document& d) { d.drives.at(1).load.mode = LoadMode::Power; });
+  EXPECT_NEAR(*b.store.requiredLoad(1), 0.785, 0.0005);
+  b.store.editSettings("unitSystem", [](Settings& s) { s.unitSystem = UnitSystem::Imperial; });
+  EXPECT_EQ(b.store.driveNote(1).rfind("Coupled to Drive 1: 22.127 lbf\u00B7in \u00B7 0 hp", 0), 0u)
+      << b.store.driveNote(1);
 }
 
 TEST(StoreLostMotion, ResetAndANewDocumentEmptyTheMemory) {

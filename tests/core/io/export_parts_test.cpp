@@ -8,6 +8,7 @@
 #include "core/io/export_parts.h"
 #include "core/io/export_text.h"
 #include "core/sim/drive_form.h"
+#include "core/io/part_solid.h"
 #include "core/model/train_edit.h"
 #include "io_fixtures.h"
 
@@ -191,6 +192,115 @@ TEST(ExportParts, APlanetarySetExportsRingSunAndEachPlanet) {
   const std::string svg = svgText(turned, options);
   for (const Want& w : want)
     EXPECT_EQ(testing::countOf(svg, "id=\"" + safeName(base + w.suffix) + "\""), 1) << w.suffix;
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+// A chain set on the driver's axle, turned 0.5 rad towards its wheel B, with a hub on wheel A;
+// a belt set on the chain's secondary axle.
+Document chainAndBelt() {
+  Document doc = createDocument();
+  const int chain = *addChildObject(doc, 1, ObjectType::Chain);
+  setConnection(doc, chain, Connection::Axle);
+  doc.objects.at(chain).angle = 0.5;
+  Hub& hub = doc.objects.at(chain).chain().wheels[0].hub;
+  hub.side = HubSide::One;
+  hub.d = 20;
+  hub.w = 8;
+  const int belt = *addChildObject(doc, chain, ObjectType::Belt);
+  setConnection(doc, belt, Connection::Axle);
+  return doc;
+}
+
+TEST(ExportParts, ChainAndBeltSetsExportBothWheels) {
+  testing::SolvedTrain train(chainAndBelt());
+  train.thetas = {0};
+  const auto parts = exportParts(train.source(), ExportWhich::all(), {false, true});
+  ASSERT_EQ(parts.size(), 5u);
+  EXPECT_EQ(parts[1].name, "Chain Wheel Set 2 sprocket A");
+  EXPECT_EQ(parts[2].name, "Chain Wheel Set 2 sprocket B");
+  EXPECT_EQ(parts[3].name, "Belt Wheel Set 3 pulley A");
+  EXPECT_EQ(parts[4].name, "Belt Wheel Set 3 pulley B");
+  EXPECT_EQ(parts[2].member, "B");
+  // The sprocket's toothed body is the ISO 606 tooth width; pulleys take the set's width.
+  EXPECT_NEAR(parts[1].thickness, 2.883, 1e-9);
+  EXPECT_EQ(parts[3].thickness, 8);
+
+  // Wheel B stands 72.7722 mm (38 links) from wheel A, in the set's direction; the belt
+  // starts on that axle.
+  const double d = 72.7722;
+  EXPECT_NEAR(parts[2].pose.x, d * std::cos(0.5), 1e-4);
+  EXPECT_NEAR(parts[2].pose.y, d * std::sin(0.5), 1e-4);
+  EXPECT_NEAR(parts[3].pose.x, parts[2].pose.x, 1e-9);
+  EXPECT_NEAR(parts[3].pose.y, parts[2].pose.y, 1e-9);
+  EXPECT_NEAR(std::hypot(parts[4].pose.x - parts[3].pose.x, parts[4].pose.y - parts[3].pose.y),
+              89.49, 1e-4);
+
+  // Every wheel's outline lies between its root and tip circles about its own centre; the
+  // bore follows.
+  const ObjectGeometry& chain = *train.geo.find(2);
+  for (int w = 0; w < 2; ++w) {
+    const ExportPart& p = parts[1 + w];
+    ASSERT_EQ(p.localLoops.size(), 2u);
+    ASSERT_TRUE(p.world);
+    const SprocketGeometry& s = *chain.chain->wheels[w];
+    for (const Bezier& b : (*p.world)[0]) {
+      const double r = std::hypot(b.p0.x - p.pose.x, b.p0.y - p.pose.y);
+      EXPECT_GE(r, s.rf - 1e-9);
+      EXPECT_LE(r, s.ra + 1e-9);
+    }
+    // Centre marks of half-length 3.
+    ASSERT_EQ(p.marks.size(), 2u);
+    EXPECT_NEAR(p.marks[0].b.x - p.marks[0].a.x, 6, 1e-12);
+  }
+  // Guides: the pitch circle, and the hub's where there is one (Ø 20 on wheel A).
+  ASSERT_EQ(parts[1].guides.size(), 2u);
+  EXPECT_NEAR(parts[1].guides[0].r, 36.5682 / 2, 5e-5);
+  EXPECT_NEAR(parts[1].guides[1].r, 10, 1e-12);
+  ASSERT_EQ(parts[2].guides.size(), 1u);
+  EXPECT_NEAR(parts[2].guides[0].r, 24.5345 / 2, 5e-5);
+  ASSERT_EQ(parts[3].guides.size(), 1u);
+  EXPECT_NEAR(parts[3].guides[0].r, 15.9155, 5e-5);
+  EXPECT_NEAR(parts[1].decor->hub, 10, 1e-12);
+  // The chain's label sits on its larger wheel; belt wheels have none.
+  EXPECT_FALSE(parts[1].labels.empty());
+  EXPECT_TRUE(parts[2].labels.empty());
+  EXPECT_TRUE(parts[3].labels.empty());
+
+  // In 3D each sprocket is built with its chamfer, from the flank radius out, and its hub;
+  // pulleys are straight extrusions of their teeth with the bore kept straight.
+  ASSERT_TRUE(parts[1].sprocket && parts[2].sprocket);
+  const SprocketSource& sprocket = *parts[1].sprocket;
+  EXPECT_NEAR(sprocket.body, 2.883, 1e-9);
+  EXPECT_NEAR(sprocket.chamfer, 10 * M_PI / 180, 1e-12);
+  EXPECT_DOUBLE_EQ(sprocket.rStart, chain.chain->wheels[0]->rFlank);
+  EXPECT_EQ(sprocket.outline.size(), 18u * 5);
+  EXPECT_EQ(sprocket.holes.size(), 1u);
+  ASSERT_TRUE(sprocket.hub);
+  EXPECT_EQ(sprocket.hub->r, 10);
+  EXPECT_EQ(sprocket.hub->width, 8);
+  EXPECT_EQ(sprocket.hub->side, HubSide::One);
+  EXPECT_FALSE(parts[2].sprocket->hub);
+  // The body is centred; the one-sided hub makes the wheel 8 mm wide from the body's lower face.
+  const SolidMesh mesh = partSolid(parts[1], 0.05);
+  EXPECT_NEAR(mesh.z0, -1.4415, 1e-9);
+  EXPECT_NEAR(mesh.z1, 6.5585, 1e-9);
+  ASSERT_TRUE(parts[3].solid);
+  EXPECT_EQ(parts[3].solid->helix.form, HelixForm::Spur);
+  EXPECT_EQ(parts[3].solid->teeth.size(), 1u);
+  EXPECT_EQ(parts[3].solid->plain.size(), 1u);
+
+  // Turning the driver 0.3 rad turns wheel A with it, wheel B 18/12 as far, and the belt's
+  // wheel B by a further 20/32.
+  train.thetas = {0.3};
+  const auto turned = exportParts(train.source(), ExportWhich::all());
+  const double turns[5] = {0.3, 0.3, 0.45, 0.45, 0.45 * 20 / 32};
+  for (int i = 1; i < 5; ++i)
+    EXPECT_NEAR(turned[i].pose.rot - parts[i].pose.rot, turns[i], 1e-9) << parts[i].name;
 }
 
 }  // namespace

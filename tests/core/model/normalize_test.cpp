@@ -368,14 +368,16 @@ TEST(Normalize, ARoundTripKeepsUnplacedObjectsAndUnknownWords) {
                 "load": {"mode": "thrust", "value": 1}}],
     "objects": {
       "1": {"type": "gear", "helix": {"form": "zigzag", "hand": "both"},
-            "hub": {"side": "three", "d": 20, "w": 5}},
+            "hub": {"side": "three", "d": 20, "w": 5}, "hole": {"type": "spline", "d": 4}},
       "2": {"type": "gear", "parentId": 3, "connection": "mesh", "N": 31},
       "3": {"type": "gear", "parentId": 2, "connection": "mesh", "N": 32},
       "4": {"type": "gear", "parentId": 77, "connection": "axle", "name": "orphan"},
       "5": {"type": "chain", "parentId": 1, "connection": "axle", "chain": "99Z"},
-      "6": {"type": "rack", "parentId": 5, "connection": "mesh"},
+      "6": {"type": "rack", "parentId": 5, "connection": "mesh", "display": "hologram"},
       "7": {"type": "belt", "parentId": 1, "connection": "axle", "belt": "T99"},
-      "8": {"type": "gear", "parentId": 1, "connection": "mesh", "N": 9999}},
+      "8": {"type": "gear", "parentId": 1, "connection": "mesh", "N": 9999},
+      "9": {"type": "planetary", "parentId": 1, "connection": "axle",
+            "roles": {"sun": "input", "carrier": "whirl", "ring": "fixed"}}},
     "rootId": 1})");
   const std::optional<Document> doc = normalizeDocument(stored);
   ASSERT_TRUE(doc);
@@ -390,6 +392,9 @@ TEST(Normalize, ARoundTripKeepsUnplacedObjectsAndUnknownWords) {
   EXPECT_EQ(objects["1"]["helix"]["form"], "zigzag");
   EXPECT_EQ(objects["1"]["helix"]["hand"], "both");
   EXPECT_EQ(objects["1"]["hub"]["side"], "three");
+  EXPECT_EQ(objects["1"]["hole"]["type"], "spline");
+  EXPECT_EQ(objects["6"]["display"], "hologram");
+  EXPECT_EQ(objects["9"]["roles"]["carrier"], "whirl");
   for (const char* id : {"2", "3", "4", "6"}) {
     ASSERT_TRUE(objects.contains(id)) << id;
     EXPECT_EQ(objects[id]["parentId"], stored["objects"][id]["parentId"]) << id;
@@ -404,14 +409,21 @@ TEST(Normalize, ARoundTripKeepsUnplacedObjectsAndUnknownWords) {
   // The solve sees the fallbacks, and only the placed objects.
   EXPECT_EQ(doc->objects.at(1).helix().form, HelixForm::Spur);
   EXPECT_EQ(doc->settings.unitSystem, UnitSystem::Metric);
-  EXPECT_EQ(placedObjects(*doc), (std::set<int>{1, 5, 7, 8}));
+  EXPECT_EQ(doc->objects.at(1).gear().hole.type, HoleType::Round);
+  EXPECT_EQ(doc->objects.at(6).rack().display, RackDisplay::Fade);
+  EXPECT_EQ(doc->objects.at(9).planetary().roles.carrier, Role::Output);
+  EXPECT_EQ(placedObjects(*doc), (std::set<int>{1, 5, 7, 8, 9}));
 
   // A word the user then changes is written as changed.
   Document edited = *doc;
   edited.objects.at(1).helix().form = HelixForm::Helical;
   edited.settings.theme = Theme::Dark;
+  edited.objects.at(1).gear().hole.type = HoleType::Hex;
+  edited.objects.at(6).rack().display = RackDisplay::Length;
   EXPECT_EQ(documentToJson(edited)["objects"]["1"]["helix"]["form"], "helical");
   EXPECT_EQ(documentToJson(edited)["settings"]["theme"], "dark");
+  EXPECT_EQ(documentToJson(edited)["objects"]["1"]["hole"]["type"], "hex");
+  EXPECT_EQ(documentToJson(edited)["objects"]["6"]["display"], "length");
 }
 
 Json chainOf(int count) {

@@ -107,6 +107,17 @@ TEST(AddChildObject, RefusesMissingParentsAndImpossibleTypes) {
   EXPECT_NE(before, withRack);
 }
 
+// An object cut off from the driver is kept but not drawn or listed: a child added below it
+// would be just as unreachable, and its selection would not survive the next reading.
+TEST(AddChildObject, RefusesAParentCutOffFromTheDriver) {
+  Document doc = createDocument();
+  const int rack = add(doc, 1, T::Rack);
+  doc.objects.at(rack).parentId.reset();
+  const Document cutOff = doc;
+  EXPECT_FALSE(addChildObject(doc, rack, T::Gear));
+  EXPECT_EQ(doc, cutOff);
+}
+
 TEST(AddChildObject, MeshChildAdoptsTheGroupAndIsSelected) {
   Document doc = createDocument();
   doc.find(1)->gear().module = 3;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/editor/format.h"
 #include "panel_fixtures.h"
 
 namespace cw {
@@ -209,6 +210,18 @@ TEST(PanelAnimation, SecondDriveOnARingHasAHeadingAReadOnlyLoadAndRemove) {
   EXPECT_EQ(b.store.history().lastKey(), std::optional<std::string>("removeDrive"));
   EXPECT_TRUE(b.panel.driveRows(1).empty());
   EXPECT_EQ(b.panel.driveRows(0).size(), 4u);
+}
+
+TEST(PanelAnimation, WithoutHooksTheNotesAndCoupledLoadsComeFromTheStore) {
+  PanelBench b;
+  EXPECT_EQ(b.panel.driveRows(0).back()->label, "Input: 1 N\u00B7m \u00B7 0.63 W");
+  addRingDrive(b);
+  const std::vector<const PanelRow*> second = b.panel.driveRows(1);
+  ASSERT_EQ(second.size(), 6u);
+  EXPECT_EQ(second[5]->label, b.store.driveNote(1));
+  EXPECT_EQ(second[5]->label.rfind("Coupled to Drive 1: ", 0), 0u);
+  EXPECT_EQ(second[3]->field()->text(),
+            formatNumber(*b.store.requiredLoad(1), 4) + " N\u00B7m");
 }
 
 TEST(PanelAnimation, SecondDriveSpeedUsesItsOwnKey) {

@@ -39,10 +39,11 @@ TEST(PanelTypeBar, RefusedTypesAreDisabledWithTheReasonAsTooltip) {
       {gear, ObjectType::Planetary, false,
        "Planetary Gear Set: Child #3 (Rack Gear) can't connect to a Planetary Gear Set"},
       {1, ObjectType::Planetary, true, "Planetary Gear Set"},
-      // Types whose objects cannot be drawn yet are offered nowhere.
-      {1, ObjectType::Chain, false, "Chain Wheel Set: not available yet"},
+      {1, ObjectType::Chain, true, "Chain Wheel Set"},
+      {gear, ObjectType::Chain, false,
+       "Chain Wheel Set: Child #3 (Rack Gear) can't connect to a Chain Wheel Set"},
       {pinion, ObjectType::Rack, false, "Rack Gear: Rack Gear can't connect to a Internal Gear"},
-      {pinion, ObjectType::Belt, false, "Belt Wheel Set: not available yet"},
+      {ring, ObjectType::Belt, true, "Belt Wheel Set"},
       {rack, ObjectType::Gear, true, "Spur Gear"},
   };
   for (const Case& c : cases) {
@@ -75,10 +76,11 @@ TEST(PanelTypeBar, ClickingChangesTypeOrReportsTheRefusal) {
   EXPECT_EQ(refused.reason, "Child #3 (Rack Gear) can't connect to a Internal Gear");
   EXPECT_EQ(b.store.history().pastSize(), steps);
 
-  const EditResult unavailable = b.panel.clickType(ObjectType::Chain);
-  EXPECT_FALSE(unavailable.ok);
-  EXPECT_EQ(unavailable.reason, "Chain Wheel Set: not available yet");
+  const EditResult set = b.panel.clickType(ObjectType::Planetary);
+  EXPECT_FALSE(set.ok);
+  EXPECT_EQ(set.reason, "Child #3 (Rack Gear) can't connect to a Planetary Gear Set");
   EXPECT_TRUE(b.store.doc().objects.at(gear).is(ObjectType::Gear));
+  EXPECT_EQ(b.store.history().pastSize(), steps);
 
   b.store.select(1);
   EXPECT_EQ(b.panel.findRow(SectionId::Connection, "Direction:"), nullptr);
@@ -215,6 +217,23 @@ TEST(PanelObjectList, LinesInWalkOrderWithRatiosSpeedsAndWarnings) {
       EXPECT_TRUE(l.warning);
     }
   }
+}
+
+// A set's line shows its wheels' teeth and the primary wheel's speed; a set on its axle turns
+// with the secondary wheel, here 18/12 times faster than the 6 rpm driver.
+TEST(PanelObjectList, ChainAndBeltSetsListTheirPrimaryWheel) {
+  PanelBench b;
+  const int chain = b.add(1, ObjectType::Chain);
+  const int belt = b.add(chain, ObjectType::Belt);
+  b.build([&](Document& d) {
+    setConnection(d, chain, Connection::Axle);
+    setConnection(d, belt, Connection::Axle);
+  });
+  const std::vector<ObjectLine>& lines = b.panel.objectList().lines;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].text, "#2 - N18/12 - ratio: 1:1 - RPM: 6 - Chain Wheel Set");
+  EXPECT_EQ(lines[2].text, "#3 - N20/32 - ratio: 1.5:1 - RPM: 9 - Belt Wheel Set");
+  EXPECT_EQ(lines[2].level, 2);
 }
 
 TEST(PanelObjectList, RatioIsDashWhenDriveOneStands) {

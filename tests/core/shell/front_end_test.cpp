@@ -254,6 +254,24 @@ TEST(Exports, NameGoesPercentEncodedAndFailuresAreShown) {
   EXPECT_EQ(b.messages[0], (UserMessage{"Export", "Permission denied"}));
 }
 
+TEST(Exports, StlAndObjOfTheSelectedObjectOrTheReasonWhyNot) {
+  ShellBench b;
+  b.store().select(1);
+  b.front->menu("export_stl_selected");
+  ASSERT_EQ(b.shell.exports.size(), 1u);
+  EXPECT_EQ(b.shell.exports[0].xName, "cw_gear%20N15%20M2%20PA20.stl");
+  EXPECT_EQ(b.shell.exports[0].bytes.rfind("Cogwright 3 STL", 0), 0u);
+  EXPECT_EQ(b.shell.exports[0].bytes.size(), 180884u);
+  b.front->menu("export_obj_selected");
+  ASSERT_EQ(b.shell.exports.size(), 2u);
+  EXPECT_EQ(b.shell.exports[1].bytes.rfind("# Cogwright 3 OBJ (millimetres)\n", 0), 0u);
+  b.store().select(std::nullopt);
+  b.front->menu("export_stl_selected");
+  EXPECT_EQ(b.shell.exports.size(), 2u);
+  ASSERT_EQ(b.messages.size(), 1u);
+  EXPECT_EQ(b.messages[0], (UserMessage{"Export", "Select an object first."}));
+}
+
 TEST(MenuState, SentWheneverAFieldChanges) {
   ShellBench b;
   ASSERT_FALSE(b.shell.menuStates.empty());
@@ -268,6 +286,7 @@ TEST(MenuState, SentWheneverAFieldChanges) {
   b.front->menu("info");
   EXPECT_TRUE(b.front->infoShown());
   EXPECT_NE(b.shell.menuStates.back().find("\"info\":true"), std::string::npos);
+  EXPECT_EQ(b.host.storage.values.at("cw3.info"), "1");
   // After an action the state goes again even when unchanged, to reset a flipped mark.
   const size_t after = b.shell.menuStates.size();
   b.front->menu("zoom_all");
@@ -276,6 +295,17 @@ TEST(MenuState, SentWheneverAFieldChanges) {
   EXPECT_NE(b.host.log.lines.back().find("menu: nothing for no_such_item"), std::string::npos);
   b.front->menu("website");
   EXPECT_EQ(b.shell.urls, std::vector<std::string>{"https://cogwright.example/"});
+}
+
+TEST(MenuState, TheInfoBoxComesBackAsItWasLeft) {
+  EXPECT_FALSE(ShellBench().front->infoShown());  // hidden at first
+  ShellBench open(std::nullopt, {{"cw3.info", "1"}});
+  EXPECT_TRUE(open.front->infoShown());
+  open.front->menu("info");
+  EXPECT_FALSE(open.front->infoShown());
+  EXPECT_EQ(open.host.storage.values.at("cw3.info"), "0");
+  EXPECT_FALSE(ShellBench(std::nullopt, {{"cw3.info", "0"}}).front->infoShown());
+  EXPECT_FALSE(ShellBench(std::nullopt, {{"cw3.info", "yes"}}).front->infoShown());
 }
 
 }  // namespace

@@ -115,10 +115,13 @@ TEST(MenuMarks, FollowTheState) {
   EXPECT_EQ(itemMarks(s, "theme_dark").checked, true);
   EXPECT_EQ(itemMarks(s, "theme_blueprint").checked, false);
   EXPECT_FALSE(itemMarks(s, "export_svg_selected").enabled);
+  EXPECT_FALSE(itemMarks(s, "export_stl_selected").enabled);
   EXPECT_FALSE(itemMarks(s, "undo").enabled);
   s.hasSelection = true;
   s.canRedo = true;
   EXPECT_TRUE(itemMarks(s, "export_dxf_selected").enabled);
+  EXPECT_TRUE(itemMarks(s, "export_stl_selected").enabled);
+  EXPECT_TRUE(itemMarks(s, "export_obj_selected").enabled);
   EXPECT_TRUE(itemMarks(s, "redo").enabled);
   EXPECT_FALSE(itemMarks(s, "zoom_all").checked.has_value());
   // The state goes over as JSON text and back; unknown fields are ignored.

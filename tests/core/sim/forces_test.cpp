@@ -153,5 +153,28 @@ TEST(Forces, LoadSharesNormaliseAndSplitTheRest) {
   }
 }
 
+TEST(Forces, BranchesSplitByShareWhateverOrderTheIdsCameIn) {
+  // Object 2 hangs from object 4, which was added later: the torque must still reach it.
+  Document doc = createDocument();
+  for (int id : {2, 3, 4}) {
+    TrainObject o = createObject(ObjectType::Gear, id);
+    o.parentId = id == 2 ? 4 : 1;
+    o.connection = Connection::Axle;
+    doc.objects.emplace(id, o);
+  }
+  doc.nextId = 5;
+  doc.objects.at(3).loadShare = 0.2;
+  doc.objects.at(4).loadShare = 0.3;
+  const Forces f = forcesOf(doc);
+  // 0.2 and 0.3 are scaled to 0.4 and 0.6; object 2 takes all of what object 4 passes on.
+  EXPECT_NEAR(f.byId.at(3).Tin, 0.4, 1e-12);
+  EXPECT_NEAR(f.byId.at(4).Tin, 0.6, 1e-12);
+  EXPECT_NEAR(f.byId.at(2).Tin, 0.6, 1e-12);
+  ASSERT_TRUE(f.byId.at(2).parentLink);
+  EXPECT_NEAR(f.byId.at(2).parentLink->share, 1, 1e-12);
+  EXPECT_EQ(f.byId.at(1).links.size(), 2u);
+  EXPECT_EQ(f.byId.at(1).links[0].childId, 3);
+}
+
 }  // namespace
 }  // namespace cw

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/common/math.h"
+#include "core/sim/contacts.h"
 #include "core/sim/lost_motion.h"
 #include "sim_fixtures.h"
 
@@ -33,7 +34,7 @@ struct Rig {
     last = solveSlack(doc, s.kin, memory, {thetas, options.hand, handPhase});
     memory = last.memory;
     if (last.theta) thetas[0] = *last.theta;
-    options.takes = last.pairs;
+    options.takes = walkTakes(last);
     options.phases = last.phase;
     s.kin = solveKinematics(doc, s.geo, options);
   }
@@ -96,6 +97,24 @@ TEST(LostMotion, ReversalWaitsOutEachGapInTurn) {
   // The third starts once the second has turned through its own gap as well.
   t.driveTo(1 - 4 * lag - 0.01);
   EXPECT_NEAR(t.angle(t.g3) - a3, -0.01, 1e-9);
+}
+
+TEST(LostMotion, ContactPointsVanishInsideTheGapWhileTheLineOfActionStays) {
+  ThreeGears t;
+  const double lag = t.s.geo.pairs.at(t.g2).lag;
+  auto contacts = [&] { return meshContacts(t.doc, t.s.geo, t.s.kin, t.g2, t.thetas); };
+  t.driveTo(0);
+  t.driveTo(1);
+  ASSERT_TRUE(contacts());
+  EXPECT_FALSE(contacts()->points.empty());
+  t.driveTo(1 - lag);
+  ASSERT_TRUE(contacts());
+  EXPECT_TRUE(contacts()->points.empty());
+  EXPECT_GT(std::hypot(contacts()->lineEnd.x - contacts()->lineStart.x,
+                       contacts()->lineEnd.y - contacts()->lineStart.y),
+            1);
+  t.driveTo(1 - 2 * lag - 0.01);
+  EXPECT_FALSE(contacts()->points.empty());
 }
 
 TEST(LostMotion, HandTurnFromTheLastGearCrossesBothGapsBeforeTheDriverMoves) {
@@ -190,6 +209,43 @@ TEST(LostMotion, PlanetarySetWithoutPlayPassesThePhaseOnAndPlanetsStayFinite) {
       EXPECT_TRUE(std::isfinite(formValue(p.rot, t.thetas)));
   }
   EXPECT_TRUE(t.state(after).phase.has_value());
+}
+
+// Both meshes of a set are one band of z = (Np / Nr) · lagPlanet + lagRing ring radians. With
+// the sun driving and the ring held, a ring-angle band z lets the carrier move Nr / (Nr + Ns)
+// of it: for the default 12/9/30 set at 0.2 mm backlash, 2 × 0.01667 rad of drive 1.
+TEST(LostMotion, APlanetarySetIsOneDeadBandForBothItsMeshes) {
+  Rig t;
+  t.doc = createDocument();
+  const int set = addChild(t.doc, 1, ObjectType::Planetary, Connection::Axle);
+  t.doc.objects.at(set).planetary().backlash = 0.2;
+  t.prepare();
+  ASSERT_TRUE(t.s.geo.find(set) && t.s.geo.find(set)->set);
+  EXPECT_NEAR(t.s.geo.find(set)->set->lagPlanet, 0.01111, 5e-6);
+  EXPECT_NEAR(t.s.geo.find(set)->set->lagRing, 0.00333, 5e-6);
+  auto carrier = [&] { return formValue(*t.state(set).carrier, t.thetas); };
+  t.driveTo(0);
+  t.driveTo(1);
+  EXPECT_NEAR(t.state(set).setLag, 0.00667, 5e-6);
+  EXPECT_EQ(t.state(set).flankSet, 1);
+  const double held = carrier();
+  // Back by just under the band: the carrier stands still with no flank touching.
+  t.driveTo(1 - 2 * 0.01667 + 0.001);
+  EXPECT_NEAR(carrier(), held, 1e-12);
+  EXPECT_EQ(t.state(set).flankSet, 0);
+  for (const PlanetState& p : t.state(set).planets)
+    EXPECT_TRUE(std::isfinite(formValue(p.rot, t.thetas)));
+  EXPECT_EQ(planetaryContacts(*t.s.geo.find(set), t.state(set), t.thetas, t.s.kin.dirs), 0);
+  // Past it the carrier follows at 12/42 of drive 1, on the other flanks.
+  t.driveTo(1 - 2 * 0.01667 - 0.01);
+  EXPECT_NEAR(carrier() - held, -0.01 * 12 / 42, 2e-6);
+  EXPECT_EQ(t.state(set).flankSet, 1);
+  EXPECT_GT(planetaryContacts(*t.s.geo.find(set), t.state(set), t.thetas, t.s.kin.dirs), 0);
+  // Forward again past the band: back on the first flanks, exactly where a train without
+  // play puts the carrier plus the full take-up.
+  t.driveTo(2);
+  EXPECT_EQ(t.state(set).flankSet, 1);
+  EXPECT_NEAR(t.state(set).setTake, t.state(set).setRef, 1e-12);
 }
 
 }  // namespace

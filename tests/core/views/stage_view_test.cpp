@@ -435,15 +435,27 @@ TEST(StageZoom, BoxesOfTheZoomKinds) {
   EXPECT_GE(rb->x1, corner.x - 1e-9);
   EXPECT_LE(rb->y0, corner.y + 1e-9);
   EXPECT_GE(rb->y1, corner.y - 1e-9);
+  // A chain set on the driver's axle, pointing up: wheel A's tip circle (Ø 40.1297) about
+  // the driver, wheel B's (Ø 27.9549) plus 2 mm about its centre 72.7722 mm above.
+  const int chain = *addChildObject(doc, 1, ObjectType::Chain);
+  setConnection(doc, chain, Connection::Axle);
+  doc.objects.at(chain).angle = kPi / 2;
+  const Solution geo3 = solveGeometry(doc, cache);
+  const Kinematics kin3 = solveKinematics(doc, geo3);
+  const auto cb = objectBox(doc.objects.at(chain), geo3, kin3);
+  ASSERT_TRUE(cb.has_value());
+  EXPECT_NEAR(cb->x0, -40.1297 / 2, 5e-5);
+  EXPECT_NEAR(cb->y0, -40.1297 / 2, 5e-5);
+  EXPECT_NEAR(cb->y1, 72.7722 + 27.9549 / 2 + 2, 5e-5);
   // A planetary set's box is its ring's rim (40.991 for the default set) about its centre.
   const int set = *addChildObject(doc, 1, ObjectType::Planetary);
   setConnection(doc, set, Connection::Axle);
-  const Solution geo3 = solveGeometry(doc, cache);
-  const Kinematics kin3 = solveKinematics(doc, geo3);
-  const auto pb = objectBox(doc.objects.at(set), geo3, kin3);
+  const Solution geo4 = solveGeometry(doc, cache);
+  const Kinematics kin4 = solveKinematics(doc, geo4);
+  const auto pb = objectBox(doc.objects.at(set), geo4, kin4);
   ASSERT_TRUE(pb.has_value());
-  EXPECT_NEAR(pb->x0, kin3.find(set)->x - 40.991, 5e-4);
-  EXPECT_NEAR(pb->y1, kin3.find(set)->y + 40.991, 5e-4);
+  EXPECT_NEAR(pb->x0, kin4.find(set)->x - 40.991, 5e-4);
+  EXPECT_NEAR(pb->y1, kin4.find(set)->y + 40.991, 5e-4);
   // A locked stage ignores zoom commands.
   Stage s;
   s.view->setLocked(true);

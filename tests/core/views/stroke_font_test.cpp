@@ -210,6 +210,9 @@ TEST(ScreenText, NormalisesAndDrawsThePercentSign) {
   EXPECT_EQ(normaliseScreenText("#3 \u00B7 20\u00B0"), "*3 - 20 DEG");
   EXPECT_EQ(normaliseScreenText("a\t\u00B7  b\u00B7c"), "A - B - C");
   EXPECT_EQ(normaliseScreenText("12.5 mm"), "12.5 MM");
+  EXPECT_EQ(normaliseScreenText("#1 15T 0.5 rev"), "*1 15T 0.5 REV");
+  EXPECT_EQ(normaliseScreenText("wheel: zoom \u00B7 drag: pan \u00B7 double-click: fit"),
+            "WHEEL: ZOOM - DRAG: PAN - DOUBLE-CLICK: FIT");
 
   const ScreenTextImage scale = screenText("SCALE 100%");
   // S C A L E 5·6, space 5, 1 0 0 3·6, % 7: the pen ends at 60.

@@ -1,0 +1,60 @@
+// Solids for printing: the STL of the default gear at the default precision, and of a 20°
+// helical 30-tooth gear at 5 µm, from the solved document's parts to the file's bytes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/geometry/geometry_cache.h"
+#include "core/io/export_file.h"
+#include "core/io/part_solid.h"
+#include "core/sim/kinematics.h"
+#include "core/sim/solve_geometry.h"
+
+namespace {
+
+struct Solved {
+  cw::Document doc;
+  cw::GeometryCache cache;
+  cw::Solution geo;
+  cw::Kinematics kin;
+  explicit Solved(cw::Document d) : doc(std::move(d)) {
+    doc.selectedId = doc.rootId;
+    geo = cw::solveGeometry(doc, cache);
+    kin = cw::solveKinematics(doc, geo);
+  }
+  cw::ExportSource source() const {
+    return {&doc, &geo, &kin, std::vector<double>(doc.drives.size(), 0.0)};
+  }
+};
+
+void stlOf(benchmark::State& state, const Solved& train) {
+  const cw::ExportOptions options = cw::exportOptions(train.doc.settings);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto parts = cw::exportParts(train.source(), cw::ExportWhich::selected());
+    const std::string data = cw::stlData(parts, options);
+    bytes = data.size();
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.counters["triangles"] = static_cast<double>((bytes - 84) / 50);
+}
+
+void stlOfDefaultGear(benchmark::State& state) {
+  const Solved train(cw::createDocument());
+  stlOf(state, train);
+}
+BENCHMARK(stlOfDefaultGear)->Unit(benchmark::kMillisecond);
+
+void stlOfHelical30TeethAt5Micrometres(benchmark::State& state) {
+  cw::Document doc = cw::createDocument();
+  cw::TrainObject& gear = doc.objects.at(doc.rootId);
+  gear.gear().N = 30;
+  gear.helix().form = cw::HelixForm::Helical;
+  gear.helix().angle = cw::degrees(20);
+  doc.settings.curveTolerance = 0.005;
+  const Solved train(doc);
+  stlOf(state, train);
+}
+BENCHMARK(stlOfHelical30TeethAt5Micrometres)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Checks a solid's mesh the way a slicer would: every edge shared by exactly two triangles
+// in opposite directions, no triangle without area, and the enclosed volume.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/solids/solid_mesh.h"
+
+namespace cw::testing {
+
+inline double triangleArea3(const SolidMesh& m, const TriangleIndices& t) {
+  const Vertex3 &a = m.positions[t[0]], &b = m.positions[t[1]], &c = m.positions[t[2]];
+  const double ux = b[0] - a[0], uy = b[1] - a[1], uz = b[2] - a[2];
+  const double vx = c[0] - a[0], vy = c[1] - a[1], vz = c[2] - a[2];
+  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+  return std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+}
+
+// The volume enclosed, by the divergence theorem: positive when the triangles face out.
+inline double signedVolume(const SolidMesh& m) {
+  double v = 0;
+  for (const TriangleIndices& t : m.triangles) {
+    const Vertex3 &a = m.positions[t[0]], &b = m.positions[t[1]], &c = m.positions[t[2]];
+    v += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+         a[2] * (b[0] * c[1] - b[1] * c[0]);
+  }
+  return v / 6;
+}
+
+// Empty when the mesh is a closed, consistently oriented 2-manifold surface without
+// degenerate triangles; else what is wrong first.
+inline std::string closedMeshProblem(const SolidMesh& m) {
+  if (m.triangles.empty()) return "no triangles";
+  std::map<std::pair<std::uint32_t, std::uint32_t>, int> directed;
+  for (const TriangleIndices& t : m.triangles) {
+    for (const std::uint32_t i : t)
+      if (i >= m.positions.size()) return "index out of range";
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return "repeated corner";
+    if (!(triangleArea3(m, t) > 1e-10)) return "triangle without area";
+    for (int e = 0; e < 3; ++e) ++directed[{t[e], t[(e + 1) % 3]}];
+  }
+  for (const auto& [edge, count] : directed) {
+    if (count != 1)
+      return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) +
+             " used " + std::to_string(count) + " times in one direction";
+    if (!directed.count({edge.second, edge.first}))
+      return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) +
+             " has no opposite";
+  }
+  return {};
+}
+
+}  // namespace cw::testing

@@ -1,0 +1,102 @@
+// The status band along the stage's bottom: the selection's texts and the hint in the
+// stroke font, the scale display, written at most every 100 ms and repainted only on change.
+#include <QCoreApplication>
+#include <QTest>
+#include <set>
+
+#include "core/app/manual_platform.h"
+#include "desktop/stage_widget.h"
+#include "desktop/status_band.h"
+#include "desktop_fixture.h"
+
+namespace cw::desktop::testing {
+namespace {
+
+const std::string kHint2d = "WHEEL: ZOOM - DRAG: PAN - DOUBLE-CLICK: FIT";
+
+class StatusBandTest : public DesktopFixture {};
+
+TEST_F(StatusBandTest, TextsHintAndScaleSitInTheBottomBand) {
+  startApp();
+  app->store().select(1);
+  QTest::qWait(150);
+  const StrokeTextRow& status = app->statusBand().status();
+  const std::vector<std::string> labels = status.labels();
+  ASSERT_EQ(labels.size(), 2u);  // the driver alone has no mesh, then the hint
+  EXPECT_EQ(labels[0].rfind("*1 15T ", 0), 0u) << labels[0];
+  EXPECT_EQ(labels[0].substr(labels[0].size() - 4), " REV");
+  EXPECT_EQ(labels[1], kHint2d);
+  const QSize stage = app->stage().size();
+  EXPECT_EQ(status.geometry().left(), 16);
+  EXPECT_EQ(status.geometry().top(), stage.height() - 40);
+  EXPECT_EQ(status.geometry().height(), 40);
+  EXPECT_TRUE(status.testAttribute(Qt::WA_TransparentForMouseEvents));
+
+  const StrokeTextRow& scale = app->statusBand().scale();
+  ASSERT_EQ(scale.labels().size(), 1u);
+  EXPECT_EQ(scale.labels()[0], app->stageBinding().view().scale());
+  EXPECT_EQ(scale.labels()[0].rfind("SCALE ", 0), 0u);
+  EXPECT_EQ(scale.geometry().right(), stage.width() - 16 - 1);
+  EXPECT_EQ(scale.toolTip().toStdString(), kScaleTooltip);
+
+  app->store().select(std::nullopt);
+  QTest::qWait(150);
+  EXPECT_EQ(app->statusBand().status().labels().front().rfind("D1 ", 0), 0u);
+}
+
+TEST(StrokeTextRow, TheSameImagesAreNotPaintedAgain) {
+  StrokeTextRow row(nullptr);
+  row.resize(400, 40);
+  row.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+  const std::vector<StatusImage> texts = statusImages("#1 15T 0.5 rev", "drag: pan");
+  EXPECT_TRUE(row.setImages(texts));
+  QTest::qWait(50);
+  const int paints = row.paints();
+  ASSERT_GT(paints, 0);
+  EXPECT_FALSE(row.setImages(statusImages("#1 15T 0.5 rev", "drag: pan")));
+  QTest::qWait(50);
+  EXPECT_EQ(row.paints(), paints);
+  EXPECT_EQ(row.labels(), (std::vector<std::string>{"*1 15T 0.5 REV", "DRAG: PAN"}));
+  EXPECT_TRUE(row.setImages(statusImages("#1 15T 0.51 rev", "drag: pan")));
+  QTest::qWait(50);
+  EXPECT_GT(row.paints(), paints);
+}
+
+class ManualClockStatusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = std::make_unique<DesktopApp>(platform.platform());
+    app->window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+    app->start();
+    for (int i = 0; i < 100 && !app->app().revealed(); ++i) advance(FrameLoop::kPeriodMs);
+    ASSERT_TRUE(app->app().revealed());
+  }
+  void TearDown() override { app.reset(); }
+  void advance(double ms) {
+    QCoreApplication::processEvents();
+    platform.advance(ms);
+  }
+
+  ManualPlatform platform;
+  std::unique_ptr<DesktopApp> app;
+};
+
+TEST_F(ManualClockStatusTest, TextsAreWrittenAtMostEveryHundredMilliseconds) {
+  // 600 rpm turns drive 1 by a hundredth of a turn every millisecond: every frame has new
+  // texts, but they reach the band at most ten times a second.
+  app->store().select(std::nullopt);
+  app->store().edit("", [](Document& d) { d.drives[0].rpm = 600; });
+  std::set<std::vector<std::string>> seen;
+  for (int i = 0; i < 60; ++i) {
+    advance(FrameLoop::kPeriodMs);
+    seen.insert(app->statusBand().status().labels());
+  }
+  const double seconds = 60 * FrameLoop::kPeriodMs / 1000;
+  EXPECT_LE(seen.size(), static_cast<std::size_t>(seconds * 10) + 2);
+  EXPECT_GE(seen.size(), static_cast<std::size_t>(seconds * 10) - 2);
+}
+
+}  // namespace
+}  // namespace cw::desktop::testing
