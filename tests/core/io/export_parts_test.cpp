@@ -170,6 +170,16 @@ TEST(ExportParts, APlanetarySetExportsRingSunAndEachPlanet) {
     ASSERT_GE(parts[index].localLoops.size(), 2u);
     for (const Bezier& b : parts[index].localLoops.back()) EXPECT_NEAR(norm(b.p0), radius, 1e-9);
   }
+  // Each member is a solid: its toothed loop twisted, the rest straight; planets and ring
+  // run with the hand opposite to the sun's.
+  for (const ExportPart& p : parts) {
+    ASSERT_TRUE(p.solid) << p.name;
+    EXPECT_EQ(p.solid->teeth.size(), 1u) << p.name;
+    EXPECT_EQ(p.solid->teeth.size() + p.solid->plain.size(), p.localLoops.size()) << p.name;
+  }
+  EXPECT_NE(parts[1].solid->helix.hand, parts[2].solid->helix.hand);
+  EXPECT_EQ(parts[0].solid->helix.hand, parts[2].solid->helix.hand);
+  EXPECT_NEAR(parts[0].solid->radius, 30, 1e-12);
   // The ring's loops reach its rim radius 40.991.
   double rim = 0;
   for (const auto& loop : parts[0].localLoops)
