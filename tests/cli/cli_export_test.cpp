@@ -104,8 +104,9 @@ TEST(CliExport, WritesToTheProposedNameOrTheGivenPath) {
 
 TEST(CliExport, RefusalsGoToStandardErrorWithStatusOne) {
   const std::string dir = freshDir("cli_export_refusals");
-  std::ofstream(dir + "/planetary.cw")
-      << R"({"objects": {"1": {"id": 1, "type": "planetary"}}, "rootId": 1})";
+  // Gear 7 hangs from a parent the file does not have: kept, but never placed.
+  std::ofstream(dir + "/cutoff.cw") << R"({"objects": {"1": {"id": 1, "type": "gear"},
+      "7": {"id": 7, "type": "gear", "parentId": 99}}, "rootId": 1})";
   std::ofstream(dir + "/broken.cw") << "{ not a document";
   const struct {
     std::string args;
@@ -113,7 +114,7 @@ TEST(CliExport, RefusalsGoToStandardErrorWithStatusOne) {
     std::string message;
   } cases[] = {
       {"export " + sample() + " -f svg --object 99", 1, "Select an object first.\n"},
-      {"export " + dir + "/planetary.cw -f dxf", 1, "Nothing to export.\n"},
+      {"export " + dir + "/cutoff.cw -f dxf --object 7", 1, "Nothing to export.\n"},
       {"export " + dir + "/broken.cw -f svg", 1,
        "This file could not be read as a Cogwright 3 or Cogwright 2 document."},
       {"export " + dir + "/missing.cw -f svg", 1, "cannot read"},

@@ -201,6 +201,46 @@ void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
   }
 }
 
+// Ring, sun, then each planet on the carrier radius at its position angle.
+void appendPlanetaryParts(std::vector<ExportPart>& out, const ExportSource& src,
+                          const TrainObject& object, const ObjectGeometry& g,
+                          const ObjectState& st, const ExportPartOptions& options) {
+  if (!g.set || !st.sun || !st.ring) return;
+  const PlanetarySetGeometry& set = *g.set;
+  const double thickness = object.planetary().thickness;
+  const auto decorations = decor(object, g, src.doc->settings.unitSystem);
+  const auto decorOf = [&](const char* member) {
+    const auto it = decorations.find(member);
+    return it == decorations.end() ? WheelDecor{} : it->second;
+  };
+  const double x = st.x, y = st.y;
+  WheelPiece ring{"ring", " ring", &set.ring, g.ringHoles.get(), thickness, decorOf("ring"),
+                  x, y, formValue(*st.ring, src.thetas), std::vector<double>{set.ring.r}};
+  out.push_back(wheelPart(object, ring, options));
+  // Planets and ring run with the hand opposite to the sun's; grooves a quarter module past
+  // each root, as on single gears.
+  const Helix& sunHelix = object.helix();
+  Helix planetHelix = sunHelix;
+  planetHelix.hand = sunHelix.hand == Hand::Right ? Hand::Left : Hand::Right;
+  out.back().solid = wheelSolid(out.back(), planetHelix, set.ring.r, set.ring.rf + 0.25 * set.ring.m);
+  WheelPiece sun{"sun", " sun", &set.sun, g.sunHoles.get(), thickness, decorOf("sun"),
+                 x, y, formValue(*st.sun, src.thetas), std::vector<double>{set.sun.r}};
+  out.push_back(wheelPart(object, sun, options));
+  out.back().solid = wheelSolid(out.back(), sunHelix, set.sun.r, set.sun.rf - 0.25 * set.sun.m);
+  const WheelDecor planetDecor = decorOf("planet");
+  for (std::size_t i = 0; i < st.planets.size(); ++i) {
+    const double phi = formValue(st.planets[i].phi, src.thetas);
+    WheelPiece planet{"planet:" + std::to_string(i), " planet " + std::to_string(i + 1),
+                      &set.planet, g.planetHoles.get(), thickness, planetDecor,
+                      x + set.a * std::cos(phi), y + set.a * std::sin(phi),
+                      formValue(st.planets[i].rot, src.thetas),
+                      std::vector<double>{set.planet.r}};
+    out.push_back(wheelPart(object, planet, options));
+    out.back().solid =
+        wheelSolid(out.back(), planetHelix, set.planet.r, set.planet.rf - 0.25 * set.planet.m);
+  }
+}
+
 void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const TrainObject& object,
                  const ObjectGeometry& g, const ObjectState& st,
                  const ExportPartOptions& options) {
@@ -248,8 +288,7 @@ void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const Tr
       appendSetWheels(out, src, object, g, st, options);
       return;
     case ObjectType::Planetary:
-      // Its members join here as wheel pieces (" ring", " sun", " planet 1", …) once the
-      // solution carries their wheel records.
+      appendPlanetaryParts(out, src, object, g, st, options);
       return;
   }
 }

@@ -151,6 +151,8 @@ class Panel {
   void addPitchDiameterRow(int id);
   void addGearRows(int id);
   void addRackRows(int id);
+  void addPlanetaryRows(int id);
+  void addPlanetaryHoles(int id);
   void addHelixNote(SectionId s, int id);
 
   // panel_holes.cpp

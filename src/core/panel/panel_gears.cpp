@@ -32,18 +32,9 @@ std::string objectLineText(const TrainObject& obj, const Kinematics& kin) {
 }  // namespace
 
 bool typeAvailable(ObjectType type) {
-  switch (type) {
-    case ObjectType::Planetary:
-      // No drawing yet: an object turned into one would vanish from the stage.
-      return false;
-    case ObjectType::Gear:
-    case ObjectType::Internal:
-    case ObjectType::Rack:
-    case ObjectType::Chain:
-    case ObjectType::Belt:
-      return true;
-  }
-  return false;
+  // Every type has its drawing.
+  (void)type;
+  return true;
 }
 
 void Panel::buildGears() {

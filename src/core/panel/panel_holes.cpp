@@ -104,6 +104,8 @@ void Panel::buildHoles(int id) {
                    screwSlot([](auto& o) -> decltype(&o.gear().screws) {
                      return o.is(ObjectType::Gear) ? &o.gear().screws : nullptr;
                    }, suggestion, dropped));
+  } else if (obj->is(ObjectType::Planetary)) {
+    addPlanetaryHoles(id);
   } else if (obj->is(ObjectType::Internal)) {
     auto suggestion = [this, id] {
       const ObjectGeometry* g = store_.geo().find(id);

@@ -87,14 +87,14 @@ void Panel::buildProperties(int id) {
     case ObjectType::Rack:
       addRackRows(id);
       break;
+    case ObjectType::Planetary:
+      addPlanetaryRows(id);
+      break;
     case ObjectType::Chain:
       addChainRows(id);
       break;
     case ObjectType::Belt:
       addBeltRows(id);
-      break;
-    default:
-      // Planetary rows come with that object's own builder.
       break;
   }
   addHelixNote(SectionId::Properties, id);

@@ -53,6 +53,11 @@ std::string newSceneToken() {
 Scene2D::Scene2D(SceneHost host, SceneOptions options) : host_(host), options_(std::move(options)) {
   if (options_.token.empty()) options_.token = newSceneToken();
   if (!options_.decor) options_.decor = cw::decor;
+  // Made up front, so that a frame never adds a node of its own.
+  if (options_.dimensions && host_.overlayLayer) {
+    dimension_ = &host_.overlayLayer->append(NodeKind::Group);
+    dimension_->setClass("dimension", true);
+  }
 }
 
 Scene2D::~Scene2D() = default;
@@ -71,6 +76,7 @@ const void* recordOf(const ObjectGeometry& g) {
   if (g.gear) return g.gear.get();
   if (g.ring) return g.ring.get();
   if (g.rack) return g.rack.get();
+  if (g.set) return g.set.get();
   // A flat belt's plain wheels are made afresh by every solve: its object and path decide.
   if (g.chain) return g.chain->wheels[0].get();
   if (g.belt && !g.belt->flat) return g.belt->wheels[0].get();
@@ -172,7 +178,8 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         break;
       }
       case ObjectType::Planetary:
-        // Its drawing joins when the solution carries its wheel records.
+        d->planetary = buildPlanetary(group, id, g, decorations, options_.construction,
+                                      ctx.labels, d->wheels, d->guides);
         break;
       case ObjectType::Chain:
         if (g.chain)
@@ -225,8 +232,9 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
                          d->guides);
 }
 
-void Scene2D::frame(const Document&, const Solution&, const Kinematics& kin,
-                    const std::vector<double>& thetas, const SceneContext&, double worldPerPixel) {
+void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
+                    const std::vector<double>& thetas, const SceneContext& ctx,
+                    double worldPerPixel) {
   worldPerPixel_ = worldPerPixel;
   for (auto& [id, d] : drawings_) {
     const ObjectState* st = kin.find(id);
@@ -236,6 +244,8 @@ void Scene2D::frame(const Document&, const Solution&, const Kinematics& kin,
         w.pos->setTransform(NodeTransform::translate(st->x, st->y));
         w.spin->setTransform(NodeTransform::rotate(toDegrees(formValue(st->rot, thetas))));
       }
+    } else if (d->planetary) {
+      framePlanetary(*d->planetary, d->wheels, *st, thetas);
     } else if (d->wheelSet) {
       frameWheelSet(*d->wheelSet, d->wheels, *st, thetas);
     } else if (d->rack && st->rack) {
@@ -246,12 +256,43 @@ void Scene2D::frame(const Document&, const Solution&, const Kinematics& kin,
       frameRack(*d->rack, *st->rack, travel);
     }
   }
+  if (options_.dimensions) drawDimensions(doc, kin, thetas, ctx);
+}
+
+void Scene2D::drawDimensions(const Document& doc, const Kinematics& kin,
+                             const std::vector<double>& thetas, const SceneContext& ctx) {
+  if (!host_.overlayLayer) return;
+  if (!dimension_) {
+    dimension_ = &host_.overlayLayer->append(NodeKind::Group);
+    dimension_->setClass("dimension", true);
+  }
+  const int sel = doc.selectedId ? *doc.selectedId : -1;
+  const auto found = drawings_.find(sel);
+  const ObjectState* st = kin.find(sel);
+  if (found == drawings_.end() || !found->second->planetary || !st) {
+    if (!dimension_->children().empty()) dimension_->clearChildren();
+    dimensionKey_.clear();
+    return;
+  }
+  std::vector<double> phis;
+  phis.reserve(st->planets.size());
+  for (const PlanetState& p : st->planets) phis.push_back(formValue(p.phi, thetas));
+  // A still set under a still view writes nothing.
+  std::vector<double> key = {double(sel), st->x, st->y, found->second->planetary->a, worldPerPixel_,
+                             double(static_cast<int>(ctx.unitSystem))};
+  key.insert(key.end(), phis.begin(), phis.end());
+  if (key == dimensionKey_ && !dimension_->children().empty()) return;
+  dimensionKey_ = std::move(key);
+  drawPlanetarySpacing(*dimension_, {st->x, st->y}, found->second->planetary->a, std::move(phis),
+                       worldPerPixel_, ctx.unitSystem);
 }
 
 void Scene2D::dispose() {
   for (auto& [id, d] : drawings_) host_.objectsLayer->remove(*d->group);
   drawings_.clear();
   if (host_.overlayLayer) host_.overlayLayer->clearChildren();
+  dimension_ = nullptr;
+  dimensionKey_.clear();
 }
 
 std::vector<GuideRegistration> Scene2D::guides() const {

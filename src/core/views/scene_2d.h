@@ -85,7 +85,13 @@ class Scene2D {
  private:
   SceneHost host_;
   SceneOptions options_;
+  // The dimension overlay of the selection, redrawn each frame.
+  void drawDimensions(const Document& doc, const Kinematics& kin, const std::vector<double>& thetas,
+                      const SceneContext& ctx);
+
   std::map<int, std::unique_ptr<Drawing>> drawings_;
+  SceneNode* dimension_ = nullptr;
+  std::vector<double> dimensionKey_;
   int builds_ = 0;
   double worldPerPixel_ = 0;
 };

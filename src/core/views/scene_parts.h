@@ -40,6 +40,12 @@ struct RackNodes {
   bool bodyDrawn = false;
 };
 
+// A planetary set: its wheels are in the drawing's wheel list (ring, sun, planet:0 …).
+struct PlanetaryNodes {
+  SceneNode* carrier = nullptr;
+  double a = 0;  // carrier radius
+};
+
 // A chain or belt set: the frame turned towards wheel B, and the pieces that travel along
 // the path (links, belt teeth or a flat belt's stripe dashes), moved by transforms only.
 struct WheelSetNodes {
@@ -63,6 +69,7 @@ struct Scene2D::Drawing {
   const void* record = nullptr;  // the geometry record the drawing was built from
   std::vector<WheelNodes> wheels;
   std::optional<RackNodes> rack;
+  std::optional<PlanetaryNodes> planetary;
   std::optional<WheelSetNodes> wheelSet;
   std::vector<GuideRegistration> guides;
 };
@@ -90,6 +97,23 @@ void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
 std::shared_ptr<const ScenePath> centerMarkPath(double n);
 // Its path data text.
 std::string centerMarkData(double n);
+
+// Planetary sets: ring, sun and a wheel per planet at `angles`, then the carrier group with
+// one dashed arm per planet, built at rest about the group's origin.
+PlanetaryNodes buildPlanetary(SceneNode& group, int id, const ObjectGeometry& geometry,
+                              const std::map<std::string, WheelDecor>& decorations,
+                              bool construction, bool labels, std::vector<WheelNodes>& wheels,
+                              std::vector<GuideRegistration>& guides);
+// Ring and sun at the set centre turned to their angles, the carrier turned with its own, each
+// planet on the carrier radius at its position angle turned to its rotation.
+void framePlanetary(PlanetaryNodes& set, std::vector<WheelNodes>& wheels, const ObjectState& state,
+                    const std::vector<double>& thetas);
+
+// The selected planetary set's spacing in the overlay's dimension group: the carrier radius
+// along the first planet's arm and the angle between neighbouring arms, `q` the world length of
+// a screen pixel. Rewrites the group's paths in place while their count stays the same.
+void drawPlanetarySpacing(SceneNode& dimension, Point centre, double a, std::vector<double> phis,
+                          double q, UnitSystem units);
 
 // Chain and belt sets: wheel A at the frame's origin, wheel B at (d, 0), the pieces along the
 // path. `decor` holds "A" and "B".

@@ -248,6 +248,10 @@ void SceneNode::classify() {
     r = StyleRole::Stripe;
   } else if (hasClass("pitch-path")) {
     r = StyleRole::PitchPath;
+  } else if (hasClass("connection")) {
+    r = StyleRole::DimConnection;
+  } else if (hasClass("dim-text")) {
+    r = StyleRole::DimText;
   } else if (hasClass("g-major")) {
     r = StyleRole::GridMajor;
   } else if (hasClass("g-mid")) {

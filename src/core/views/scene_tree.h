@@ -69,6 +69,8 @@ enum class StyleRole : std::uint8_t {
   BeltToothBody,
   Stripe,
   PitchPath,
+  DimConnection,
+  DimText,
   GridMajor,
   GridMid,
   GridMinor,

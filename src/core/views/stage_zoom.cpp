@@ -59,6 +59,8 @@ std::optional<WorldBox> objectBox(const TrainObject& object, const Solution& geo
         }
       return box;
     }
+    case ObjectType::Planetary:
+      return around(st->x, st->y, g->rOut);
     case ObjectType::Chain:
     case ObjectType::Belt: {
       // Each wheel's tip circle (a pulley's pitch circle); wheel B's with 2 mm to spare.
@@ -71,10 +73,6 @@ std::optional<WorldBox> objectBox(const TrainObject& object, const Solution& geo
       unite(box, around(st->bx, st->by, radii[1] + 2));
       return box;
     }
-    case ObjectType::Planetary:
-      // Its box (set centre ± outer radius) follows its geometry record, which the solution
-      // does not carry yet.
-      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -154,6 +154,17 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       s.dashPx = {5, 4};
       s.opacity = 0.7;
       break;
+    case StyleRole::DimConnection:
+    case StyleRole::DimText:
+      s.stroke = themeColour(t, "--dim");
+      s.strokePx = 1;
+      s.cap = LineCap::Round;
+      s.join = LineJoin::Round;
+      s.opacity = 0.75;
+      if (role == StyleRole::DimConnection) s.dashPx = {4, 3};
+      // Drawn over the objects; a press goes through to what lies beneath.
+      s.pointer = false;
+      break;
     case StyleRole::GridMajor:
     case StyleRole::GridMid:
     case StyleRole::GridMinor:

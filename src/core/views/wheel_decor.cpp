@@ -246,9 +246,24 @@ std::map<std::string, WheelDecor> decor(const TrainObject& object, const ObjectG
       out["body"] = internalWheelDecor(radii, rec.N, rec.module, holes, text);
       break;
     }
-    case ObjectType::Planetary:
-      // "ring", "sun", "planet" come from planetaryRingDecor, sunDecor and planetDecor with
-      // the set's radii and hole sets once the planetary geometry record is in ObjectGeometry.
+    case ObjectType::Planetary: {
+      if (!g.set) break;
+      const PlanetaryRecord& rec = object.planetary();
+      const PlanetarySetGeometry& set = *g.set;
+      const double mt = objectTransverse(object).m;
+      const auto radiiOf = [](const auto& w) { return WheelRadii{w.rf, w.rb, w.r, w.ra, 0}; };
+      WheelRadii ring = radiiOf(set.ring);
+      ring.rOut = set.ring.rOut;
+      out["ring"] = planetaryRingDecor(
+          ring, rec.ringN, rec.module, g.ringHoles.get(),
+          planetaryRingLabelText(object.name, object.id, rec.ringN, rec.module, mt,
+                                 rec.pressureAngle, units));
+      out["sun"] = sunDecor(radiiOf(set.sun), rec.module, g.sunHoles.get(),
+                            sunLabelText(object.id, rec.sunN));
+      out["planet"] = planetDecor(radiiOf(set.planet), rec.module, g.planetHoles.get(),
+                                  planetLabelText(object.id, rec.planetN));
+      break;
+    }
     case ObjectType::Rack:
       break;
     case ObjectType::Chain: {

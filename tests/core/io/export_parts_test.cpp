@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "core/common/math.h"
 #include "core/io/export_parts.h"
+#include "core/io/export_text.h"
+#include "core/sim/drive_form.h"
 #include "core/io/part_solid.h"
 #include "core/model/train_edit.h"
 #include "io_fixtures.h"
@@ -118,6 +121,87 @@ TEST(ExportParts, ARackExportsTheWholeTeethUnderItsWindowAtTheCurrentTravel) {
     EXPECT_NEAR(bw.p0.y, f.O.y + (b.p0.x + travel) * f.ex.y + b.p0.y * f.ey.y, 1e-9);
     EXPECT_TRUE(part.marks.empty() && part.guides.empty() && part.labels.empty());
   }
+}
+
+TEST(ExportParts, APlanetarySetExportsRingSunAndEachPlanet) {
+  Document doc = createDocument();
+  const int id = *addChildObject(doc, 1, ObjectType::Planetary);
+  setConnection(doc, id, Connection::Axle);
+  SolvedTrain train(doc);
+  train.thetas = {0};
+  const auto parts = exportParts(train.source(), ExportWhich::only({id}), {false, true});
+  ASSERT_EQ(parts.size(), 5u);
+  const std::string base = "Planetary Gear Set " + std::to_string(id);
+  // Name suffix, member, reference radius (the only guide), centre-mark half-length:
+  // ring 3, sun and planets max(1.6, 0.12·r).
+  struct Want {
+    std::string suffix, member;
+    double r, mark;
+  };
+  const Want want[] = {{" ring", "ring", 30, 3},
+                       {" sun", "sun", 12, 1.6},
+                       {" planet 1", "planet:0", 9, 1.6},
+                       {" planet 2", "planet:1", 9, 1.6},
+                       {" planet 3", "planet:2", 9, 1.6}};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const ExportPart& p = parts[i];
+    EXPECT_EQ(p.name, base + want[i].suffix);
+    EXPECT_EQ(p.member, want[i].member);
+    EXPECT_DOUBLE_EQ(p.thickness, 6);
+    ASSERT_EQ(p.guides.size(), 1u) << p.name;
+    EXPECT_NEAR(p.guides[0].r, want[i].r, 1e-12) << p.name;
+    EXPECT_NEAR(p.guides[0].x, p.pose.x, 1e-12);
+    ASSERT_EQ(p.marks.size(), 2u);
+    EXPECT_NEAR(p.marks[0].b.x - p.pose.x, want[i].mark, 1e-12) << p.name;
+    EXPECT_FALSE(p.labels.empty()) << p.name;
+    ASSERT_TRUE(p.world);
+  }
+  // Planets on the carrier radius 22.2921, at 0°, 120° and 240° on the carrier, which stands
+  // where the walk put it.
+  const auto planetAngle = [](const ExportPart& p) { return std::atan2(p.pose.y, p.pose.x); };
+  const double carrier = formValue(*train.kin.find(id)->carrier, {0});
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(std::hypot(parts[2 + i].pose.x, parts[2 + i].pose.y), 22.2921, 5e-5);
+    EXPECT_NEAR(wrapAngle(planetAngle(parts[2 + i]) - carrier - 2 * kPi * i / 3), 0, 1e-9);
+  }
+  // Sun and planets end with their Ø 4 and Ø 3 holes; the ring has no screws by default.
+  const std::pair<std::size_t, double> holes[] = {{1, 2}, {2, 1.5}, {4, 1.5}};
+  for (const auto& [index, radius] : holes) {
+    ASSERT_GE(parts[index].localLoops.size(), 2u);
+    for (const Bezier& b : parts[index].localLoops.back()) EXPECT_NEAR(norm(b.p0), radius, 1e-9);
+  }
+  // Each member is a solid: its toothed loop twisted, the rest straight; planets and ring
+  // run with the hand opposite to the sun's.
+  for (const ExportPart& p : parts) {
+    ASSERT_TRUE(p.solid) << p.name;
+    EXPECT_EQ(p.solid->teeth.size(), 1u) << p.name;
+    EXPECT_EQ(p.solid->teeth.size() + p.solid->plain.size(), p.localLoops.size()) << p.name;
+  }
+  EXPECT_NE(parts[1].solid->helix.hand, parts[2].solid->helix.hand);
+  EXPECT_EQ(parts[0].solid->helix.hand, parts[2].solid->helix.hand);
+  EXPECT_NEAR(parts[0].solid->radius, 30, 1e-12);
+  // The ring's loops reach its rim radius 40.991.
+  double rim = 0;
+  for (const auto& loop : parts[0].localLoops)
+    for (const Bezier& b : loop) rim = std::max(rim, norm(b.p0));
+  EXPECT_NEAR(rim, 40.991, 5e-4);
+
+  // At the current pose the carrier has turned 12/42 of the sun and the planets with it.
+  const double theta = 0.9;
+  train.thetas = {theta};
+  const auto turned = exportParts(train.source(), ExportWhich::only({id}));
+  ASSERT_EQ(turned.size(), 5u);
+  EXPECT_NEAR(turned[1].pose.rot - parts[1].pose.rot, theta, 1e-9);  // the sun, on the driver
+  EXPECT_NEAR(turned[0].pose.rot, parts[0].pose.rot, 1e-12);          // the fixed ring
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(wrapAngle(planetAngle(turned[2 + i]) - planetAngle(parts[2 + i])), theta * 12 / 42,
+                1e-9);
+
+  // The SVG holds one path per member under its safe name.
+  ExportOptions options;
+  const std::string svg = svgText(turned, options);
+  for (const Want& w : want)
+    EXPECT_EQ(testing::countOf(svg, "id=\"" + safeName(base + w.suffix) + "\""), 1) << w.suffix;
 }
 
 }  // namespace

@@ -208,16 +208,28 @@ TEST(ExportFile, NamesMessagesAndMediaTypes) {
   EXPECT_EQ(exportName(train.source(), ExportScope::Selected, "svg"), "cw_gear N15 P12.7 PA20.svg");
   EXPECT_EQ(exportName(train.source(), ExportScope::All, "svg"), "cw_gearset.svg");
 
-  // A planetary set has no wheel records yet: nothing to export, under its own name.
+  // A planetary set exports its ring, sun and three planets under its own name.
   Document planetary = createDocument();
   planetary.objects.at(1).params = PlanetaryRecord{};
   planetary.selectedId = 1;
   const SolvedTrain set(planetary);
-  const ExportOutcome empty =
+  const ExportOutcome members =
       exportDocument(set.source(), ExportFormat::Svg, ExportScope::Selected, options);
-  EXPECT_EQ(empty.message, (UserMessage{"Export", "Nothing to export."}));
+  ASSERT_TRUE(members.file);
+  EXPECT_EQ(countOf(members.file->data, "<path id="), 5);
   EXPECT_EQ(exportName(set.source(), ExportScope::Selected, "dxf"),
             "cw_planetarygearset N12-9-30 M2 PA20.dxf");
+
+  // A selected object the walk never reached has no parts: nothing to export.
+  Document cutOff = createDocument();
+  TrainObject orphan = createObject(ObjectType::Gear, 7);
+  orphan.parentId = 99;
+  cutOff.objects[7] = orphan;
+  cutOff.selectedId = 7;
+  const SolvedTrain unplaced(cutOff);
+  const ExportOutcome empty =
+      exportDocument(unplaced.source(), ExportFormat::Svg, ExportScope::Selected, options);
+  EXPECT_EQ(empty.message, (UserMessage{"Export", "Nothing to export."}));
 }
 
 }  // namespace

@@ -36,8 +36,9 @@ TEST(PanelTypeBar, RefusedTypesAreDisabledWithTheReasonAsTooltip) {
        "Internal Gear: Child #3 (Rack Gear) can't connect to a Internal Gear"},
       {gear, ObjectType::Rack, false,
        "Rack Gear: Child #3 (Rack Gear) can't connect to a Rack Gear"},
-      // Types whose objects cannot be drawn yet are offered nowhere.
-      {gear, ObjectType::Planetary, false, "Planetary Gear Set: not available yet"},
+      {gear, ObjectType::Planetary, false,
+       "Planetary Gear Set: Child #3 (Rack Gear) can't connect to a Planetary Gear Set"},
+      {1, ObjectType::Planetary, true, "Planetary Gear Set"},
       {1, ObjectType::Chain, true, "Chain Wheel Set"},
       {gear, ObjectType::Chain, false,
        "Chain Wheel Set: Child #3 (Rack Gear) can't connect to a Chain Wheel Set"},
@@ -75,10 +76,11 @@ TEST(PanelTypeBar, ClickingChangesTypeOrReportsTheRefusal) {
   EXPECT_EQ(refused.reason, "Child #3 (Rack Gear) can't connect to a Internal Gear");
   EXPECT_EQ(b.store.history().pastSize(), steps);
 
-  const EditResult unavailable = b.panel.clickType(ObjectType::Planetary);
-  EXPECT_FALSE(unavailable.ok);
-  EXPECT_EQ(unavailable.reason, "Planetary Gear Set: not available yet");
+  const EditResult set = b.panel.clickType(ObjectType::Planetary);
+  EXPECT_FALSE(set.ok);
+  EXPECT_EQ(set.reason, "Child #3 (Rack Gear) can't connect to a Planetary Gear Set");
   EXPECT_TRUE(b.store.doc().objects.at(gear).is(ObjectType::Gear));
+  EXPECT_EQ(b.store.history().pastSize(), steps);
 
   b.store.select(1);
   EXPECT_EQ(b.panel.findRow(SectionId::Connection, "Direction:"), nullptr);
@@ -196,6 +198,25 @@ TEST(PanelObjectList, LinesInWalkOrderWithRatiosSpeedsAndWarnings) {
 
   EXPECT_TRUE(line(rack).selected);
   EXPECT_FALSE(line(1).selected);
+
+  // A planetary set on the driver's axle: sun input, ring fixed, the carrier as its output
+  // turns at 12 / (12 + 30) of the sun, 6 rpm · 12/42 = 1.71 rpm, the same way.
+  const int set = b.add(1, ObjectType::Planetary);
+  b.build([&](Document& d) { setConnection(d, set, Connection::Axle); });
+  const ObjectLine* planetary = nullptr;
+  for (const ObjectLine& l : b.panel.objectList().lines)
+    if (l.id == set) planetary = &l;
+  ASSERT_NE(planetary, nullptr);
+  EXPECT_EQ(planetary->text, "#5 - N30-9-12 - ratio: 1:3.5 - RPM: 1.71 - Planetary Gear Set");
+  EXPECT_EQ(planetary->level, 1);
+  EXPECT_FALSE(planetary->warning);
+  // Three planets space equally on 12 + 30 teeth; five cannot, and the line says so.
+  b.build([&](Document& d) { d.objects.at(set).planetary().planets = 5; });
+  for (const ObjectLine& l : b.panel.objectList().lines) {
+    if (l.id == set) {
+      EXPECT_TRUE(l.warning);
+    }
+  }
 }
 
 // A set's line shows its wheels' teeth and the primary wheel's speed; a set on its axle turns

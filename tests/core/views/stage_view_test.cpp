@@ -447,6 +447,15 @@ TEST(StageZoom, BoxesOfTheZoomKinds) {
   EXPECT_NEAR(cb->x0, -40.1297 / 2, 5e-5);
   EXPECT_NEAR(cb->y0, -40.1297 / 2, 5e-5);
   EXPECT_NEAR(cb->y1, 72.7722 + 27.9549 / 2 + 2, 5e-5);
+  // A planetary set's box is its ring's rim (40.991 for the default set) about its centre.
+  const int set = *addChildObject(doc, 1, ObjectType::Planetary);
+  setConnection(doc, set, Connection::Axle);
+  const Solution geo4 = solveGeometry(doc, cache);
+  const Kinematics kin4 = solveKinematics(doc, geo4);
+  const auto pb = objectBox(doc.objects.at(set), geo4, kin4);
+  ASSERT_TRUE(pb.has_value());
+  EXPECT_NEAR(pb->x0, kin4.find(set)->x - 40.991, 5e-4);
+  EXPECT_NEAR(pb->y1, kin4.find(set)->y + 40.991, 5e-4);
   // A locked stage ignores zoom commands.
   Stage s;
   s.view->setLocked(true);
