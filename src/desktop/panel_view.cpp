@@ -208,7 +208,10 @@ QWidget* PanelView::buildControls(PanelRow& row) {
   QHBoxLayout* layout = rowLayout(widget);
   if (!row.label.empty()) {
     auto* label = new QLabel(qs(row.label), widget);
-    label->setFixedWidth(kLabelWidth);
+    // The labels line up in one column; one longer than the column ("Secondary wheel (SN):")
+    // takes the room it needs from its field rather than being cut.
+    label->setMinimumWidth(kLabelWidth);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layout->addWidget(label);
   }
   auto* text = new QLabel(widget);
