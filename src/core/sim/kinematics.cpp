@@ -170,6 +170,7 @@ class Walk {
 
   void placeChild(const TrainObject& obj, const ObjectState& parent) {
     ObjectState& s = add(obj);
+    s.parentId = parent.id;
     const DriveForm& A = parent.attach.rot;
     s.x = parent.attach.x;
     s.y = parent.attach.y;

@@ -39,6 +39,7 @@ struct ObjectState {
   int id = 0;
   ObjectType type = ObjectType::Gear;
   int level = 0;
+  std::optional<int> parentId;  // the object it hangs from; none for the driver
   double x = 0;
   double y = 0;
   Attach attach;

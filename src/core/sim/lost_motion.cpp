@@ -180,12 +180,11 @@ class Solver {
         !placeSetOutput(doc_.rootId, *root))
       return;
     for (const int id : kin_.order) {
-      if (id == doc_.rootId) continue;
-      const TrainObject* obj = doc_.find(id);
-      const ObjectState* parent = obj && obj->parentId ? kin_.find(*obj->parentId) : nullptr;
+      const ObjectState& child = *kin_.find(id);
+      if (id == doc_.rootId || !child.parentId) continue;
+      const ObjectState* parent = kin_.find(*child.parentId);
       const std::optional<double> y = parent ? parentPhase(parent->id, *parent) : std::nullopt;
       if (!y) continue;
-      const ObjectState& child = *kin_.find(id);
       if (!out_.phase.count(id) && !placeChild(id, child, *y)) continue;
       if (child.type == ObjectType::Planetary && !out_.memory.count(setKeyOf(id)))
         placeSetOutput(id, child);
