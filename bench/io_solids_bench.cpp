@@ -1,5 +1,6 @@
-// Solids for printing: the STL of the default gear at the default precision, and of a 20°
-// helical 30-tooth gear at 5 µm, from the solved document's parts to the file's bytes.
+// Solids for printing: the STL of the default gear at the default precision, of a 20°
+// helical 30-tooth gear at 5 µm and of the default planetary set, from the solved document's
+// parts to the file's bytes.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/geometry/geometry_cache.h"
 #include "core/io/export_file.h"
 #include "core/io/part_solid.h"
+#include "core/model/train_edit.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solve_geometry.h"
 
@@ -56,5 +58,17 @@ void stlOfHelical30TeethAt5Micrometres(benchmark::State& state) {
   stlOf(state, train);
 }
 BENCHMARK(stlOfHelical30TeethAt5Micrometres)->Unit(benchmark::kMillisecond);
+
+// The default planetary set as the driver: sun, three planets and the ring, five solids.
+void stlOfDefaultPlanetarySet(benchmark::State& state) {
+  cw::Document doc = cw::createDocument();
+  if (!cw::changeObjectType(doc, doc.rootId, cw::ObjectType::Planetary).ok) {
+    state.SkipWithError("the driver cannot become a planetary set");
+    return;
+  }
+  const Solved train(doc);
+  stlOf(state, train);
+}
+BENCHMARK(stlOfDefaultPlanetarySet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

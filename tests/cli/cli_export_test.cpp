@@ -144,9 +144,9 @@ double admeshValue(const std::string& report, const std::string& label) {
   return std::stod(report.substr(report.find(':', at) + 1));
 }
 
-// Every object of the sample in every tooth form, and a chain set with a hub on each side,
-// read by admesh (an independent STL checker): closed parts with nothing to mend and a
-// positive volume.
+// Every object of the sample in every tooth form, a chain set with a hub on each side and a
+// planetary set (sun, three planets, ring: five parts), read by admesh (an independent STL
+// checker): closed parts with nothing to mend and a positive volume.
 TEST(CliExport, StlOfEveryObjectAndFormNeedsNoRepairInAdmesh) {
   const std::string dir = freshDir("cli_export_stl");
   std::ifstream in(sample());
@@ -154,13 +154,14 @@ TEST(CliExport, StlOfEveryObjectAndFormNeedsNoRepairInAdmesh) {
   doc["objects"]["6"] = {{"id", 6}, {"type", "chain"}, {"parentId", 1}, {"connection", "axle"},
                          {"wheels", {{{"N", 18}, {"hub", {{"side", "one"}, {"d", 20}, {"w", 8}}}},
                                      {{"N", 12}, {"hub", {{"side", "both"}, {"d", 16}, {"w", 9}}}}}}};
-  doc["nextId"] = 7;
+  doc["objects"]["7"] = {{"id", 7}, {"type", "planetary"}, {"parentId", 3}, {"connection", "axle"}};
+  doc["nextId"] = 8;
   for (const char* form : {"spur", "helical", "double", "herringbone"}) {
     for (auto& [id, object] : doc["objects"].items())
       object["helix"] = {{"form", form}, {"angle", 0.3}, {"hand", "left"}, {"gap", nullptr}};
     const std::string file = std::string(form) + ".cw";
     std::ofstream(dir + "/" + file) << doc.dump();
-    for (const int id : {1, 2, 3, 4, 5, 6}) {
+    for (const int id : {1, 2, 3, 4, 5, 6, 7}) {
       const std::string stl = std::string(form) + std::to_string(id) + ".stl";
       const CliResult r =
           cli("export " + file + " -f stl --object " + std::to_string(id) + " -o " + stl, dir);
@@ -175,7 +176,7 @@ TEST(CliExport, StlOfEveryObjectAndFormNeedsNoRepairInAdmesh) {
       SCOPED_TRACE(stl + "\n" + report);
       EXPECT_GT(admeshValue(report, "Number of facets"), 0);
       EXPECT_EQ(admeshValue(report, "Total disconnected facets"), 0);
-      EXPECT_EQ(admeshValue(report, "Number of parts"), id == 6 ? 2 : 1);
+      EXPECT_EQ(admeshValue(report, "Number of parts"), id == 6 ? 2 : id == 7 ? 5 : 1);
       EXPECT_EQ(admeshValue(report, "Degenerate facets"), 0);
       EXPECT_EQ(admeshValue(report, "Edges fixed"), 0);
       EXPECT_EQ(admeshValue(report, "Facets removed"), 0);
