@@ -122,6 +122,9 @@ class Raster {
     return true;
   }
 
+  // The lowest bin of the whole table as of the last refresh.
+  double floor() const { return *std::min_element(bound_.begin(), bound_.end()); }
+
   // Tightens the bounds of the blocks written since the last call.
   void refresh() {
     for (int j = 0; j < kBlocks; ++j) {
@@ -204,10 +207,47 @@ class Sweep {
         ac_(internalCentreDistance(cutter.N, cutter.x, N, x, m, alpha).a),
         pitch_(2 * kPi / N),
         turn_(-static_cast<double>(N - cutter.N) / cutter.N),
-        binScale_(binScale) {}
+        binScale_(binScale),
+        window_(kPi / N) {
+    // A circle about the tooth's box holds every vertex: where that circle lies wholly on
+    // one side beyond the table's half pitch, so does the whole tooth.
+    double x0 = tooth_[0].x, x1 = x0, y0 = tooth_[0].y, y1 = y0;
+    for (const Vertex& v : tooth_) {
+      x0 = std::min(x0, v.x);
+      x1 = std::max(x1, v.x);
+      y0 = std::min(y0, v.y);
+      y1 = std::max(y1, v.y);
+    }
+    hub_ = {(x0 + x1) / 2, (y0 + y1) / 2};
+    for (const Vertex& v : tooth_) reach_ = std::max(reach_, std::hypot(v.x - hub_.x, v.y - hub_.y));
+    reach_ *= 1 + 1e-9;
+  }
+
+  // Where the tooth can be at position k: `side` +1 or -1 when every vertex lies beyond the
+  // table on that side of the space (no edge or vertex path there can write a bin), else
+  // 0; `top` no vertex lies further from the ring's centre.
+  struct Bound {
+    int side = 0;
+    double top = 0;
+  };
+  Bound bound(int k) const {
+    const double lambda = lambdaOf(k);
+    const double phi = lambda * turn_;
+    const double c = std::cos(phi), s = std::sin(phi);
+    const double X = ac_ * std::cos(lambda) + c * hub_.x - s * hub_.y;
+    const double Y = ac_ * std::sin(lambda) + s * hub_.x + c * hub_.y;
+    const double d = std::hypot(X, Y);
+    Bound b{0, d + reach_};
+    if (!(d > reach_)) return b;
+    const double theta = std::atan2(Y, X);
+    const double spread = std::asin(reach_ / d) + 1e-9;
+    if (theta - spread > window_ && theta + spread < kPi) b.side = 1;
+    if (theta + spread < -window_ && theta - spread > -kPi) b.side = -1;
+    return b;
+  }
 
   void place(int k, std::array<Polar, kVertices>& out) const {
-    const double lambda = -3 * pitch_ + 6 * pitch_ * k / (kPositions - 1);
+    const double lambda = lambdaOf(k);
     const double cx = ac_ * std::cos(lambda), cy = ac_ * std::sin(lambda);
     const double phi = lambda * turn_;
     const double c = std::cos(phi), s = std::sin(phi);
@@ -219,8 +259,12 @@ class Sweep {
   }
 
  private:
+  double lambdaOf(int k) const { return -3 * pitch_ + 6 * pitch_ * k / (kPositions - 1); }
+
   std::array<Vertex, kVertices> tooth_;
-  double ac_, pitch_, turn_, binScale_;
+  double ac_, pitch_, turn_, binScale_, window_;
+  Vertex hub_;
+  double reach_ = 0;
   FastAtan2 atan2_;
 };
 
@@ -288,15 +332,38 @@ void simulateCutter(Raster& raster, double binScale, const Sweep& sweep) {
   place(middle, centre);
   polygon(centre);
   raster.refresh();
+  // A position whose tooth, like the one before it, lies wholly beyond the table on one
+  // side or wholly below every bin adds nothing (the vertex paths between the two lie
+  // between their ends) and is not placed at all: most of the sweep once the table has
+  // its first rows. The bins only ever rise, so a skip stays right.
   for (int step : {1, -1}) {
     const Position* prev = &centre;
+    bool prevPlaced = true;
+    Sweep::Bound prevBound{};
+    prevBound.top = std::numeric_limits<double>::infinity();
     Position* cur = &a;
     for (int k = middle + step; k >= 0 && k < kPositions; k += step) {
+      const Sweep::Bound bound = sweep.bound(k);
+      const double floor = raster.floor();
+      const bool beside = bound.side != 0 && bound.side == prevBound.side;
+      const bool below = bound.top <= floor && prevBound.top <= floor;
+      if (beside || below) {
+        prevPlaced = false;
+        prevBound = bound;
+        continue;
+      }
+      if (!prevPlaced) {
+        Position* other = cur == &a ? &b : &a;
+        place(k - step, *other);
+        prev = other;
+      }
       place(k, *cur);
       polygon(*cur);
       paths(*prev, *cur);
       raster.refresh();
       prev = cur;
+      prevPlaced = true;
+      prevBound = bound;
       cur = cur == &a ? &b : &a;
     }
   }

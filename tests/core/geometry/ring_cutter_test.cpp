@@ -102,6 +102,7 @@ TEST(CutterEnvelope, TheWholeTableEqualsAPlainRasterOfTheSweep) {
       {36, degrees(35), 0.3, {{15, 0}, {9, -0.2}}},
       {60, degrees(14.5), -0.4, {{24, 0.5}}},
       {25, degrees(25), 0.8, {{3, 0}, {17, 0}, {24, 0}}},
+      {30, degrees(20), 1.2453, {{9, 0.4736}}},  // the default planetary set's planet
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.N);
