@@ -8,11 +8,11 @@
 
 #include "core/io/document_file.h"
 
+#include "fuzz_checks.h"
+
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using cw::fuzz::check;
 
 }  // namespace
 

@@ -13,13 +13,13 @@
 #include "core/model/train_edit.h"
 #include "core/model/tree_index.h"
 
+#include "fuzz_checks.h"
+
 namespace {
 
 using namespace cw;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using cw::fuzz::check;
 
 // What every document handed to the rest of the system must satisfy.
 void checkInvariants(const Document& doc) {

@@ -13,19 +13,14 @@
 #include "core/sim/report.h"
 #include "core/sim/solve_geometry.h"
 
+#include "fuzz_checks.h"
+
 namespace {
 
 using namespace cw;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-void checkFinite(double v) { check(std::isfinite(v)); }
-void checkFinite(Point p) {
-  checkFinite(p.x);
-  checkFinite(p.y);
-}
+using cw::fuzz::check;
+using cw::fuzz::checkFinite;
 void checkFinite(const DriveForm& f) {
   checkFinite(f.c);
   // Coefficients may overflow for a train geared up past the double range; the value the

@@ -12,13 +12,13 @@
 #include "core/solids/extrude_solid.h"
 #include "core/solids/triangulate.h"
 
+#include "fuzz_checks.h"
+
 namespace {
 
 using namespace cw;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using cw::fuzz::check;
 
 struct Bytes {
   const std::uint8_t* data;

@@ -14,19 +14,14 @@
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_2d.h"
 
+#include "fuzz_checks.h"
+
 namespace {
 
 using namespace cw;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-void checkFinite(double v) { check(std::isfinite(v)); }
-void checkFinite(Point p) {
-  checkFinite(p.x);
-  checkFinite(p.y);
-}
+using cw::fuzz::check;
+using cw::fuzz::checkFinite;
 
 void checkNode(const SceneNode& node) {
   const Transform& m = node.transform().matrix;

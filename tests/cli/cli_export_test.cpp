@@ -19,13 +19,8 @@ struct CliResult {
   std::string err;
 };
 
-// Runs the command line in `dir` (when given), keeping both output streams. The error file is
-// named per process: ctest runs the tests of this file side by side.
-CliResult cli(const std::string& args, const std::string& dir = "") {
-  const std::string errFile =
-      ::testing::TempDir() + "/cli_export_stderr_" + std::to_string(getpid()) + ".txt";
-  std::string command = std::string(COGWRIGHT_CLI) + " " + args + " 2>" + errFile;
-  if (!dir.empty()) command = "cd '" + dir + "' && " + command;
+// Runs a shell command, keeping its standard output and exit status.
+CliResult shell(const std::string& command) {
   CliResult r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -34,6 +29,17 @@ CliResult cli(const std::string& args, const std::string& dir = "") {
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
   const int status = pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// Runs the command line in `dir` (when given), keeping both output streams. The error file is
+// named per process: ctest runs the tests of this file side by side.
+CliResult cli(const std::string& args, const std::string& dir = "") {
+  const std::string errFile =
+      ::testing::TempDir() + "/cli_export_stderr_" + std::to_string(getpid()) + ".txt";
+  std::string command = std::string(COGWRIGHT_CLI) + " " + args + " 2>" + errFile;
+  if (!dir.empty()) command = "cd '" + dir + "' && " + command;
+  CliResult r = shell(command);
   std::ifstream err(errFile);
   std::stringstream text;
   text << err.rdbuf();
@@ -166,13 +172,9 @@ TEST(CliExport, StlOfEveryObjectAndFormNeedsNoRepairInAdmesh) {
       const CliResult r =
           cli("export " + file + " -f stl --object " + std::to_string(id) + " -o " + stl, dir);
       ASSERT_EQ(r.status, 0) << r.err;
-      FILE* pipe = popen(("cd '" + dir + "' && admesh " + stl + " 2>&1").c_str(), "r");
-      ASSERT_NE(pipe, nullptr);
-      std::string report;
-      char buffer[4096];
-      size_t n;
-      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) report.append(buffer, n);
-      ASSERT_EQ(pclose(pipe), 0) << report;
+      const CliResult admesh = shell("cd '" + dir + "' && admesh " + stl + " 2>&1");
+      const std::string& report = admesh.out;
+      ASSERT_EQ(admesh.status, 0) << report;
       SCOPED_TRACE(stl + "\n" + report);
       EXPECT_GT(admeshValue(report, "Number of facets"), 0);
       EXPECT_EQ(admeshValue(report, "Total disconnected facets"), 0);
@@ -271,13 +273,9 @@ TEST(CliExport, ChainAndBeltSetsExportTheirWheels) {
                                 " -o " + stl,
                             dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    FILE* pipe = popen(("cd '" + dir + "' && admesh " + stl + " 2>&1").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string report;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) report.append(buffer, n);
-    ASSERT_EQ(pclose(pipe), 0) << report;
+    const CliResult admesh = shell("cd '" + dir + "' && admesh " + stl + " 2>&1");
+    const std::string& report = admesh.out;
+    ASSERT_EQ(admesh.status, 0) << report;
     SCOPED_TRACE(stl + "\n" + report);
     EXPECT_EQ(admeshValue(report, "Number of parts"), 2);
     EXPECT_EQ(admeshValue(report, "Edges fixed"), 0);

@@ -20,6 +20,20 @@ void DesktopFixture::TearDown() {
   platform.reset();
 }
 
+void ManualClockFixture::SetUp() {
+  app = std::make_unique<DesktopApp>(platform.platform());
+  app->window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
+  app->start();
+  for (int i = 0; i < 100 && !app->app().revealed(); ++i) advance(FrameLoop::kPeriodMs);
+  ASSERT_TRUE(app->app().revealed());
+}
+
+void ManualClockFixture::advance(double ms) {
+  QCoreApplication::processEvents();
+  platform.advance(ms);
+}
+
 void DesktopFixture::startApp() {
   app->window().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/app/manual_platform.h"
 #include "desktop/desktop_app.h"
 #include "desktop/qt_platform.h"
 
@@ -34,6 +35,18 @@ class DesktopFixture : public ::testing::Test {
 
   QTemporaryDir dir;
   std::unique_ptr<TestPlatform> platform;
+  std::unique_ptr<DesktopApp> app;
+};
+
+// The application on a manual clock, started and revealed: frames run only as that clock is
+// advanced.
+class ManualClockFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override { app.reset(); }
+  void advance(double ms);
+
+  ManualPlatform platform;
   std::unique_ptr<DesktopApp> app;
 };
 

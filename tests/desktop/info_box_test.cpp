@@ -7,32 +7,17 @@
 #include "desktop/info_box.h"
 #include "desktop/panel_style.h"
 #include "desktop/stage_widget.h"
-#include "desktop_fixture.h"
-#include "shell/shell_host.h"
+#include "shell_fixture.h"
 
 namespace cw::desktop::testing {
 namespace {
 
-class InfoBoxTest : public DesktopFixture {
+class InfoBoxTest : public ShellFixture {
  protected:
-  void SetUp() override {
-    DesktopFixture::SetUp();
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    instance = std::make_unique<shell::SingleInstance>();
-    shell = std::make_unique<shell::ShellHost>(*app, *instance, QStringList());
-  }
-  void TearDown() override {
-    shell.reset();
-    DesktopFixture::TearDown();
-  }
   bool has(const std::string& text) {
     const std::vector<std::string> texts = app->infoBox().texts();
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
-
-  std::unique_ptr<shell::SingleInstance> instance;
-  std::unique_ptr<shell::ShellHost> shell;
 };
 
 TEST_F(InfoBoxTest, TheIKeyShowsTheSelectionsRowsInTheCornerAndKeepsTheState) {

@@ -13,32 +13,16 @@
 #include "core/shell/front_end.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
-#include "desktop_fixture.h"
 #include "shell/file_io.h"
-#include "shell/shell_host.h"
+#include "shell_fixture.h"
 
 namespace cw::desktop::testing {
 namespace {
 
-class ShellTest : public DesktopFixture {
+class ShellTest : public ShellFixture {
  protected:
-  void SetUp() override {
-    DesktopFixture::SetUp();
-    // The data and settings folders of this test only.
-    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    instance = std::make_unique<shell::SingleInstance>();
-    shell = std::make_unique<shell::ShellHost>(*app, *instance, QStringList());
-  }
-  void TearDown() override {
-    shell.reset();
-    DesktopFixture::TearDown();
-  }
   QAction& action(const char* id) { return *shell->menuBar().action(id); }
   MainWindow& w() { return app->window(); }
-
-  std::unique_ptr<shell::SingleInstance> instance;
-  std::unique_ptr<shell::ShellHost> shell;
 };
 
 TEST_F(ShellTest, UndoAndRedoAreTheMenusKeysButATextFieldKeepsItsOwn) {

@@ -63,25 +63,7 @@ TEST(StrokeTextRow, TheSameImagesAreNotPaintedAgain) {
   EXPECT_GT(row.paints(), paints);
 }
 
-class ManualClockStatusTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    app = std::make_unique<DesktopApp>(platform.platform());
-    app->window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
-    app->start();
-    for (int i = 0; i < 100 && !app->app().revealed(); ++i) advance(FrameLoop::kPeriodMs);
-    ASSERT_TRUE(app->app().revealed());
-  }
-  void TearDown() override { app.reset(); }
-  void advance(double ms) {
-    QCoreApplication::processEvents();
-    platform.advance(ms);
-  }
-
-  ManualPlatform platform;
-  std::unique_ptr<DesktopApp> app;
-};
+using ManualClockStatusTest = ManualClockFixture;
 
 TEST_F(ManualClockStatusTest, TextsAreWrittenAtMostEveryHundredMilliseconds) {
   // 600 rpm turns drive 1 by a hundredth of a turn every millisecond: every frame has new

@@ -146,26 +146,7 @@ TEST_F(WindowTest, TheStageGlidesOutToShowANewObjectOutsideTheView) {
   EXPECT_TRUE(inView(driverId(store)));
 }
 
-// The application on a manual clock: frames run only as that clock is advanced.
-class ManualClockWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    app = std::make_unique<DesktopApp>(platform.platform());
-    app->window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app->window()));
-    app->start();
-    for (int i = 0; i < 100 && !app->app().revealed(); ++i) advance(FrameLoop::kPeriodMs);
-    ASSERT_TRUE(app->app().revealed());
-  }
-  void TearDown() override { app.reset(); }
-  void advance(double ms) {
-    QCoreApplication::processEvents();
-    platform.advance(ms);
-  }
-
-  ManualPlatform platform;
-  std::unique_ptr<DesktopApp> app;
-};
+using ManualClockWindowTest = ManualClockFixture;
 
 TEST_F(ManualClockWindowTest, FramesRunWhileTheTrainTurnsAndStopWhenEverythingIsStill) {
   Store& store = app->store();

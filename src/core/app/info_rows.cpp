@@ -16,33 +16,8 @@ namespace {
 
 const std::string kNone = "\u2014";
 
-double toDegrees(double radians) { return radians * 180 / kPi; }
-
-std::string formName(HelixForm form) {
-  switch (form) {
-    case HelixForm::Spur:
-      return "Spur";
-    case HelixForm::Helical:
-      return "Helical";
-    case HelixForm::Double:
-      return "Double helical";
-    case HelixForm::Herringbone:
-      return "Herringbone";
-  }
-  return "Spur";
-}
-
 std::string handName(Hand hand) { return hand == Hand::Left ? "left" : "right"; }
 
-double faceWidth(const TrainObject& obj) {
-  double width = 0;
-  std::visit(
-      [&](const auto& p) {
-        if constexpr (requires { p.thickness; }) width = p.thickness;
-      },
-      obj.params);
-  return width;
-}
 
 class RowWriter {
  public:
@@ -244,7 +219,7 @@ class RowWriter {
   void helix(const TrainObject& obj) {
     const Helix& h = obj.helix();
     heading("3D");
-    row("Tooth form", formName(h.form));
+    row("Tooth form", std::string(helixFormName(h.form)));
     const double face = faceWidth(obj);
     row("Face width", length(face, 2));
     const ObjectTransverse t = objectTransverse(obj);

@@ -8,6 +8,7 @@ namespace cw {
 inline constexpr double kPi = 3.14159265358979323846;
 
 constexpr double degrees(double d) { return d * kPi / 180.0; }
+constexpr double toDegrees(double radians) { return radians * 180.0 / kPi; }
 
 // An angle wrapped into (−π, π]. The remainder is exact, so an angle already inside comes
 // back unchanged, and −π (a typed −180°) lands on the closed end.

@@ -129,6 +129,12 @@ std::string_view memberName(Member member) {
   return at(names, member);
 }
 
+std::string_view helixFormName(HelixForm form) {
+  static constexpr std::array<std::string_view, 4> names = {"Spur", "Helical", "Double helical",
+                                                            "Herringbone"};
+  return at(names, form);
+}
+
 std::string_view roleName(Role role) {
   static constexpr std::array<std::string_view, 4> names = {"Input", "Output", "Fixed", "Drive"};
   return at(names, role);

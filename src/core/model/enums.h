@@ -52,6 +52,8 @@ std::string_view typeName(ObjectType type);
 std::string_view memberName(Member member);
 // "Input", "Output", "Fixed", "Drive".
 std::string_view roleName(Role role);
+// "Spur", "Helical", "Double helical", "Herringbone".
+std::string_view helixFormName(HelixForm form);
 // "None", "Round", "D-flat", … as the hole type list shows them.
 std::string_view holeTypeLabel(HoleType type);
 

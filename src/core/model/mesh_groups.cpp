@@ -125,13 +125,18 @@ Hand memberHand(const TrainObject& object, std::optional<SetWheel> wheel) {
   return wheel.value_or(SetWheel::Sun) == SetWheel::Sun ? own : opposite(own);
 }
 
-double grooveWidth(const TrainObject& object) {
+double faceWidth(const TrainObject& object) {
   double thickness = 0;
   std::visit(
       [&](const auto& p) {
         if constexpr (requires { p.thickness; }) thickness = p.thickness;
       },
       object.params);
+  return thickness;
+}
+
+double grooveWidth(const TrainObject& object) {
+  const double thickness = faceWidth(object);
   const Helix& h = object.helix();
   const double gap = h.gap ? *h.gap : thickness / 4;
   return std::clamp(gap, 0.02 * thickness, 0.8 * thickness);

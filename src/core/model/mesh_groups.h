@@ -45,6 +45,9 @@ Hand memberHand(const TrainObject& object, std::optional<SetWheel> wheel = std::
 // clamped to 2 % – 80 % of the face width (millimetres).
 double grooveWidth(const TrainObject& object);
 
+// The face width (`thickness`) of an object type that has one, else 0.
+double faceWidth(const TrainObject& object);
+
 struct TeethRange {
   int min = kGearTeeth.min;
   int max = kGearTeeth.max;

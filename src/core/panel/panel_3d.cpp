@@ -12,16 +12,6 @@ namespace {
 
 constexpr double kHalfDegree = std::numbers::pi / 360;
 
-double faceWidth(const TrainObject& o) {
-  double thickness = 0;
-  std::visit(
-      [&](const auto& p) {
-        if constexpr (requires { p.thickness; }) thickness = p.thickness;
-      },
-      o.params);
-  return thickness;
-}
-
 void setFaceWidth(TrainObject& o, double width) {
   std::visit(
       [&](auto& p) {

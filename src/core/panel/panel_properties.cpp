@@ -29,20 +29,6 @@ double pitchDiameter(const TrainObject& o) {
   return o.module().value_or(2) / std::cos(helixBeta(o)) * wheelTeeth(o);
 }
 
-const char* helixFormWord(HelixForm form) {
-  switch (form) {
-    case HelixForm::Helical:
-      return "Helical";
-    case HelixForm::Double:
-      return "Double helical";
-    case HelixForm::Herringbone:
-      return "Herringbone";
-    case HelixForm::Spur:
-      break;
-  }
-  return "";
-}
-
 }  // namespace
 
 std::string objectEditKey(int id, const std::string& field) {
@@ -52,7 +38,7 @@ std::string objectEditKey(int id, const std::string& field) {
 std::string helixNote(const TrainObject& object, const UnitContext& context) {
   const Helix& h = object.helix();
   if (h.form == HelixForm::Spur || isWheelSet(object.type())) return "";
-  return std::string(helixFormWord(h.form)) + " teeth (\u03B2 = " +
+  return std::string(helixFormName(h.form)) + " teeth (\u03B2 = " +
          formatQuantity(h.angle, Quantity::Angle, context, 1) +
          "): every diameter and centre distance here is 1 / cos \u03B2 larger than the normal "
          "module gives. Tooth form and angle are 3D settings.";

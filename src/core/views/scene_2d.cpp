@@ -83,8 +83,6 @@ const void* recordOf(const ObjectGeometry& g) {
   return nullptr;
 }
 
-double toDegrees(double radians) { return radians * 180 / kPi; }
-
 ChainPath pathOf(const ObjectGeometry& g) {
   if (g.chain) return g.chain->path;
   if (g.belt) return g.belt->path;

@@ -34,8 +34,6 @@ WheelSource memberSource(int id, std::string member, const Outline& outline, con
   return src;
 }
 
-double toDegrees(double radians) { return radians * 180 / kPi; }
-
 // The stroke-font text of a dimension at `p` along direction `theta`, lifted `offsetPx` screen
 // pixels across it, never upside down; appended to `out` as polylines.
 void appendDimensionText(ScenePath& out, const std::string& text, Point p, double theta,

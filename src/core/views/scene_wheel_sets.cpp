@@ -227,10 +227,9 @@ void frameWheelSet(WheelSetNodes& set, const std::vector<WheelNodes>& wheels,
                             {st.x, st.y}));
   const double a = formValue(st.A ? *st.A : st.rot, thetas);
   const double b = st.B ? formValue(*st.B, thetas) : 0;
-  const double toDegrees = 180 / kPi;
   if (wheels.size() == 2) {
-    wheels[0].spin->setTransform(NodeTransform::rotate((a - psi) * toDegrees));
-    wheels[1].spin->setTransform(NodeTransform::rotate((b - psi) * toDegrees));
+    wheels[0].spin->setTransform(NodeTransform::rotate(toDegrees(a - psi)));
+    wheels[1].spin->setTransform(NodeTransform::rotate(toDegrees(b - psi)));
   }
   if (set.pieces.empty() || !(set.NA > 0)) return;
   const double travel = st.chainParam ? formValue(*st.chainParam, thetas) : 0;
