@@ -20,6 +20,8 @@ constexpr int kFlankPoints = 61;
 constexpr int kTipPoints = 15;
 constexpr int kVertices = 2 * kFlankPoints + kTipPoints;  // 137
 constexpr int kPositions = 1201;
+constexpr int kMiddle = (kPositions - 1) / 2;
+constexpr double kStepsPerPitch = kMiddle / 3.0;
 
 struct Vertex {
   double x = 0;
@@ -246,7 +248,20 @@ class Sweep {
     return b;
   }
 
+  // The sweep is symmetric about the space's centre line: position k is position
+  // kPositions - 1 - k mirrored, vertex i landing where vertex kVertices - 1 - i was.
+  // Placing the second half as that mirror keeps the two halves exact images of each
+  // other, so the table can be built from one half alone.
   void place(int k, std::array<Polar, kVertices>& out) const {
+    if (k < kMiddle) {
+      std::array<Polar, kVertices> image{};
+      place(kPositions - 1 - k, image);
+      for (int i = 0; i < kVertices; ++i) {
+        const Polar& p = image[kVertices - 1 - i];
+        out[i] = {-p.bin, p.r};
+      }
+      return;
+    }
     const double lambda = lambdaOf(k);
     const double cx = ac_ * std::cos(lambda), cy = ac_ * std::sin(lambda);
     const double phi = lambda * turn_;
@@ -259,7 +274,8 @@ class Sweep {
   }
 
  private:
-  double lambdaOf(int k) const { return -3 * pitch_ + 6 * pitch_ * k / (kPositions - 1); }
+  // Three pitches either side of the middle position, in steps of 1/200 of a pitch.
+  double lambdaOf(int k) const { return pitch_ * (k - kMiddle) / kStepsPerPitch; }
 
   std::array<Vertex, kVertices> tooth_;
   double ac_, pitch_, turn_, binScale_, window_;
@@ -324,48 +340,46 @@ void simulateCutter(Raster& raster, double binScale, const Sweep& sweep) {
       for (int i = ch * kChunk; i < end; ++i) raster.edge(from.v[i], to.v[i], halfTurn);
     }
   };
-  // The same edges in any order give the same table. Starting where the cutter stands
-  // deepest in the space and working outwards raises the block bounds early, so most
-  // later edges are skipped.
-  const int middle = (kPositions - 1) / 2;
-  Position centre{}, a{}, b{};
-  place(middle, centre);
-  polygon(centre);
+  // The same edges in any order give the same table, and the folded table cannot tell
+  // a position from its mirror image, so only the half of the sweep from the middle on
+  // is walked. Starting where the cutter stands deepest in the space and working
+  // outwards raises the block bounds early, so most later edges are skipped.
+  Position a{}, b{};
+  place(kMiddle, a);
+  polygon(a);
   raster.refresh();
   // A position whose tooth, like the one before it, lies wholly beyond the table on one
   // side or wholly below every bin adds nothing (the vertex paths between the two lie
   // between their ends) and is not placed at all: most of the sweep once the table has
   // its first rows. The bins only ever rise, so a skip stays right.
-  for (int step : {1, -1}) {
-    const Position* prev = &centre;
-    bool prevPlaced = true;
-    Sweep::Bound prevBound{};
-    prevBound.top = std::numeric_limits<double>::infinity();
-    Position* cur = &a;
-    for (int k = middle + step; k >= 0 && k < kPositions; k += step) {
-      const Sweep::Bound bound = sweep.bound(k);
-      const double floor = raster.floor();
-      const bool beside = bound.side != 0 && bound.side == prevBound.side;
-      const bool below = bound.top <= floor && prevBound.top <= floor;
-      if (beside || below) {
-        prevPlaced = false;
-        prevBound = bound;
-        continue;
-      }
-      if (!prevPlaced) {
-        Position* other = cur == &a ? &b : &a;
-        place(k - step, *other);
-        prev = other;
-      }
-      place(k, *cur);
-      polygon(*cur);
-      paths(*prev, *cur);
-      raster.refresh();
-      prev = cur;
-      prevPlaced = true;
+  const Position* prev = &a;
+  Position* cur = &b;
+  bool prevPlaced = true;
+  Sweep::Bound prevBound{};
+  prevBound.top = std::numeric_limits<double>::infinity();
+  for (int k = kMiddle + 1; k < kPositions; ++k) {
+    const Sweep::Bound bound = sweep.bound(k);
+    const double floor = raster.floor();
+    const bool beside = bound.side != 0 && bound.side == prevBound.side;
+    const bool below = bound.top <= floor && prevBound.top <= floor;
+    if (beside || below) {
+      prevPlaced = false;
       prevBound = bound;
-      cur = cur == &a ? &b : &a;
+      continue;
     }
+    if (!prevPlaced) {
+      Position* other = cur == &a ? &b : &a;
+      place(k - 1, *other);
+      prev = other;
+    }
+    place(k, *cur);
+    polygon(*cur);
+    paths(*prev, *cur);
+    raster.refresh();
+    prev = cur;
+    prevPlaced = true;
+    prevBound = bound;
+    cur = cur == &a ? &b : &a;
   }
 }
 

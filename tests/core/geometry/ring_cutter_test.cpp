@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/common/math.h"
+#include "core/geometry/centre_distance.h"
 
 namespace cw {
 namespace {
@@ -45,6 +46,36 @@ TEST(CutterEnvelope, InterpolatesAndClampsAndSkipsCuttersThatCannotRoll) {
   // A "cutter" as large as the ring, or with fewer than 3 teeth, cuts nothing.
   for (double r : cutterEnvelope(36, 2, degrees(35), 0, {{36, 0}, {2, 0}}).radius) {
     EXPECT_EQ(r, 0);
+  }
+}
+
+TEST(CutterSweep, EveryPositionHasTheCutterTipWhereTheRollPutsIt) {
+  // The middle vertex of the tooth is its tip's centre: at position k the cutter's centre
+  // stands at angle λ on the centre distance, turned by −λ·(N − Nc)/Nc, so the tip's centre
+  // lies r_tip beyond it along that turn. Both halves of the swing, worked out here from
+  // the roll alone.
+  const int N = 30, Nc = 9;
+  const double m = 2, alpha = degrees(20), x = 1.2453, xc = 0.4736;
+  const auto sweep = cutterSweep(N, m, alpha, x, {Nc, xc});
+  ASSERT_EQ(sweep.size(), 1201u);
+  const double ac = internalCentreDistance(Nc, xc, N, x, m, alpha).a;
+  const double rTip = m * Nc / 2 + m * (1.25 + xc);
+  const double pitch = 2 * kPi / N;
+  for (std::size_t k = 0; k < sweep.size(); ++k) {
+    ASSERT_EQ(sweep[k].size(), 137u);
+    const double lambda = -3 * pitch + 6 * pitch * static_cast<double>(k) / 1200;
+    const double phi = -lambda * (N - Nc) / Nc;
+    const double X = ac * std::cos(lambda) + rTip * std::cos(phi);
+    const double Y = ac * std::sin(lambda) + rTip * std::sin(phi);
+    const CutterSweepPoint tip = sweep[k][68];
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(tip.r, std::hypot(X, Y), 1e-9);
+    EXPECT_NEAR(tip.angle, std::atan2(Y, X), 1e-9);
+    // Neighbouring vertices stay neighbours on either side of the middle.
+    if (k > 0) {
+      EXPECT_NEAR(sweep[k][0].r, sweep[k - 1][0].r, 0.05);
+      EXPECT_NEAR(sweep[k][0].angle, sweep[k - 1][0].angle, 0.01);
+    }
   }
 }
 
