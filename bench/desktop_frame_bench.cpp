@@ -152,25 +152,25 @@ void runFrames(benchmark::State& state, const cw::Document& doc, int width, int 
 void desktopFrameDefault(benchmark::State& state) {
   runFrames(state, cw::createDocument(), kStageWidth, kStageHeight, true);
 }
-BENCHMARK(desktopFrameDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(desktopFrameDefault)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void desktopFrameTrain100(benchmark::State& state) {
   runFrames(state, cw::bench::gearTrain(100), kStageWidth, kStageHeight, true);
 }
-BENCHMARK(desktopFrameTrain100)->Unit(benchmark::kMillisecond);
+BENCHMARK(desktopFrameTrain100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same frame in the window at its opening size, whose stage is 912 × 820.
 void desktopFrameTrain100OpeningWindow(benchmark::State& state) {
   runFrames(state, cw::bench::gearTrain(100), cw::desktop::kWindowWidth - cw::desktop::kPanelWidth,
             cw::desktop::kWindowHeight, true);
 }
-BENCHMARK(desktopFrameTrain100OpeningWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(desktopFrameTrain100OpeningWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Painting alone, the transforms left as they are: the painter's share of a frame.
 void desktopPaintOnlyTrain100(benchmark::State& state) {
   runFrames(state, cw::bench::gearTrain(100), kStageWidth, kStageHeight, false);
 }
-BENCHMARK(desktopPaintOnlyTrain100)->Unit(benchmark::kMillisecond);
+BENCHMARK(desktopPaintOnlyTrain100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A pan frame: the pointer drags the stage a few pixels, the glide follows in the frame, the
 // stage is painted (the grid and every wheel move).
@@ -194,7 +194,7 @@ void desktopPanFrameTrain100(benchmark::State& state) {
   }
   view.pointerUp(600, 400);
 }
-BENCHMARK(desktopPanFrameTrain100)->Unit(benchmark::kMillisecond);
+BENCHMARK(desktopPanFrameTrain100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A stored document of 1,000 gears opened: the application built, started and its first frame
 // painted.
@@ -208,11 +208,11 @@ void openDocument(benchmark::State& state, const cw::Document& doc) {
 void desktopOpen1000GearChain(benchmark::State& state) {
   openDocument(state, cw::bench::gearChain(1000, cw::Connection::Mesh));
 }
-BENCHMARK(desktopOpen1000GearChain)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(desktopOpen1000GearChain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
 void desktopOpen1000GearsOnOneAxle(benchmark::State& state) {
   openDocument(state, cw::bench::gearChain(1000, cw::Connection::Axle));
 }
-BENCHMARK(desktopOpen1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(desktopOpen1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
 
 // A click on a line of the Gears list: the selection changes, the panel and the stage follow
 // and the stage is painted.
@@ -231,11 +231,11 @@ void listClick(benchmark::State& state, const cw::Document& doc) {
 void desktopListClick1000GearChain(benchmark::State& state) {
   listClick(state, cw::bench::gearChain(1000, cw::Connection::Mesh));
 }
-BENCHMARK(desktopListClick1000GearChain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(desktopListClick1000GearChain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 void desktopListClick1000GearsOnOneAxle(benchmark::State& state) {
   listClick(state, cw::bench::gearChain(1000, cw::Connection::Axle));
 }
-BENCHMARK(desktopListClick1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(desktopListClick1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
 
 // An hour of use on the store's fake clock: the train turns at 60 frames a second, every
 // minute the view pans and the pointer hovers, every five minutes a tooth count is edited,
@@ -265,7 +265,7 @@ void desktopHourSession(benchmark::State& state) {
     state.counters["RSS growth kB"] = static_cast<double>(residentKb() - start);
   }
 }
-BENCHMARK(desktopHourSession)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(desktopHourSession)->Unit(benchmark::kSecond)->MeasureProcessCPUTime()->Iterations(1);
 
 }  // namespace
 

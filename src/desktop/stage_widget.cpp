@@ -3,9 +3,12 @@
 #include "desktop/stage_widget.h"
 
 #include <QMouseEvent>
+#include <cmath>
 #include <QNativeGestureEvent>
 #include <QTimer>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include "core/views/scene_hit.h"
@@ -37,26 +40,66 @@ void StageWidget::setRevealed(bool revealed) {
 }
 
 void StageWidget::paintInto(QPainter& painter) {
-  if (revealed_ && tree_) {
-    // The hover follows the pointer once per painted frame, however many moves came in.
-    if (hoverPending_) {
-      hoverPending_ = false;
-      updateHover(hoverAt_, false);
-    }
-    painter_.paint(painter, *tree_, size(), options_);
-    // A grid left shifted by whole pixels while the view moved is drawn exactly once it rests.
-    if (!painter_.settled() && !settleQueued_) {
-      settleQueued_ = true;
-      QTimer::singleShot(50, this, [this] {
-        settleQueued_ = false;
-        update();
-      });
-    }
+  if (!(revealed_ && tree_)) {
+    const Rgba bg = themeColour(options_.style.theme, "--screen", {0, 0.443, 0.722, 1});
+    painter.fillRect(rect(), QColor::fromRgbF(static_cast<float>(bg.r), static_cast<float>(bg.g),
+                                              static_cast<float>(bg.b)));
     return;
   }
-  const Rgba bg = themeColour(options_.style.theme, "--screen", {0, 0.443, 0.722, 1});
-  painter.fillRect(rect(), QColor::fromRgbF(static_cast<float>(bg.r), static_cast<float>(bg.g),
-                                            static_cast<float>(bg.b)));
+  beforeScene();
+  painter_.paint(painter, *tree_, size(), options_);
+  afterScene();
+}
+
+void StageWidget::beforeScene() {
+  // The hover follows the pointer once per painted frame, however many moves came in.
+  if (hoverPending_) {
+    hoverPending_ = false;
+    updateHover(hoverAt_, false);
+  }
+}
+
+void StageWidget::afterScene() {
+  // A grid left shifted by whole pixels while the view moved is drawn exactly once it rests.
+  if (!painter_.settled() && !settleQueued_) {
+    settleQueued_ = true;
+    QTimer::singleShot(50, this, [this] {
+      settleQueued_ = false;
+      update();
+    });
+  }
+}
+
+void StageWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!(revealed_ && tree_)) {
+    paintInto(painter);
+    return;
+  }
+  // Qt's raster engine hands every fill of more than about a hundred spans to its global
+  // thread pool in pieces and waits for them. A frame of many small wheels made hundreds of
+  // such hand-offs, which cost more than the fills themselves and allocated on every one.
+  // Fills started on a thread of that pool are not split, so the scene is drawn on one of
+  // its threads (the widget's thread waits) into an image that is then copied in one go.
+  // Where no pool thread is free it is drawn here, with the same pixels.
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
+                     static_cast<int>(std::ceil(height() * ratio)));
+  if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+  frame_.setDevicePixelRatio(ratio);
+  beforeScene();
+  QSemaphore done;
+  auto draw = [this, &done] {
+    QPainter target(&frame_);
+    painter_.paint(target, *tree_, size(), options_);
+    target.end();
+    done.release();
+  };
+  if (!QThreadPool::globalInstance()->tryStart(draw)) draw();
+  done.acquire();
+  afterScene();
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(0, 0, frame_);
 }
 
 QImage StageWidget::render() {
@@ -77,11 +120,6 @@ const SceneNode* StageWidget::elementAt(QPointF pixel) {
   hit.rootClasses = options_.rootClasses;
   hit.style = options_.style;
   return hitTest(tree_->root(), {at.x(), at.y()}, hit);
-}
-
-void StageWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paintInto(painter);
 }
 
 void StageWidget::resizeEvent(QResizeEvent* event) {

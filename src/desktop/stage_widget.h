@@ -1,6 +1,7 @@
 // The 2D stage: paints the scene tree and hands pointer input to the stage controller.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -43,6 +44,8 @@ class StageWidget : public QWidget {
 
  private:
   void paintInto(QPainter& painter);
+  void beforeScene();
+  void afterScene();
   void updateHover(QPointF pixel, bool repaint = true);
   void updateCursor(const SceneNode* under);
   void inputDone();
@@ -51,6 +54,8 @@ class StageWidget : public QWidget {
   StageView* view_ = nullptr;
   ScenePainter painter_;
   PaintOptions options_;
+  // The scene as last drawn, at the widget's size in device pixels.
+  QImage frame_;
   bool revealed_ = false;
   QPointF hoverAt_;
   bool hoverPending_ = false;
