@@ -562,7 +562,6 @@ void ScenePainter::prune() {
 void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,
                          const PaintOptions& options) {
   settled_ = true;
-  painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   const Theme theme = options.style.theme;
   QColor& screen = screens_[static_cast<std::size_t>(theme) % 3];
@@ -570,7 +569,14 @@ void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,
   Walk walk(*this, painter, options, screen);
   walk.visit(tree.root(), viewToPixels(tree.root(), size), 1, {});
   walk.background();
-  painter.restore();
+  // Reset rather than saved and restored: a save allocates, and the stage keeps one painter
+  // open for every frame.
+  painter.setClipping(false);
+  painter.setTransform(QTransform());
+  painter.setOpacity(1);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::NoBrush);
   prune();
 }
 

@@ -43,6 +43,8 @@ inline constexpr double kToothLodPx = 3;
 class ScenePainter {
  public:
   ScenePainter();
+  // Leaves the painter without clip, transform or opacity; a caller that needs its own
+  // state keeps it with save() and restore().
   void paint(QPainter& painter, const SceneTree& tree, QSizeF size, const PaintOptions& options);
   // How many painter paths were made from scene paths since the painter was made.
   std::size_t pathsBuilt() const { return built_; }

@@ -17,6 +17,8 @@
 namespace cw::desktop {
 
 StageWidget::StageWidget(QWidget* parent) : QWidget(parent) {
+  frameJob_.stage = this;
+  frameJob_.setAutoDelete(false);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
@@ -47,7 +49,9 @@ void StageWidget::paintInto(QPainter& painter) {
     return;
   }
   beforeScene();
+  painter.save();
   painter_.paint(painter, *tree_, size(), options_);
+  painter.restore();
   afterScene();
 }
 
@@ -85,21 +89,28 @@ void StageWidget::paintEvent(QPaintEvent*) {
   const qreal ratio = devicePixelRatioF();
   const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
                      static_cast<int>(std::ceil(height() * ratio)));
-  if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  frame_.setDevicePixelRatio(ratio);
+  if (frame_.size() != pixels || frame_.devicePixelRatio() != ratio) {
+    // The painter stays open on the image from frame to frame: opening one costs allocations.
+    if (framePainter_.isActive()) framePainter_.end();
+    frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(ratio);
+  }
   beforeScene();
-  QSemaphore done;
-  auto draw = [this, &done] {
-    QPainter target(&frame_);
-    painter_.paint(target, *tree_, size(), options_);
-    target.end();
-    done.release();
-  };
-  if (!QThreadPool::globalInstance()->tryStart(draw)) draw();
-  done.acquire();
+  if (!QThreadPool::globalInstance()->tryStart(&frameJob_)) frameJob_.run();
+  frameJob_.done.acquire();
   afterScene();
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, frame_);
+}
+
+void StageWidget::drawFrame() {
+  if (!framePainter_.isActive()) framePainter_.begin(&frame_);
+  painter_.paint(framePainter_, *tree_, size(), options_);
+}
+
+void StageWidget::FrameJob::run() {
+  stage->drawFrame();
+  done.release();
 }
 
 QImage StageWidget::render() {

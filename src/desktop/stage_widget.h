@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -46,6 +49,14 @@ class StageWidget : public QWidget {
   void paintInto(QPainter& painter);
   void beforeScene();
   void afterScene();
+  void drawFrame();
+
+  // The frame drawn on a thread of Qt's pool; the stage waits for `done`.
+  struct FrameJob : QRunnable {
+    void run() override;
+    StageWidget* stage = nullptr;
+    QSemaphore done;
+  };
   void updateHover(QPointF pixel, bool repaint = true);
   void updateCursor(const SceneNode* under);
   void inputDone();
@@ -56,6 +67,8 @@ class StageWidget : public QWidget {
   PaintOptions options_;
   // The scene as last drawn, at the widget's size in device pixels.
   QImage frame_;
+  QPainter framePainter_;
+  FrameJob frameJob_;
   bool revealed_ = false;
   QPointF hoverAt_;
   bool hoverPending_ = false;

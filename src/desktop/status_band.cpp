@@ -26,6 +26,9 @@ StrokeTextRow::StrokeTextRow(QWidget* parent) : QWidget(parent) {
 bool StrokeTextRow::setImages(std::vector<StatusImage> images) {
   if (sameImages(images, images_)) return false;
   images_ = std::move(images);
+  paths_.clear();
+  for (const StatusImage& item : images_) paths_.push_back(toPainterPath(item.image.path));
+  makePens();
   std::string accessible;
   for (const StatusImage& image : images_)
     accessible += (accessible.empty() ? "" : " ") + image.image.label;
@@ -37,7 +40,21 @@ bool StrokeTextRow::setImages(std::vector<StatusImage> images) {
 void StrokeTextRow::setColour(const QColor& colour) {
   if (colour == colour_) return;
   colour_ = colour;
+  makePens();
   update();
+}
+
+void StrokeTextRow::makePens() {
+  pens_.clear();
+  for (const StatusImage& item : images_) {
+    QColor colour = colour_;
+    colour.setAlphaF(static_cast<float>(item.opacity));
+    QPen pen(colour, item.image.lineWidth);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(2);
+    pens_.push_back(pen);
+  }
 }
 
 int StrokeTextRow::naturalWidth() const {
@@ -56,21 +73,13 @@ void StrokeTextRow::paintEvent(QPaintEvent*) {
   ++paints_;
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
   int x = 0;
-  for (const StatusImage& item : images_) {
-    const ScreenTextImage& image = item.image;
-    QColor colour = colour_;
-    colour.setAlphaF(static_cast<float>(item.opacity));
-    QPen pen(colour, image.lineWidth);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    pen.setMiterLimit(2);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.save();
-    p.translate(x, (height() - image.height) / 2);
-    p.drawPath(toPainterPath(image.path));
-    p.restore();
+  for (std::size_t i = 0; i < images_.size(); ++i) {
+    const ScreenTextImage& image = images_[i].image;
+    p.setPen(pens_[i]);
+    p.setTransform(QTransform::fromTranslate(x, (height() - image.height) / 2));
+    p.drawPath(paths_[i]);
     x += image.width + kStatusGap;
   }
 }
@@ -92,6 +101,9 @@ void StatusBand::setStatus(const std::vector<std::string>& lines, const std::str
 }
 
 void StatusBand::setScale(const std::string& text) {
+  // Asked on every frame: the text is compared before any image is made of it.
+  if (text == scaleText_) return;
+  scaleText_ = text;
   if (!scale_->setImages({{screenText(text), false, 0.75}})) return;
   place(scale_->parentWidget()->size());
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
+#include <QPen>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -35,8 +37,13 @@ class StrokeTextRow : public QWidget {
 
  private:
   std::vector<StatusImage> images_;
+  // Each image's strokes, read once when the images change (the row repaints with the stage).
+  std::vector<QPainterPath> paths_;
+  std::vector<QPen> pens_;
   QColor colour_;
   int paints_ = 0;
+
+  void makePens();
 };
 
 class StatusBand {
@@ -55,6 +62,7 @@ class StatusBand {
 
  private:
   StrokeTextRow* status_;
+  std::string scaleText_;
   StrokeTextRow* scale_;
 };
 
