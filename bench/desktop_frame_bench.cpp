@@ -196,6 +196,30 @@ void desktopPanFrameTrain100(benchmark::State& state) {
 }
 BENCHMARK(desktopPanFrameTrain100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The default document seen close up: a box of `range(0)` micrometres about a point of the
+// driver's reference circle fills the stage, so its guide circles are far larger than the
+// screen and only a short piece of each is on it.
+void desktopFrameDefaultCloseUp(benchmark::State& state) {
+  RunningApp running(cw::createDocument(), kStageWidth, kStageHeight);
+  const double half = static_cast<double>(state.range(0)) / 2000;
+  cw::StageView& view = running.app().stageBinding().view();
+  view.setView({15 - half, -half, 15 + half, half}, false, 1);
+  for (int i = 0; i < 5; ++i) {
+    running.frame();
+    running.paint();
+  }
+  for (auto _ : state) {
+    running.frame();
+    running.paint();
+    benchmark::DoNotOptimize(running.image().constBits());
+  }
+  state.counters["px/mm"] = 1 / view.pxPerUnit();
+}
+BENCHMARK(desktopFrameDefaultCloseUp)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Arg(1000);
+
 // A stored document of 1,000 gears opened: the application built, started and its first frame
 // painted.
 void openDocument(benchmark::State& state, const cw::Document& doc) {
