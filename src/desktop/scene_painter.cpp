@@ -34,8 +34,11 @@ constexpr double kChordTolerancePx = 0.01;
 constexpr double kToothBandCover = 0.5;
 
 // A path with each cubic replaced by chords at most `tolerance` from it: as many equal steps
-// as its second differences need.
-void chordsOf(const QPainterPath& path, double tolerance, QPainterPath& out) {
+// as its second differences need. With `keep`, a cubic whose control points all lie outside
+// it under `t` becomes one line to its end: curve and line both lie in the control points'
+// hull, so the filled area changes only outside `keep`.
+void chordsOf(const QPainterPath& path, double tolerance, QPainterPath& out,
+              const QTransform* t = nullptr, const QRectF* keep = nullptr) {
   out.clear();
   out.setFillRule(path.fillRule());
   for (int i = 0; i < path.elementCount(); ++i) {
@@ -53,6 +56,15 @@ void chordsOf(const QPainterPath& path, double tolerance, QPainterPath& out) {
         const QPointF p2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
         const QPointF p3(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
         i += 2;
+        if (keep) {
+          const QPointF q[] = {t->map(p0), t->map(p1), t->map(p2), t->map(p3)};
+          const auto [x0, x1] = std::minmax({q[0].x(), q[1].x(), q[2].x(), q[3].x()});
+          const auto [y0, y1] = std::minmax({q[0].y(), q[1].y(), q[2].y(), q[3].y()});
+          if (x1 < keep->left() || x0 > keep->right() || y1 < keep->top() || y0 > keep->bottom()) {
+            out.lineTo(p3);
+            break;
+          }
+        }
         // n equal steps stay within 3/4 · max|second difference| / n² of the curve.
         const QPointF d1 = p0 - 2 * p1 + p2, d2 = p1 - 2 * p2 + p3;
         const double dd =
@@ -151,6 +163,7 @@ ScenePainter::CachedPath& ScenePainter::pathOf(const ScenePath& path) {
   const std::uint64_t version = path.serial() * 0x9e3779b97f4a7c15ULL ^ path.version();
   if (entry.version != version) {
     toPainterPath(path, entry.path, entry.dots);
+    entry.box = entry.path.controlPointRect();
     entry.version = version;
     entry.hasChords = false;
     ++built_;
@@ -165,8 +178,19 @@ const QPainterPath& ScenePainter::fillOf(CachedPath& entry, const QTransform& t,
   // the tolerance anywhere in it, and a zoom glide cuts them again only a few times.
   const double scale = std::sqrt(std::abs(t.determinant()));
   const int band = static_cast<int>(std::floor(2 * std::log2(scale)));
+  const double tolerance = kChordTolerancePx / std::exp2((band + 1) / 2.0);
+  // A path many times the stage's size (a large wheel seen close up) would be cut into
+  // millions of chords, nearly all off the stage. Its curves off the stage (with a margin
+  // wider than any edge's smoothing) are cut as single lines instead, afresh for each paint.
+  const QRectF box = t.mapRect(entry.box);
+  if (box.width() * box.height() > 16 * view_.width() * view_.height()) {
+    const QRectF keep = view_.adjusted(-4, -4, 4, 4);
+    chordsOf(entry.path, tolerance, onScreen_, &t, &keep);
+    onScreen_.setFillRule(rule);
+    return onScreen_;
+  }
   if (!entry.hasChords || entry.chordsBand != band) {
-    chordsOf(entry.path, kChordTolerancePx / std::exp2((band + 1) / 2.0), entry.chords);
+    chordsOf(entry.path, tolerance, entry.chords);
     entry.chordsBand = band;
     entry.hasChords = true;
   }
@@ -562,6 +586,7 @@ void ScenePainter::prune() {
 void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,
                          const PaintOptions& options) {
   settled_ = true;
+  view_ = QRectF(QPointF(0, 0), size);
   painter.setRenderHint(QPainter::Antialiasing, true);
   const Theme theme = options.style.theme;
   QColor& screen = screens_[static_cast<std::size_t>(theme) % 3];

@@ -59,6 +59,7 @@ class ScenePainter {
     std::vector<QPointF> dots;
     // The path as chords for one band of scales (see fillOf).
     QPainterPath chords;
+    QRectF box;  // the path's control points' bounds
     int chordsBand = 0;
     bool hasChords = false;
     bool used = false;
@@ -104,6 +105,10 @@ class ScenePainter {
   // The path to fill under `t`: when it is large on screen, as straight chords within a
   // hundredth of a pixel, kept while the scale stays in the same half octave.
   const QPainterPath& fillOf(CachedPath& entry, const QTransform& t, Qt::FillRule rule);
+  // The stage in its own pixels, for the paint under way.
+  QRectF view_;
+  // Chords of a path far larger than the stage, cut again for each paint (see fillOf).
+  QPainterPath onScreen_;
   Tools& tools(Theme theme, StyleRole role, StyleVariant variant);
   void prune();
 

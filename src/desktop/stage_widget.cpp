@@ -85,7 +85,9 @@ void StageWidget::paintEvent(QPaintEvent*) {
   // such hand-offs, which cost more than the fills themselves and allocated on every one.
   // Fills started on a thread of that pool are not split, so the scene is drawn on one of
   // its threads (the widget's thread waits) into an image that is then copied in one go.
-  // Where no pool thread is free it is drawn here, with the same pixels.
+  // The job is queued even when the pool's threads are still busy with the last frame's
+  // copy: they never wait for this thread, so one comes free. Only a pool allowed no threads
+  // at all leaves the drawing to this thread (same pixels, Qt's hand-offs included).
   const qreal ratio = devicePixelRatioF();
   const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
                      static_cast<int>(std::ceil(height() * ratio)));
@@ -96,7 +98,11 @@ void StageWidget::paintEvent(QPaintEvent*) {
     frame_.setDevicePixelRatio(ratio);
   }
   beforeScene();
-  if (!QThreadPool::globalInstance()->tryStart(&frameJob_)) frameJob_.run();
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool->maxThreadCount() > 0)
+    pool->start(&frameJob_);
+  else
+    frameJob_.run();
   frameJob_.done.acquire();
   afterScene();
   painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -4,8 +4,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <memory>
 
+#include "core/common/math.h"
 #include "core/views/theme_colours.h"
 #include "desktop/scene_painter.h"
 
@@ -140,6 +142,57 @@ TEST(ScenePainterTest, ClipPathsCutTheirElements) {
   const Rgba screen = themeColour(Theme::Light, "--screen");
   expectNear(image.pixel(115, 35), expected(screen, screen));
   expectNear(image.pixel(85, 35), expected(themeColour(Theme::Light, "--gear-fill"), screen));
+}
+
+TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
+  // A disc of radius 1000 (64 Bézier arcs, with a hole of radius 500) seen 25 px to the unit:
+  // 25,000 px across, so the painter cuts only the arcs near the stage into chords. Every
+  // pixel more than 2.5 px from the rim must be filled or left as the circle says; an arc
+  // replaced by a line where it crosses the stage would be off by up to 30 px.
+  constexpr double R = 1000;
+  constexpr int n = 64;
+  const double step = 2 * kPi / n;
+  // The middle of the first arc, where its chord would stray furthest from it.
+  const double cx = R * std::cos(step / 2), cy = R * std::sin(step / 2);
+  SceneTree tree;
+  SceneNode& svg = tree.root();
+  svg.setViewBox(cx - 2, -cy - 2, 4, 4);  // the world is drawn with y up
+  SceneNode& world = svg.append(NodeKind::Group);
+  world.setTransform(NodeTransform::scale(1, -1));
+  SceneNode& obj = world.append(NodeKind::Group);
+  obj.setClass("obj", true);
+  obj.setDataId(1);
+  SceneNode& body = obj.append(NodeKind::Path);
+  body.setClass("body", true);
+  body.setDataId(1);
+  auto disc = std::make_shared<ScenePath>();
+  for (const double r : {R, R / 2}) {
+    const double k = 4.0 / 3 * std::tan(step / 4);
+    auto at = [&](double a, double f) { return Point{r * (std::cos(a) - f * std::sin(a)), r * (std::sin(a) + f * std::cos(a))}; };
+    disc->moveTo(at(0, 0));
+    for (int i = 0; i < n; ++i)
+      disc->curveTo(at(i * step, k), at((i + 1) * step, -k), at((i + 1) * step, 0));
+    disc->close();
+  }
+  body.setPath(disc);
+  PaintOptions options;
+  options.style.theme = Theme::Light;
+  const QImage image = paint(tree, options);
+  const Rgba screen = themeColour(Theme::Light, "--screen");
+  const QColor inside = expected(themeColour(Theme::Light, "--gear-fill"), screen);
+  const QColor outside = expected(screen, screen);
+  int checked[2] = {0, 0};
+  for (int py = 0; py < image.height(); ++py)
+    for (int px = 0; px < image.width(); ++px) {
+      const double x = (px + 0.5 - 100) / 25 + cx, y = -((py + 0.5 - 50) / 25 - cy);
+      const double d = (std::hypot(x, y) - R) * 25;
+      if (std::abs(d) < 2.5) continue;
+      SCOPED_TRACE(testing::Message() << px << "," << py);
+      expectNear(image.pixel(px, py), d < 0 ? inside : outside);
+      ++checked[d < 0];
+    }
+  EXPECT_GT(checked[0], 5000);
+  EXPECT_GT(checked[1], 5000);
 }
 
 TEST(ScenePainterTest, ThemeOfClassesDefaultsToBlueprint) {
