@@ -196,14 +196,13 @@ void desktopPanFrameTrain100(benchmark::State& state) {
 }
 BENCHMARK(desktopPanFrameTrain100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The default document seen close up: a box of `range(0)` micrometres about a point of the
-// driver's reference circle fills the stage, so its guide circles are far larger than the
-// screen and only a short piece of each is on it.
-void desktopFrameDefaultCloseUp(benchmark::State& state) {
-  RunningApp running(cw::createDocument(), kStageWidth, kStageHeight);
-  const double half = static_cast<double>(state.range(0)) / 2000;
+// A document seen close up: a box of 1 mm about the point (radius, 0) of the driver's
+// reference circle fills the stage (820 px/mm), so its guide circles and body are far larger
+// than the screen and only a short piece of each is on it.
+void frameCloseUp(benchmark::State& state, const cw::Document& doc, double radius) {
+  RunningApp running(doc, kStageWidth, kStageHeight);
   cw::StageView& view = running.app().stageBinding().view();
-  view.setView({15 - half, -half, 15 + half, half}, false, 1);
+  view.setView({radius - 0.5, -0.5, radius + 0.5, 0.5}, false, 1);
   for (int i = 0; i < 5; ++i) {
     running.frame();
     running.paint();
@@ -215,10 +214,21 @@ void desktopFrameDefaultCloseUp(benchmark::State& state) {
   }
   state.counters["px/mm"] = 1 / view.pxPerUnit();
 }
-BENCHMARK(desktopFrameDefaultCloseUp)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Arg(1000);
+void desktopFrameDefaultCloseUp(benchmark::State& state) {
+  frameCloseUp(state, cw::createDocument(), 15);
+}
+BENCHMARK(desktopFrameDefaultCloseUp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// The default pair made 400-tooth wheels of module 50: 20 m across, 16.4 million pixels.
+void desktopFrameLargeWheelCloseUp(benchmark::State& state) {
+  cw::Document doc = cw::createDocument();
+  for (auto& [id, object] : doc.objects) {
+    if (object.type() != cw::ObjectType::Gear) continue;
+    object.gear().N = 400;
+    object.gear().module = 50;
+  }
+  frameCloseUp(state, doc, 10000);
+}
+BENCHMARK(desktopFrameLargeWheelCloseUp)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A stored document of 1,000 gears opened: the application built, started and its first frame
 // painted.
