@@ -132,7 +132,7 @@ void runFrames(benchmark::State& state, const cw::Document& doc, int width, int 
     running.frame();
     running.paint();
   }
-  long long frameAllocations = 0, paintAllocations = 0;
+  long long frameAllocations = 0, paintAllocations = 0, quietFrames = 0;
   for (auto _ : state) {
     const long long a = allocations.load();
     if (advance) running.frame();
@@ -140,6 +140,7 @@ void runFrames(benchmark::State& state, const cw::Document& doc, int width, int 
     running.paint();
     paintAllocations += allocations.load() - b;
     frameAllocations += b - a;
+    quietFrames += b == a;
     benchmark::DoNotOptimize(running.image().constBits());
   }
   const double n = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
@@ -147,6 +148,8 @@ void runFrames(benchmark::State& state, const cw::Document& doc, int width, int 
   state.counters["px/mm"] = 1 / running.app().stageBinding().view().pxPerUnit();
   state.counters["allocs/frame"] = static_cast<double>(frameAllocations) / n;
   state.counters["allocs/paint"] = static_cast<double>(paintAllocations) / n;
+  // The share of application frames that allocated nothing (the others wrote the status line).
+  state.counters["quiet frames"] = static_cast<double>(quietFrames) / n;
 }
 
 void desktopFrameDefault(benchmark::State& state) {

@@ -210,9 +210,7 @@ void DesktopApp::sceneFrame() {
   const DisplayContext ctx = s.ctx();
   scene_->frame(s.doc(), s.geo(), s.kin(), s.animation().thetas,
                 {ctx.unitSystem, ctx.labels, ctx.lineOfAction}, stage_->view().pxPerUnit());
-  PaintOptions options = stage().options();
-  options.style.animationStopped = s.isStopped();
-  stage().setOptions(std::move(options));  // repaints
+  stage().setAnimationStopped(s.isStopped());  // repaints
   updateStatus(false);
 }
 

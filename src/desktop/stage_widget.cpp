@@ -36,6 +36,11 @@ void StageWidget::setOptions(PaintOptions options) {
   update();
 }
 
+void StageWidget::setAnimationStopped(bool stopped) {
+  options_.style.animationStopped = stopped;
+  update();
+}
+
 void StageWidget::setRevealed(bool revealed) {
   revealed_ = revealed;
   update();

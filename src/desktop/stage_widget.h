@@ -22,6 +22,8 @@ class StageWidget : public QWidget {
   // The scene and controller to show; both must outlive the widget's use of them.
   void attach(const SceneTree* tree, StageView* view);
   void setOptions(PaintOptions options);
+  // Asked on every frame: sets the one option without copying the others, and repaints.
+  void setAnimationStopped(bool stopped);
   const PaintOptions& options() const { return options_; }
   // Until revealed the stage shows only its background colour.
   void setRevealed(bool revealed);

@@ -25,9 +25,15 @@ StrokeTextRow::StrokeTextRow(QWidget* parent) : QWidget(parent) {
 
 bool StrokeTextRow::setImages(std::vector<StatusImage> images) {
   if (sameImages(images, images_)) return false;
+  // An image whose strokes did not change keeps the path read from them.
+  std::vector<QPainterPath> paths;
+  paths.reserve(images.size());
+  for (std::size_t i = 0; i < images.size(); ++i)
+    paths.push_back(i < images_.size() && images[i].image.path == images_[i].image.path
+                        ? paths_[i]
+                        : toPainterPath(images[i].image.path));
   images_ = std::move(images);
-  paths_.clear();
-  for (const StatusImage& item : images_) paths_.push_back(toPainterPath(item.image.path));
+  paths_ = std::move(paths);
   makePens();
   std::string accessible;
   for (const StatusImage& image : images_)
@@ -92,11 +98,22 @@ StatusBand::StatusBand(QWidget* stage)
 }
 
 void StatusBand::setStatus(const std::vector<std::string>& lines, const std::string& hint) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  std::vector<StatusImage> images =
-      lines.empty() ? std::vector<StatusImage>{} : statusImages(text, "");
-  if (!hint.empty()) images.push_back({screenText(normaliseScreenText(hint)), true, 0.45});
+  // Asked ten times a second while the train turns: only the lines that changed are drawn
+  // again, and nothing at all when none did.
+  if (lines == lines_ && hint == hint_) return;
+  lineImages_.resize(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (i >= lines_.size() || lines[i] != lines_[i]) lineImages_[i] = statusImages(lines[i], "");
+  if (hint != hint_ || hintImage_.empty()) {
+    hintImage_.clear();
+    if (!hint.empty()) hintImage_.push_back({screenText(normaliseScreenText(hint)), true, 0.45});
+  }
+  lines_ = lines;
+  hint_ = hint;
+  std::vector<StatusImage> images;
+  for (const std::vector<StatusImage>& line : lineImages_)
+    images.insert(images.end(), line.begin(), line.end());
+  images.insert(images.end(), hintImage_.begin(), hintImage_.end());
   status_->setImages(std::move(images));
 }
 

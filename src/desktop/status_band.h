@@ -62,6 +62,11 @@ class StatusBand {
 
  private:
   StrokeTextRow* status_;
+  // The status texts last shown and their images, line by line, and the hint's.
+  std::vector<std::string> lines_;
+  std::vector<std::vector<StatusImage>> lineImages_;
+  std::string hint_;
+  std::vector<StatusImage> hintImage_;
   std::string scaleText_;
   StrokeTextRow* scale_;
 };
