@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "core/geometry/geometry_cache.h"
-#include "core/model/json_text.h"
-#include "core/model/normalize.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_2d.h"
 
 #include "fuzz_checks.h"
+#include "fuzz_document.h"
 
 namespace {
 
@@ -40,10 +39,7 @@ void checkNode(const SceneNode& node) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  const Json value = parseJsonText(text);
-  if (value.is_discarded()) return 0;
-  const std::optional<Document> doc = normalizeDocument(value);
+  const std::optional<Document> doc = fuzz::documentOf(data, size);
   if (!doc) return 0;
   GeometryCache cache;
   const Solution geo = solveGeometry(*doc, cache);

@@ -3,13 +3,13 @@
 #include "desktop/stage_widget.h"
 
 #include <QMouseEvent>
-#include <cmath>
 #include <QNativeGestureEvent>
-#include <QTimer>
 #include <QPainter>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "core/views/scene_hit.h"
 #include "core/views/theme_colours.h"
