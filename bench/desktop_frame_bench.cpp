@@ -135,7 +135,10 @@ void runFrames(benchmark::State& state, const cw::Document& doc, int width, int 
   long long frameAllocations = 0, paintAllocations = 0, quietFrames = 0;
   for (auto _ : state) {
     const long long a = allocations.load();
-    if (advance) running.frame();
+    if (advance)
+      running.frame();
+    else
+      running.app().stage().redraw();
     const long long b = allocations.load();
     running.paint();
     paintAllocations += allocations.load() - b;
@@ -239,6 +242,7 @@ void openDocument(benchmark::State& state, const cw::Document& doc) {
   for (auto _ : state) {
     RunningApp running(doc, kStageWidth, kStageHeight);
     running.paint();
+    if (running.app().stage().scenesDrawn() == 0) state.SkipWithError("no frame was drawn");
     benchmark::DoNotOptimize(running.image().constBits());
   }
 }
@@ -252,18 +256,20 @@ void desktopOpen1000GearsOnOneAxle(benchmark::State& state) {
 BENCHMARK(desktopOpen1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
 
 // A click on a line of the Gears list: the selection changes, the panel and the stage follow
-// and the stage is painted.
+// and the stage is painted: the events the click leaves, up to the first paint that shows it.
 void listClick(benchmark::State& state, const cw::Document& doc) {
   RunningApp running(doc, kStageWidth, kStageHeight);
+  const cw::desktop::StageWidget& stage = running.app().stage();
   int id = 2;
+  std::size_t unseen = 0;
   for (auto _ : state) {
+    const std::size_t drawn = stage.scenesDrawn();
     running.app().store().select(id);
     id = id % 900 + 7;
     QCoreApplication::processEvents();
-    running.frame();
-    running.paint();
-    benchmark::DoNotOptimize(running.image().constBits());
+    unseen += stage.scenesDrawn() == drawn;
   }
+  if (unseen > 0) state.SkipWithError("a click was not painted");
 }
 void desktopListClick1000GearChain(benchmark::State& state) {
   listClick(state, cw::bench::gearChain(1000, cw::Connection::Mesh));

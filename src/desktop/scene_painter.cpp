@@ -225,6 +225,8 @@ class ScenePainter::Walk {
     StyleVariant variant = StyleVariant::Normal;
     bool related = false;
     bool farOut = false;  // teeth too small to draw: bodies simplified, fine lines left out
+    bool inObject = false;
+    bool markOnly = false;  // a hidden wheel: only its centre mark is drawn
     const QPainterPath* clip = nullptr;
   };
 
@@ -242,8 +244,14 @@ class ScenePainter::Walk {
     if (node.role() == StyleRole::ObjectGroup) {
       ctx.variant = variantOf(&node, options_.style.hoveredId);
       ctx.related = node.related();
+      ctx.inObject = true;
       if (node.dimmed()) opacity *= 0.3;
     }
+    if (ctx.markOnly && node.kind() != NodeKind::Group && node.role() != StyleRole::CenterMark)
+      return;
+    if (ctx.markOnly && node.kind() == NodeKind::Group && node.role() != StyleRole::ObjectGroup &&
+        !node.wheelCover())
+      return;
     DisplaySwitches switches = switches_;
     if (ctx.farOut) switches |= kHideLabels | kHideCurves | kHideNodes;
     if (!shownBySwitches(node, switches, ctx.related)) return;
@@ -261,13 +269,64 @@ class ScenePainter::Walk {
     if (node.kind() == NodeKind::Svg || node.kind() == NodeKind::Group) {
       if (node.toothPitch() > 0)
         ctx.farOut = node.toothPitch() * std::sqrt(std::abs(t.determinant())) < kToothLodPx;
-      for (const auto& child : node.children()) visit(*child, t, opacity * style.opacity, ctx);
+      const std::vector<std::uint8_t>* hidden = nullptr;
+      if (!ctx.inObject && options_.leaveOutHidden) hidden = hiddenWheels(node, t, opacity * style.opacity);
+      const auto& children = node.children();
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        Context inner = ctx;
+        inner.markOnly = ctx.markOnly || (hidden && (*hidden)[i]);
+        inner.inObject = ctx.inObject || hidden;
+        visit(*children[i], t, opacity * style.opacity, inner);
+      }
       return;
     }
     drawShape(node, style, t, opacity * style.opacity, ctx);
   }
 
  private:
+  // Per child of `layer`, whether the wheels drawn after it hide it; null when the layer holds
+  // no more than one object.
+  const std::vector<std::uint8_t>* hiddenWheels(const SceneNode& layer, const QTransform& t,
+                                               double opacity) {
+    const auto& children = layer.children();
+    std::vector<WheelOnScreen>& wheels = owner_.wheels_;
+    wheels.assign(children.size(), WheelOnScreen{});
+    int objects = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      const SceneNode& group = *children[i];
+      if (group.role() != StyleRole::ObjectGroup || group.children().size() != 1) continue;
+      ++objects;
+      const SceneNode& pos = *group.children().front();
+      const WheelCover* cover = pos.wheelCover();
+      if (!cover || !cover->spin) continue;
+      const QTransform at = toQt(cover->spin->transform().matrix) *
+                            toQt(pos.transform().matrix) *
+                            (group.transform().form == NodeTransform::Form::None
+                                 ? t
+                                 : toQt(group.transform().matrix) * t);
+      // Only maps that keep circles circles: a scale, a turn, a mirror, a move.
+      const double ex = at.m11() * at.m11() + at.m12() * at.m12();
+      const double ey = at.m21() * at.m21() + at.m22() * at.m22();
+      const double dot = at.m11() * at.m21() + at.m12() * at.m22();
+      if (!(ex > 0) || std::abs(ex - ey) > 1e-9 * ex || std::abs(dot) > 1e-9 * ex) continue;
+      WheelOnScreen& w = wheels[i];
+      w.cover = cover;
+      w.spin = {at.m11(), at.m21(), at.m12(), at.m22(), at.dx(), at.dy()};
+      w.scale = std::sqrt(std::abs(at.determinant()));
+      const StyleVariant variant = variantOf(&group, options_.style.hoveredId);
+      const PaintStyle& groupStyle = resolvedStyle(theme_, group.role(), variant);
+      const PaintStyle& bodyStyle = resolvedStyle(theme_, StyleRole::Body, variant);
+      const Tools& body = owner_.tools(theme_, StyleRole::Body, variant);
+      if (groupStyle.drawn && bodyStyle.drawn && body.fill && shownBySwitches(group, switches_, group.related()))
+        w.strength = opacity * groupStyle.opacity * (group.dimmed() ? 0.3 : 1) *
+                     body.brush.color().alphaF();
+    }
+    if (objects < 2) return nullptr;
+    const std::vector<std::uint8_t>& hidden = owner_.hidden_.find(wheels);
+    owner_.leftOut_ += static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), 1));
+    return &hidden;
+  }
+
   // A symbol drawn by a "use": the symbol keeps its own style.
   void visitSymbol(const SceneNode& symbol, const QTransform& t, double opacity,
                    const Context& ctx) {
@@ -586,6 +645,7 @@ void ScenePainter::prune() {
 void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,
                          const PaintOptions& options) {
   settled_ = true;
+  leftOut_ = 0;
   view_ = QRectF(QPointF(0, 0), size);
   painter.setRenderHint(QPainter::Antialiasing, true);
   const Theme theme = options.style.theme;

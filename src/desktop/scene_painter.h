@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/views/hidden_wheels.h"
 #include "core/views/scene_tree.h"
 #include "core/views/theme_styles.h"
 
@@ -26,6 +27,9 @@ namespace cw::desktop {
 struct PaintOptions {
   StyleState style;
   std::string rootClasses;  // theme and display switches of the window's root
+  // Wheels hidden under the wheels drawn after them on the same centre are left out (their
+  // centre marks, which show through the holes above, are still drawn).
+  bool leaveOutHidden = true;
 };
 
 // The map from the svg root's view coordinates to the widget's pixels: the view box fitted
@@ -51,6 +55,8 @@ class ScenePainter {
   // False when the last paint showed the grid shifted by whole pixels from where it was drawn
   // (while the view pans); one more paint at rest draws it exactly.
   bool settled() const { return settled_; }
+  // How many wheels the last paint left out as hidden.
+  std::size_t leftOut() const { return leftOut_; }
 
  private:
   struct CachedPath {
@@ -118,6 +124,9 @@ class ScenePainter {
   std::array<std::vector<Tools>, 3> tools_;
   std::array<QColor, 3> screens_;
   GridLayer grid_;
+  std::vector<WheelOnScreen> wheels_;
+  HiddenWheels hidden_;
+  std::size_t leftOut_ = 0;
   QPointF lastGridOrigin_;
   std::size_t built_ = 0;
   bool settled_ = true;

@@ -28,22 +28,27 @@ StageWidget::StageWidget(QWidget* parent) : QWidget(parent) {
 void StageWidget::attach(const SceneTree* tree, StageView* view) {
   tree_ = tree;
   view_ = view;
+  redraw();
+}
+
+void StageWidget::redraw() {
+  stale_ = true;
   update();
 }
 
 void StageWidget::setOptions(PaintOptions options) {
   options_ = std::move(options);
-  update();
+  redraw();
 }
 
 void StageWidget::setAnimationStopped(bool stopped) {
   options_.style.animationStopped = stopped;
-  update();
+  redraw();
 }
 
 void StageWidget::setRevealed(bool revealed) {
   revealed_ = revealed;
-  update();
+  redraw();
 }
 
 void StageWidget::paintInto(QPainter& painter) {
@@ -74,7 +79,7 @@ void StageWidget::afterScene() {
     settleQueued_ = true;
     QTimer::singleShot(50, this, [this] {
       settleQueued_ = false;
-      update();
+      redraw();
     });
   }
 }
@@ -101,15 +106,22 @@ void StageWidget::paintEvent(QPaintEvent*) {
     if (framePainter_.isActive()) framePainter_.end();
     frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     frame_.setDevicePixelRatio(ratio);
+    stale_ = true;
   }
-  beforeScene();
-  QThreadPool* pool = QThreadPool::globalInstance();
-  if (pool->maxThreadCount() > 0)
-    pool->start(&frameJob_);
-  else
-    frameJob_.run();
-  frameJob_.done.acquire();
-  afterScene();
+  // A paint the scene did not ask for (the status rows over the stage changed, the window
+  // was uncovered) shows the frame as last drawn.
+  if (stale_ || hoverPending_) {
+    stale_ = false;
+    ++scenesDrawn_;
+    beforeScene();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() > 0)
+      pool->start(&frameJob_);
+    else
+      frameJob_.run();
+    frameJob_.done.acquire();
+    afterScene();
+  }
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, frame_);
 }
@@ -178,7 +190,7 @@ void StageWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
     hoverAt_ = p;
     hoverPending_ = true;
-    update();
+    redraw();
   }
   inputDone();
 }
@@ -189,7 +201,7 @@ void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
   view_->pointerUp(p.x(), p.y());
   hoverAt_ = p;
   hoverPending_ = true;
-  update();
+  redraw();
   inputDone();
 }
 
@@ -233,7 +245,7 @@ void StageWidget::leaveEvent(QEvent* event) {
   hoverPending_ = false;
   if (options_.style.hoveredId) {
     options_.style.hoveredId.reset();
-    update();
+    redraw();
   }
 }
 
@@ -244,7 +256,7 @@ void StageWidget::updateHover(QPointF pixel, bool repaint) {
   updateCursor(under);
   if (id != options_.style.hoveredId) {
     options_.style.hoveredId = id;
-    if (repaint) update();
+    if (repaint) redraw();
   }
 }
 

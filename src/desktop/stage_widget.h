@@ -25,6 +25,11 @@ class StageWidget : public QWidget {
   // Asked on every frame: sets the one option without copying the others, and repaints.
   void setAnimationStopped(bool stopped);
   const PaintOptions& options() const { return options_; }
+  // The scene changed: it is drawn afresh at the next paint. Every other paint of the stage
+  // shows the frame as last drawn.
+  void redraw();
+  // How many times a paint drew the scene (the others copied the last frame).
+  std::size_t scenesDrawn() const { return scenesDrawn_; }
   // Until revealed the stage shows only its background colour.
   void setRevealed(bool revealed);
   // Runs after every input event, so the host can wake its frame loop; and on resizes.
@@ -72,6 +77,8 @@ class StageWidget : public QWidget {
   QPainter framePainter_;
   FrameJob frameJob_;
   bool revealed_ = false;
+  bool stale_ = true;
+  std::size_t scenesDrawn_ = 0;
   QPointF hoverAt_;
   bool hoverPending_ = false;
   bool settleQueued_ = false;

@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "core/common/math.h"
+#include "core/model/train_edit.h"
+#include "core/sim/solve_geometry.h"
+#include "core/views/scene_2d.h"
 #include "core/views/theme_colours.h"
 #include "desktop/scene_painter.h"
 
@@ -193,6 +196,72 @@ TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
     }
   EXPECT_GT(checked[0], 5000);
   EXPECT_GT(checked[1], 5000);
+}
+
+// Gears of 20 to 48 teeth on one shaft, smallest first, as the stage's scene draws them, seen
+// whole on a 300 × 300 stage.
+struct ShaftScene {
+  Document doc = createDocument();
+  GeometryCache cache;
+  Solution geo;
+  Kinematics kin;
+  SceneTree tree;
+  SceneHost host = createStageTree(tree);
+  Scene2D scene{host, SceneOptions{false, true, {}, "tok"}};
+  ShaftScene() {
+    int parent = doc.rootId;
+    doc.objects.at(parent).gear().N = 20;
+    for (int n = 24; n <= 48; n += 4) {
+      const int id = *addChildObject(doc, parent, ObjectType::Gear);
+      setConnection(doc, id, Connection::Axle);
+      doc.objects.at(id).gear().N = n;
+      parent = id;
+    }
+    geo = solveGeometry(doc, cache);
+    kin = solveKinematics(doc, geo);
+    scene.sync(doc, geo, kin, {});
+    tree.root().setViewBox(-60, -60, 120, 120);
+    scene.frame(doc, geo, kin, {0.3}, {}, 120.0 / 300);
+  }
+};
+
+TEST(ScenePainterTest, WheelsHiddenUnderLargerOnesOnTheirShaftAreLeftOutUnseen) {
+  ShaftScene shaft;
+  const ObjectState& centre = shaft.kin.states.at(shaft.doc.rootId);
+  ASSERT_EQ(centre.x, 0);
+  ASSERT_EQ(centre.y, 0);
+  const QSize size(300, 300);
+  QImage full(size, QImage::Format_ARGB32_Premultiplied), lean = full;
+  PaintOptions options;
+  ScenePainter painter;
+  {
+    options.leaveOutHidden = false;
+    QPainter p(&full);
+    painter.paint(p, shaft.tree, QSizeF(size), options);
+    EXPECT_EQ(painter.leftOut(), 0u);
+  }
+  {
+    options.leaveOutHidden = true;
+    QPainter p(&lean);
+    painter.paint(p, shaft.tree, QSizeF(size), options);
+  }
+  // 20, 24 and 28 teeth lie inside the root circles of at least four larger wheels each.
+  EXPECT_EQ(painter.leftOut(), 3u);
+  // What showed of them under those wheels was less than half a level; only their bores'
+  // edges, stacked under the same edges of the wheels above, may change.
+  const double pxPerMm = 300.0 / 120;
+  const double bore = shaft.geo.objects.at(shaft.doc.rootId).holes->extent * pxPerMm + 3;
+  int checked = 0, worst = 0;
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) {
+      if (std::hypot(x + 0.5 - 150, y + 0.5 - 150) < bore) continue;
+      const QRgb a = full.pixel(x, y), b = lean.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+      ++checked;
+    }
+  EXPECT_GT(checked, 80000);
+  EXPECT_LE(worst, 2);
 }
 
 TEST(ScenePainterTest, ThemeOfClassesDefaultsToBlueprint) {

@@ -12,6 +12,7 @@
 #include "core/model/document_json.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
+#include "desktop/status_band.h"
 #include "desktop_fixture.h"
 
 namespace cw::desktop::testing {
@@ -172,6 +173,32 @@ TEST_F(ManualClockWindowTest, FramesRunWhileTheTrainTurnsAndStopWhenEverythingIs
   advance(5 * FrameLoop::kPeriodMs);
   EXPECT_EQ(app->frames().frames(), still + 1);
   EXPECT_FALSE(app->frames().scheduled());
+}
+
+TEST_F(ManualClockWindowTest, OnlyAChangedSceneIsDrawnAgainWhenTheStageIsPainted) {
+  Store& store = app->store();
+  store.togglePlay();
+  for (int i = 0; i < 1000 && (!store.isStopped() || app->frames().scheduled()); ++i)
+    advance(FrameLoop::kPeriodMs);
+  ASSERT_TRUE(store.isStopped());
+  QTest::qWait(50);
+  StageWidget& stage = app->stage();
+  const StrokeTextRow& row = app->statusBand().status();
+  const std::size_t drawn = stage.scenesDrawn();
+  const int rowPaints = row.paints();
+  // The status rows lie over the stage: painting them paints the stage under them.
+  app->statusBand().setStatus({"#1 20T 1 REV"}, "DRAG: PAN");
+  QTest::qWait(50);
+  ASSERT_GT(row.paints(), rowPaints);
+  EXPECT_EQ(stage.scenesDrawn(), drawn);
+
+  // A selection changes the scene: it is drawn again, and what the window shows is it.
+  store.select(std::nullopt);
+  advance(FrameLoop::kPeriodMs);
+  QTest::qWait(50);
+  EXPECT_GT(stage.scenesDrawn(), drawn);
+  const QPoint inBody = QPoint(stage.width() / 2, stage.height() / 2) + QPoint(40, 0);
+  EXPECT_EQ(stage.grab().toImage().pixel(inBody), stage.render().pixel(inBody));
 }
 
 TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {

@@ -109,6 +109,33 @@ void ScenePath::clear() {
   ++version_;
 }
 
+bool ScenePath::sameCommands(const ScenePath& other) const {
+  const auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
+  return std::equal(commands_.begin(), commands_.end(), other.commands_.begin(),
+                    other.commands_.end(), [&](const Command& a, const Command& b) {
+                      return a.op == b.op && same(a.c1, b.c1) && same(a.c2, b.c2) && same(a.p, b.p);
+                    });
+}
+
+double ScenePath::reach() const {
+  double r = 0;
+  const auto far = [&r](Point p) { r = std::max(r, std::hypot(p.x, p.y)); };
+  Point at;
+  for (const Command& c : commands_) {
+    far(c.p);
+    if (c.op == Op::Cubic) {
+      far(c.c1);
+      far(c.c2);
+    } else if (c.op == Op::Arc) {
+      // The arc's circle passes through its end and is at least as wide as its chord.
+      const double across = std::max(2 * std::fabs(c.c1.x), distance(at, c.p));
+      r = std::max(r, std::hypot(c.p.x, c.p.y) + across);
+    }
+    at = c.p;
+  }
+  return r;
+}
+
 std::vector<Bezier> arcBeziers(Point from, double r, bool large, bool sweep, Point to) {
   r = std::fabs(r);
   const double d = distance(from, to);

@@ -51,6 +51,11 @@ class ScenePath {
   void clear();
 
   const std::vector<Command>& commands() const { return commands_; }
+  // The same commands with the same points: the same geometry, whichever path holds it.
+  bool sameCommands(const ScenePath& other) const;
+  // The largest distance from the origin of any point or control point (an arc counts as its
+  // end plus its diameter): the curves lie within it.
+  double reach() const;
   bool empty() const { return commands_.empty(); }
   // Every point and control point (arcs by their whole circle's box).
   const Box& bounds() const { return bounds_; }

@@ -114,6 +114,20 @@ struct NodeTransform {
 };
 
 class SceneTree;
+class SceneNode;
+
+// How far a wheel's drawing reaches about its centre, in its own units. Written on the
+// wheel's "pos" group, so that a painter can leave out a wheel that wheels drawn after it on
+// the same centre hide (see hidden_wheels.h). The centre mark is not counted: a painter draws
+// it even for a hidden wheel, since it shows through the holes of the wheels above.
+struct WheelCover {
+  double reach = 0;  // every other part of the drawing lies within this radius
+  double inner = 0;  // the parts another wheel of the same shape does not repeat (the label)
+  double solid = 0;  // the body is solid from its holes out to this radius (its root circle)
+  const void* shape = nullptr;      // the outline record the body was drawn from; only compared
+  const SceneNode* spin = nullptr;  // the group that turns the body
+  std::shared_ptr<const ScenePath> holes;  // the body's hole loops; none when it has none
+};
 
 // What was changed since the log was last cleared. A frame may write transforms only (and
 // the body path of a rack whose window slides); anything else shows up here. Plain counters,
@@ -192,6 +206,9 @@ class SceneNode {
   const ScenePath* lodBody() const { return lod_.get(); }
   const ScenePath* lodBand() const { return lodBand_.get(); }
   void setLod(std::shared_ptr<const ScenePath> body, std::shared_ptr<const ScenePath> band);
+  // A wheel's pos group: how far its drawing reaches; null on every other node.
+  const WheelCover* wheelCover() const { return cover_.get(); }
+  void setWheelCover(std::unique_ptr<const WheelCover> cover) { cover_ = std::move(cover); }
 
   // Worked out from the classes (and the ancestors' when the node is written).
   StyleRole role() const { return role_; }
@@ -250,6 +267,7 @@ class SceneNode {
   std::shared_ptr<const ScenePath> path_;
   std::shared_ptr<ScenePath> ownPath_;
   std::shared_ptr<const ScenePath> lod_, lodBand_;
+  std::unique_ptr<const WheelCover> cover_;
   double shape_[4] = {0, 0, 0, 0};
   double px_ = 0;
   double toothPitch_ = 0;

@@ -1,4 +1,6 @@
 // Wheel drawings and construction overlays of the 2D scene.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -156,6 +158,7 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   marker.setMember(src.member);
   marker.setShape(src.decor.marker.x, src.decor.marker.y, src.decor.marker.r);
 
+  const ScenePath* labelStrokes = nullptr;
   if (labels && src.decor.label) {
     const WheelLabel& l = *src.decor.label;
     SceneNode& group = spin.append(NodeKind::Group);
@@ -169,12 +172,34 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
       strokes->moveTo({s.front().x, s.front().y});
       for (std::size_t i = 1; i < s.size(); ++i) strokes->lineTo({s[i].x, s[i].y});
     }
+    labelStrokes = strokes.get();
     path.setPath(std::move(strokes));
   }
 
   SceneNode& mark = pos.append(NodeKind::Path);
   mark.setClass("centermark", true);
   mark.setPath(centerMarkPath(src.decor.mark));
+
+  // External wheels only: a ring gear's solid part is not a disc about its centre.
+  if (src.outline && !(src.lodRim > 0) && src.lodRoot > 0) {
+    auto cover = std::make_unique<WheelCover>();
+    cover->solid = src.lodRoot;
+    cover->shape = src.outline;
+    cover->spin = &spin;
+    if (src.holes && !src.holes->loops.empty()) {
+      auto holes = std::make_shared<ScenePath>();
+      holes->appendLoops(src.holes->loops);
+      cover->holes = std::move(holes);
+    }
+    const DecorMarker& m = src.decor.marker;
+    double reach = std::max({body.path()->reach(), std::hypot(m.x, m.y) + m.r, src.decor.hub});
+    // A guide's control points stand well outside its circle; the cubic arcs keep within a
+    // thousandth of its radius.
+    for (const Guide& g : src.decor.guides) reach = std::max(reach, 1.001 * g.radius);
+    if (labelStrokes) cover->inner = labelStrokes->reach();
+    cover->reach = std::max(reach, cover->inner);
+    pos.setWheelCover(std::move(cover));
+  }
   return nodes;
 }
 
