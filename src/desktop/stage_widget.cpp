@@ -66,10 +66,13 @@ void StageWidget::paintInto(QPainter& painter) {
 }
 
 void StageWidget::beforeScene() {
-  // The hover follows the pointer once per painted frame, however many moves came in.
+  // The hover follows the pointer once per painted frame, however many moves came in; the
+  // scene needs drawing again only when the hovered object changed.
   if (hoverPending_) {
     hoverPending_ = false;
+    const std::optional<int> before = options_.style.hoveredId;
     updateHover(hoverAt_, false);
+    if (options_.style.hoveredId != before) stale_ = true;
   }
 }
 
@@ -109,11 +112,11 @@ void StageWidget::paintEvent(QPaintEvent*) {
     stale_ = true;
   }
   // A paint the scene did not ask for (the status rows over the stage changed, the window
-  // was uncovered) shows the frame as last drawn.
-  if (stale_ || hoverPending_) {
+  // was uncovered, the pointer moved within what it hovers) shows the frame as last drawn.
+  beforeScene();
+  if (stale_) {
     stale_ = false;
     ++scenesDrawn_;
-    beforeScene();
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool->maxThreadCount() > 0)
       pool->start(&frameJob_);
@@ -190,7 +193,7 @@ void StageWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
     hoverAt_ = p;
     hoverPending_ = true;
-    redraw();
+    update();
   }
   inputDone();
 }
@@ -201,7 +204,7 @@ void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
   view_->pointerUp(p.x(), p.y());
   hoverAt_ = p;
   hoverPending_ = true;
-  redraw();
+  update();
   inputDone();
 }
 

@@ -197,8 +197,24 @@ TEST_F(ManualClockWindowTest, OnlyAChangedSceneIsDrawnAgainWhenTheStageIsPainted
   advance(FrameLoop::kPeriodMs);
   QTest::qWait(50);
   EXPECT_GT(stage.scenesDrawn(), drawn);
-  const QPoint inBody = QPoint(stage.width() / 2, stage.height() / 2) + QPoint(40, 0);
+  const int driver = driverId(store);
+  const ObjectState& state = store.kin().states.at(driver);
+  const Point body = app->stageBinding().view().worldToClient(
+      {state.x - 0.93 * store.geo().objects.at(driver).rf, state.y});
+  const QPoint inBody(static_cast<int>(std::lround(body.x)), static_cast<int>(std::lround(body.y)));
   EXPECT_EQ(stage.grab().toImage().pixel(inBody), stage.render().pixel(inBody));
+
+  // The pointer moving over the empty grid hovers nothing new; moving onto the wheel does.
+  QTest::mouseMove(&stage, QPoint(10, 10));
+  QTest::qWait(50);
+  const std::size_t still = stage.scenesDrawn();
+  QTest::mouseMove(&stage, QPoint(14, 12));
+  QTest::qWait(50);
+  EXPECT_EQ(stage.scenesDrawn(), still);
+  QTest::mouseMove(&stage, inBody);
+  QTest::qWait(50);
+  EXPECT_EQ(stage.hoveredId(), std::optional<int>(driver));
+  EXPECT_GT(stage.scenesDrawn(), still);
 }
 
 TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
