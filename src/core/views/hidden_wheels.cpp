@@ -20,11 +20,12 @@ bool sameHoles(const WheelCover& a, const WheelCover& b) {
 bool hides(const WheelOnScreen& over, const WheelOnScreen& under) {
   const WheelCover& o = *over.cover;
   const WheelCover& u = *under.cover;
-  if (!(over.strength > 0) || !sameHoles(o, u)) return false;
+  if (!(over.strength > 0)) return false;
   const double solid = o.solid * over.scale - kHideMarginPx;
-  if (solid >= u.reach * under.scale) return true;
-  return o.shape && o.shape == u.shape && sameMap(over.spin, under.spin) &&
-         solid >= u.inner * under.scale;
+  const bool coversAll = solid >= u.reach * under.scale;
+  const bool repeats = o.shape && o.shape == u.shape && sameMap(over.spin, under.spin) &&
+                       solid >= u.inner * under.scale;
+  return (coversAll || repeats) && sameHoles(o, u);
 }
 
 }  // namespace
