@@ -1,4 +1,4 @@
-// The core's path data and colours as Qt types.
+// The core's typed paths and colours as Qt types.
 #pragma once
 
 #include <QColor>
@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/views/path_data.h"
 #include "core/views/scene_path.h"
 #include "core/views/theme_colours.h"
 
 namespace cw::desktop {
 
-QPainterPath toPainterPath(const std::vector<PathCommand>& commands);
 // A typed scene path into `out` (cleared first, its storage reused); its dots, which Qt's
 // stroker would leave out, into `dots`.
 void toPainterPath(const ScenePath& path, QPainterPath& out, std::vector<QPointF>& dots);
-inline QPainterPath toPainterPath(const std::string& d) { return toPainterPath(parsePathData(d)); }
+QPainterPath toPainterPath(const ScenePath& path);
 
 // Components clamped into 0…1; `extraAlpha` multiplies the alpha (an element's opacity).
 QColor toQColor(const Rgba& c, double extraAlpha = 1);

@@ -13,7 +13,7 @@ namespace {
 bool sameImages(const std::vector<StatusImage>& a, const std::vector<StatusImage>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].image.path != b[i].image.path || a[i].opacity != b[i].opacity) return false;
+    if (!a[i].image.path.sameCommands(b[i].image.path) || a[i].opacity != b[i].opacity) return false;
   return true;
 }
 
@@ -29,7 +29,7 @@ bool StrokeTextRow::setImages(std::vector<StatusImage> images) {
   std::vector<QPainterPath> paths;
   paths.reserve(images.size());
   for (std::size_t i = 0; i < images.size(); ++i)
-    paths.push_back(i < images_.size() && images[i].image.path == images_[i].image.path
+    paths.push_back(i < images_.size() && images[i].image.path.sameCommands(images_[i].image.path)
                         ? paths_[i]
                         : toPainterPath(images[i].image.path));
   images_ = std::move(images);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/views/scene_path.h"
+
 namespace cw {
 
 struct StrokePoint {
@@ -92,7 +94,7 @@ std::string normaliseScreenText(std::string_view text);
 struct ScreenTextImage {
   int width = 1;
   int height = 9;
-  std::string path;  // SVG path data: "M" to each stroke's start, "L" to each further point
+  ScenePath path;  // a move to each stroke's start, a line to each further point
   double lineWidth = 1;
   std::string label;  // accessible label: the text without double quotes
 };

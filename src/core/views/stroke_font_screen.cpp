@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/common/numbers.h"
 #include "core/editor/utf8.h"
 
 namespace cw {
@@ -17,7 +16,7 @@ bool isSpace(char32_t c) {
 
 // Draws every glyph at pen + x, with (ox, oy) the image position of font point (0, 0)
 // and y flipped; returns the final pen.
-double appendPath(std::string& path, std::string_view text, double scale, double spacing, double ox,
+double appendPath(ScenePath& path, std::string_view text, double scale, double spacing, double ox,
                   double oy) {
   double pen = 0;
   for (char32_t c : decodeUtf8(text)) {
@@ -25,10 +24,11 @@ double appendPath(std::string& path, std::string_view text, double scale, double
     if (!g) continue;
     for (const Stroke& stroke : g->strokes) {
       for (size_t i = 0; i < stroke.size(); ++i) {
-        path += i == 0 ? "M" : "L";
-        path += formatFixed((stroke[i].x + pen) * scale + ox, 4);
-        path += ",";
-        path += formatFixed(oy - stroke[i].y * scale, 4);
+        const Point p{(stroke[i].x + pen) * scale + ox, oy - stroke[i].y * scale};
+        if (i == 0)
+          path.moveTo(p);
+        else
+          path.lineTo(p);
       }
     }
     pen += g->width + spacing;

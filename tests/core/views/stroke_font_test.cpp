@@ -219,8 +219,9 @@ TEST(ScreenText, NormalisesAndDrawsThePercentSign) {
   EXPECT_EQ(scale.width, 60);
   EXPECT_EQ(scale.height, 9);
   EXPECT_EQ(scale.lineWidth, 1);
-  EXPECT_EQ(scale.path.rfind("M4.5,1.5L3.5,0.5", 0), 0u) << scale.path;  // S from (4,7)
-  EXPECT_NE(scale.path.find("M53.5,1.5L54.5,0.5L55.5,1.5L54.5,2.5L53.5,1.5"), std::string::npos)
+  const std::string scalePath = pathDataText(scale.path);
+  EXPECT_EQ(scalePath.rfind("M4.5,1.5L3.5,0.5", 0), 0u) << scalePath;  // S from (4,7)
+  EXPECT_NE(scalePath.find("M53.5,1.5L54.5,0.5L55.5,1.5L54.5,2.5L53.5,1.5"), std::string::npos)
       << "percent glyph at pen 53";
   EXPECT_EQ(scale.label, "SCALE 100%");
 
@@ -234,7 +235,7 @@ TEST(ScreenText, TitleAndStatusImages) {
   EXPECT_EQ(title.height, 45);
   EXPECT_EQ(title.lineWidth, 5);
   EXPECT_EQ(title.width, static_cast<int>(textLines("COGWRIGHT", 5, 2).width) + 5);
-  EXPECT_EQ(title.path.rfind("M22.5,7.5", 0), 0u) << title.path;  // C from (4,7)
+  EXPECT_EQ(pathDataText(title.path).rfind("M22.5,7.5", 0), 0u);  // C from (4,7)
 
   const std::vector<StatusImage> status = statusImages("x 1\u00B0\n#2", "drag");
   ASSERT_EQ(status.size(), 3u);
