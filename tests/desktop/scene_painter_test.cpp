@@ -8,11 +8,9 @@
 #include <memory>
 
 #include "core/common/math.h"
-#include "core/model/train_edit.h"
-#include "core/sim/solve_geometry.h"
-#include "core/views/scene_2d.h"
 #include "core/views/theme_colours.h"
 #include "desktop/scene_painter.h"
+#include "../core/views/solved_scene.h"
 
 namespace cw::desktop {
 namespace {
@@ -200,15 +198,8 @@ TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
 
 // Gears of 20 to 48 teeth on one shaft, smallest first, as the stage's scene draws them, seen
 // whole on a 300 × 300 stage.
-struct ShaftScene {
-  Document doc = createDocument();
-  GeometryCache cache;
-  Solution geo;
-  Kinematics kin;
-  SceneTree tree;
-  SceneHost host = createStageTree(tree);
-  Scene2D scene{host, SceneOptions{false, true, {}, "tok"}};
-  ShaftScene() {
+struct ShaftScene : SolvedScene {
+  ShaftScene() : SolvedScene(false) {
     int parent = doc.rootId;
     doc.objects.at(parent).gear().N = 20;
     for (int n = 24; n <= 48; n += 4) {
@@ -217,11 +208,9 @@ struct ShaftScene {
       doc.objects.at(id).gear().N = n;
       parent = id;
     }
-    geo = solveGeometry(doc, cache);
-    kin = solveKinematics(doc, geo);
-    scene.sync(doc, geo, kin, {});
+    solveAndSync();
     tree.root().setViewBox(-60, -60, 120, 120);
-    scene.frame(doc, geo, kin, {0.3}, {}, 120.0 / 300);
+    frame(0.3, 120.0 / 300);
   }
 };
 

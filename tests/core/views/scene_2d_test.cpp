@@ -15,28 +15,13 @@
 #include "core/views/stroke_font.h"
 #include "core/views/theme_styles.h"
 #include "core/views/wheel_decor.h"
+#include "solved_scene.h"
 
 namespace cw {
 namespace {
 
-struct Fixture {
-  Document doc = createDocument();
-  GeometryCache cache;
-  Solution geo;
-  Kinematics kin;
-  SceneTree tree;
-  SceneHost host = createStageTree(tree);
-  Scene2D scene;
-  SceneContext ctx;
-
-  explicit Fixture(bool construction = true)
-      : scene(host, SceneOptions{construction, true, {}, "tok"}) {}
-
-  void solveAndSync() {
-    geo = solveGeometry(doc, cache);
-    kin = solveKinematics(doc, geo);
-    scene.sync(doc, geo, kin, ctx);
-  }
+struct Fixture : SolvedScene {
+  using SolvedScene::SolvedScene;
   int add(int parent, ObjectType type, Connection c = Connection::Mesh, double angle = 0) {
     const int id = *addChildObject(doc, parent, type);
     setConnection(doc, id, c);

@@ -17,35 +17,22 @@
 #include "core/views/scene_hit.h"
 #include "core/views/stroke_font.h"
 #include "core/views/theme_styles.h"
+#include "solved_scene.h"
 
 namespace cw {
 namespace {
 
 // The driver with a planetary set on its axle: sun input, ring fixed, carrier output.
-struct SetScene {
-  Document doc = createDocument();
+struct SetScene : SolvedScene {
   int id = 0;
-  GeometryCache cache;
-  Solution geo;
-  Kinematics kin;
-  SceneTree tree;
-  SceneHost host = createStageTree(tree);
-  Scene2D scene{host, SceneOptions{true, true, {}, "tok"}};
-  SceneContext ctx;
 
   explicit SetScene(int planets = 3) {
     id = *addChildObject(doc, 1, ObjectType::Planetary);
     setConnection(doc, id, Connection::Axle);
     doc.objects.at(id).planetary().planets = planets;
     doc.selectedId.reset();
-    sync();
+    solveAndSync();
   }
-  void sync() {
-    geo = solveGeometry(doc, cache);
-    kin = solveKinematics(doc, geo);
-    scene.sync(doc, geo, kin, ctx);
-  }
-  void frame(double theta, double q = 0.25) { scene.frame(doc, geo, kin, {theta}, ctx, q); }
   const SceneNode& group() const { return *scene.objectGroup(id); }
 };
 
@@ -135,7 +122,7 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   }
   // The arms follow the planet count.
   s.doc.objects.at(s.id).planetary().planets = 5;
-  s.sync();
+  s.solveAndSync();
   EXPECT_EQ(flattenPathData(s.group().findClass("arms")->attrOr("d"), 1e-4).size(), 5u);
   EXPECT_EQ(s.group().allWithClass("firstmarker").size(), 7u);
 }
@@ -188,7 +175,7 @@ TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
   SetScene s;
   s.doc.selectedId = s.id;
   s.doc.settings.visibility = Visibility::Object;
-  s.sync();
+  s.solveAndSync();
   s.frame(0.7);
   EXPECT_TRUE(s.group().hasClass("selected"));
   EXPECT_TRUE(s.group().hasClass("related"));
@@ -255,7 +242,7 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
     ASSERT_NE(dim, nullptr);
     EXPECT_TRUE(dim->children().empty()) << "nothing selected";
     s.doc.selectedId = s.id;
-    s.sync();
+    s.solveAndSync();
     const double q = 0.2;
     s.frame(0.4, q);
     const auto connections = dim->allWithClass("connection");
@@ -312,7 +299,7 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
     s.frame(0.4, q);
     EXPECT_EQ(s.tree.log().otherWrites, 0u);
     s.doc.selectedId.reset();
-    s.sync();
+    s.solveAndSync();
     s.frame(0.4, q);
     EXPECT_TRUE(dim->children().empty());
   }
@@ -321,7 +308,7 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
 TEST(ScenePlanetary, DimensionTextNeverReadsUpsideDown) {
   SetScene s;
   s.doc.selectedId = s.id;
-  s.sync();
+  s.solveAndSync();
   // Turn the carrier until the first planet points left: its radius text then runs left to
   // right, the first stroke left of the last.
   const double carrierRate = 12.0 / 42;
@@ -361,7 +348,7 @@ TEST(ScenePlanetary, HostileCountsBuildWithoutTrouble) {
     rec.ringN = c.ringN;
     rec.planets = c.planets;
     s.doc.selectedId = s.id;
-    s.sync();
+    s.solveAndSync();
     s.frame(1.1);
     EXPECT_EQ(s.group().allWithClass("firstmarker").size(), std::size_t(2 + c.planets));
     // Every number placed in the tree is finite (the text writer would hide one that is not).

@@ -13,25 +13,12 @@
 #include "core/views/scene_hit.h"
 #include "core/views/scene_parts.h"
 #include "core/views/wheel_decor.h"
+#include "solved_scene.h"
 
 namespace cw {
 namespace {
 
-struct Fixture {
-  Document doc = createDocument();
-  GeometryCache cache;
-  Solution geo;
-  Kinematics kin;
-  SceneTree tree;
-  SceneHost host = createStageTree(tree);
-  Scene2D scene{host, SceneOptions{true, true, {}, "tok"}};
-  SceneContext ctx;
-
-  void solveAndSync() {
-    geo = solveGeometry(doc, cache);
-    kin = solveKinematics(doc, geo);
-    scene.sync(doc, geo, kin, ctx);
-  }
+struct Fixture : SolvedScene {
   // A set on the driver's axle, its wheel B towards `angle`.
   int addSet(ObjectType type, double angle) {
     const int id = *addChildObject(doc, 1, type);
@@ -39,7 +26,6 @@ struct Fixture {
     doc.objects.at(id).angle = angle;
     return id;
   }
-  void frame(double theta) { scene.frame(doc, geo, kin, {theta}, ctx, 0.25); }
 };
 
 // The object group holds the frame: wheel A, wheel B, the pieces' group and the pitch path.
