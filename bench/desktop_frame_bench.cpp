@@ -5,21 +5,21 @@
 // size of the stage. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QImage>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
-#include <unistd.h>
 #include <memory>
+#include <new>
 
 #include "bench_trains.h"
 
-#include "core/app/manual_platform.h"
 #include "core/app/startup.h"
 #include "core/model/document_json.h"
 #include "core/model/train_edit.h"
+#include "core/platform/manual_platform.h"
 #include "desktop/desktop_app.h"
 #include "desktop/main_window.h"
 #include "desktop/stage_widget.h"
@@ -170,7 +170,9 @@ void desktopFrameTrain100OpeningWindow(benchmark::State& state) {
   runFrames(state, cw::bench::gearTrain(100), cw::desktop::kWindowWidth - cw::desktop::kPanelWidth,
             cw::desktop::kWindowHeight, true);
 }
-BENCHMARK(desktopFrameTrain100OpeningWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(desktopFrameTrain100OpeningWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // Painting alone, the transforms left as they are: the painter's share of a frame.
 void desktopPaintOnlyTrain100(benchmark::State& state) {
@@ -249,11 +251,17 @@ void openDocument(benchmark::State& state, const cw::Document& doc) {
 void desktopOpen1000GearChain(benchmark::State& state) {
   openDocument(state, cw::bench::gearChain(1000, cw::Connection::Mesh));
 }
-BENCHMARK(desktopOpen1000GearChain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
+BENCHMARK(desktopOpen1000GearChain)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 void desktopOpen1000GearsOnOneAxle(benchmark::State& state) {
   openDocument(state, cw::bench::gearChain(1000, cw::Connection::Axle));
 }
-BENCHMARK(desktopOpen1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(2);
+BENCHMARK(desktopOpen1000GearsOnOneAxle)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(2);
 
 // A click on a line of the Gears list: the selection changes, the panel and the stage follow
 // and the stage is painted: the events the click leaves, up to the first paint that shows it.
@@ -274,11 +282,17 @@ void listClick(benchmark::State& state, const cw::Document& doc) {
 void desktopListClick1000GearChain(benchmark::State& state) {
   listClick(state, cw::bench::gearChain(1000, cw::Connection::Mesh));
 }
-BENCHMARK(desktopListClick1000GearChain)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
+BENCHMARK(desktopListClick1000GearChain)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(5);
 void desktopListClick1000GearsOnOneAxle(benchmark::State& state) {
   listClick(state, cw::bench::gearChain(1000, cw::Connection::Axle));
 }
-BENCHMARK(desktopListClick1000GearsOnOneAxle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
+BENCHMARK(desktopListClick1000GearsOnOneAxle)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(5);
 
 // An hour of use on the store's fake clock: the train turns at 60 frames a second, every
 // minute the view pans and the pointer hovers, every five minutes a tooth count is edited,
@@ -298,9 +312,8 @@ void desktopHourSession(benchmark::State& state) {
         running.app().stage().elementAt(QPointF(400 + second % 300, 300));
       }
       if (frame % (5 * 3600) == 0)
-        running.app().store().edit("N", [second](cw::Document& doc) {
-          doc.objects.at(5).gear().N = 20 + second % 7;
-        });
+        running.app().store().edit(
+            "N", [second](cw::Document& doc) { doc.objects.at(5).gear().N = 20 + second % 7; });
       running.frame();
       if (frame % 20 == 0) running.paint();
       if (frame == 3600) start = residentKb();

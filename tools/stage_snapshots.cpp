@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app/manual_platform.h"
 #include "core/model/document_json.h"
 #include "core/model/train_edit.h"
+#include "core/platform/manual_platform.h"
 #include "desktop/desktop_app.h"
 #include "desktop/main_window.h"
 #include "desktop/stage_widget.h"
@@ -60,7 +60,9 @@ std::vector<View> views() {
       {"default-100", [] { return cw::createDocument(); },
        [](App& a) { a.stageBinding().view().setScale(25.4 / 96, false); }},
       {"default-teeth", [] { return cw::createDocument(); },
-       [](App& a) { scaleAbout(a, 200, {15, 2}); }},
+       [](App& a) {
+         scaleAbout(a, 200, {15, 2});
+       }},
       {"train20-selected",
        [] {
          cw::Document d = train(20);
@@ -90,7 +92,9 @@ std::vector<View> views() {
          d.selectedId = 1;
          return d;
        },
-       [](App& a) { scaleAbout(a, 12, {8, 0}); }},
+       [](App& a) {
+         scaleAbout(a, 12, {8, 0});
+       }},
   };
 }
 
@@ -127,8 +131,10 @@ int render(const char* dir) {
 
 int compare(const char* a, const char* b) {
   for (const View& v : views()) {
-    const QImage x = QImage(QString(a) + "/" + v.name + ".png").convertToFormat(QImage::Format_ARGB32);
-    const QImage y = QImage(QString(b) + "/" + v.name + ".png").convertToFormat(QImage::Format_ARGB32);
+    const QImage x =
+        QImage(QString(a) + "/" + v.name + ".png").convertToFormat(QImage::Format_ARGB32);
+    const QImage y =
+        QImage(QString(b) + "/" + v.name + ".png").convertToFormat(QImage::Format_ARGB32);
     if (x.size() != y.size() || x.isNull()) {
       std::printf("%-22s sizes differ\n", v.name);
       continue;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/app/platform.h"
+#include "core/platform/platform.h"
 
 namespace cw::desktop {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "core/app/platform.h"
+#include "core/platform/platform.h"
 
 class QTimer;
 

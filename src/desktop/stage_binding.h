@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/app/store.h"
-#include "core/app/viewports.h"
+#include "core/platform/platform.h"
 #include "core/views/stage_view.h"
 #include "core/views/stage_zoom.h"
 

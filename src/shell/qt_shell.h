@@ -9,8 +9,8 @@
 #include <mutex>
 #include <optional>
 
+#include "core/platform/platform.h"
 #include "core/shell/menu.h"
-#include "core/shell/shell.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/app/manual_platform.h"
+#include "core/platform/manual_platform.h"
 #include "desktop/desktop_app.h"
 #include "desktop/qt_platform.h"
 

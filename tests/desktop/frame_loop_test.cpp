@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/app/manual_platform.h"
+#include "core/platform/manual_platform.h"
 #include "desktop/frame_loop.h"
 
 namespace cw::desktop {

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <set>
 
-#include "core/app/manual_platform.h"
+#include "core/platform/manual_platform.h"
 #include "desktop/stage_widget.h"
 #include "desktop/status_band.h"
 #include "desktop_fixture.h"

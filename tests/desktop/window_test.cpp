@@ -8,8 +8,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "core/app/manual_platform.h"
 #include "core/model/document_json.h"
+#include "core/platform/manual_platform.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
 #include "desktop/status_band.h"
@@ -124,8 +124,7 @@ TEST_F(WindowTest, TheStageGlidesOutToShowANewObjectOutsideTheView) {
     const ObjectState& st = store.kin().states.at(id);
     const double r = store.geo().objects.at(id).ra;
     const WorldBox seen = view.visibleWorld();
-    return st.x - r >= seen.x0 && st.x + r <= seen.x1 && st.y - r >= seen.y0 &&
-           st.y + r <= seen.y1;
+    return st.x - r >= seen.x0 && st.x + r <= seen.x1 && st.y - r >= seen.y0 && st.y + r <= seen.y1;
   };
   // Add gears in a row until one lands outside the fitted view, as at the default zoom.
   store.select(driverId(store));

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/app/platform.h"
 #include "core/model/document.h"
+#include "core/platform/platform.h"
 
 namespace cw {
 

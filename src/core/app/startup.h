@@ -6,16 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "core/app/platform.h"
 #include "core/app/store.h"
+#include "core/platform/platform.h"
 
 namespace cw {
 
 // Where the bad text of a stored document that could not be read is kept; the two before it
 // move to "cw3.document.bad.2" and "cw3.document.bad.3", and an older one is dropped.
 inline constexpr const char* kBadDocumentKey = "cw3.document.bad";
-inline constexpr const char* kOlderBadDocumentKeys[] = {"cw3.document.bad.2",
-                                                        "cw3.document.bad.3"};
+inline constexpr const char* kOlderBadDocumentKeys[] = {"cw3.document.bad.2", "cw3.document.bad.3"};
 inline constexpr double kFrameCapSeconds = 0.1;
 inline constexpr double kStatusLineMs = 100;
 

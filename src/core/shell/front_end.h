@@ -12,8 +12,8 @@
 #include "core/app/startup.h"
 #include "core/io/export_file.h"
 #include "core/io/user_message.h"
+#include "core/platform/platform.h"
 #include "core/shell/menu.h"
-#include "core/shell/shell.h"
 
 namespace cw {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/app/manual_platform.h"
 #include "core/app/store.h"
+#include "core/platform/manual_platform.h"
 
 namespace cw::testing {
 

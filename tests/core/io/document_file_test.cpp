@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "core/app/manual_platform.h"
 #include "core/app/store.h"
 #include "core/io/document_file.h"
 #include "core/model/document_json.h"
 #include "core/model/json_text.h"
+#include "core/platform/manual_platform.h"
 
 namespace cw {
 namespace {
@@ -38,7 +38,9 @@ TEST(DocumentText, WritesStringsEscapedAndCarriedNumbersInShortestForm) {
   doc.view = Json::parse(R"({"mode": "2d", "v2": {"c": [1e-7, 1e21], "k": 0.25},
                              "empty": [], "none": {}, "big": 12345678901234567890})");
   const std::string text = documentText(doc);
-  EXPECT_NE(text.find(R"("name": "Say \"hi\"\\ <b>&\u0001\t)" "\xC3\xA9\""), std::string::npos);
+  EXPECT_NE(text.find(R"("name": "Say \"hi\"\\ <b>&\u0001\t)"
+                      "\xC3\xA9\""),
+            std::string::npos);
   EXPECT_NE(text.find("\"c\": [\n    1e-7,\n    1e+21\n   ]"), std::string::npos) << text;
   EXPECT_NE(text.find("\"empty\": [],\n"), std::string::npos);
   EXPECT_NE(text.find("\"none\": {},\n"), std::string::npos);
@@ -81,33 +83,36 @@ TEST(ReadDocumentText, IgnoresByteOrderMarkAndBlankLinesAndTakesEarlyFiles) {
 
 TEST(ReadDocumentText, RefusesAnyTextThatIsNotADocument) {
   const std::string good = documentText(createDocument());
-  const std::string deep = "{\"objects\": " + std::string(100000, '[') +
-                           std::string(100000, ']') + ", \"rootId\": 1}";
+  const std::string deep =
+      "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + ", \"rootId\": 1}";
   const std::string cases[] = {
       "",
       "   \n\xEF\xBB\xBF  ",
-      good.substr(0, good.size() / 2),      // truncated
-      "{ this starts like JSON",            // never tried as the older packed text
-      "[" + good + "]",                     // a JSON array
-      "{\"objects\": {}, \"rootId\": 1}",   // no driver
+      good.substr(0, good.size() / 2),                 // truncated
+      "{ this starts like JSON",                       // never tried as the older packed text
+      "[" + good + "]",                                // a JSON array
+      "{\"objects\": {}, \"rootId\": 1}",              // no driver
       "{\"objects\": {\"1\": {\"type\": \"gear\"}}}",  // no rootId
-      "{\"rootId\": 1}",                    // no objects
-      std::string(100'000'000, '7'),        // 100 MB of digits
+      "{\"rootId\": 1}",                               // no objects
+      std::string(100'000'000, '7'),                   // 100 MB of digits
       "{" + std::string(1'000'000, '7') + "}",
       deep,
       "{\"objects\": {\"1\": {\"type\": \"gear\", \"name\": \"\xC3\x28\"}}, \"rootId\": 1}",
       "CW2:this is not yet read",
       std::string("{\0}", 3),
   };
-  for (const std::string& text : cases)
-    EXPECT_FALSE(readDocumentText(text)) << text.substr(0, 60);
+  for (const std::string& text : cases) EXPECT_FALSE(readDocumentText(text)) << text.substr(0, 60);
 }
 
 TEST(BaseName, DropsOnlyTheDocumentExtensions) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"My Gears.CW3", "My Gears"}, {"a.cw.txt", "a.cw"}, {"gears.cw", "gears"},
-      {"gears.Json", "gears"},      {"gears.svg", "gears.svg"}, {".cw", ""},
-      {"cw", "cw"},                 {"notes.txt.bak", "notes.txt.bak"}};
+  const std::pair<const char*, const char*> cases[] = {{"My Gears.CW3", "My Gears"},
+                                                       {"a.cw.txt", "a.cw"},
+                                                       {"gears.cw", "gears"},
+                                                       {"gears.Json", "gears"},
+                                                       {"gears.svg", "gears.svg"},
+                                                       {".cw", ""},
+                                                       {"cw", "cw"},
+                                                       {"notes.txt.bak", "notes.txt.bak"}};
   for (const auto& [name, base] : cases) EXPECT_EQ(baseName(name), base) << name;
 }
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/app/manual_platform.h"
 #include "core/app/store.h"
 #include "core/geometry/flatten.h"
 #include "core/io/export_file.h"
 #include "core/io/export_text.h"
+#include "core/platform/manual_platform.h"
 #include "io_fixtures.h"
 
 namespace cw {
@@ -92,8 +92,8 @@ TEST(SvgText, AnyNameGivesASafeIdAndEqualNamesEqualIds) {
   EXPECT_EQ(ids[1], "Gear_A_");
   EXPECT_EQ(ids[2], "Gear_A_");
   // Nothing typed reaches the markup: every "<" opens one of the writer's own elements.
-  EXPECT_EQ(countOf(svg, "<"), countOf(svg, "<path") + countOf(svg, "<g ") +
-                                   countOf(svg, "</g>") + countOf(svg, "<circle") + 4);
+  EXPECT_EQ(countOf(svg, "<"), countOf(svg, "<path") + countOf(svg, "<g ") + countOf(svg, "</g>") +
+                                   countOf(svg, "<circle") + 4);
   EXPECT_EQ(safeName("Spur Gear 1"), "Spur_Gear_1");
   EXPECT_EQ(safeName("a--b__c  d"), "a--b__c_d");
 }

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "core/app/manual_platform.h"
 #include "core/app/store.h"
 #include "core/model/drives.h"
 #include "core/model/train_edit.h"
 #include "core/panel/panel.h"
+#include "core/platform/manual_platform.h"
 
 namespace cw::testing {
 

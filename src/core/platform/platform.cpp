@@ -1,5 +1,5 @@
 // The diagnostic log line.
-#include "core/app/platform.h"
+#include "core/platform/platform.h"
 
 namespace cw {
 

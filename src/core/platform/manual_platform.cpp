@@ -1,5 +1,5 @@
 // The manual clock, timer queue and in-memory storage.
-#include "core/app/manual_platform.h"
+#include "core/platform/manual_platform.h"
 
 #include <algorithm>
 #include <cmath>
