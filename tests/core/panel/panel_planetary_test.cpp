@@ -10,17 +10,12 @@
 namespace cw {
 namespace {
 
+using testing::k3d;
+using testing::kHoles;
+using testing::kProps;
+using testing::labels;
+
 using testing::PanelBench;
-
-constexpr SectionId kProps = SectionId::Properties;
-constexpr SectionId kHoles = SectionId::Holes;
-
-std::vector<std::string> labels(const Panel& panel, SectionId id) {
-  std::vector<std::string> out;
-  for (const auto& row : panel.section(id).rows)
-    if (!row->hidden) out.push_back(row->label);
-  return out;
-}
 
 // The driver with a default planetary set (12 / 9 / 30, 3 planets, module 2) on its axle,
 // selected.

@@ -11,16 +11,12 @@
 namespace cw {
 namespace {
 
+using testing::k3d;
+using testing::kHoles;
+using testing::kProps;
+using testing::labels;
+
 using testing::PanelBench;
-
-constexpr SectionId kProps = SectionId::Properties;
-
-std::vector<std::string> labels(const Panel& panel, SectionId id) {
-  std::vector<std::string> out;
-  for (const auto& row : panel.section(id).rows)
-    if (!row->hidden) out.push_back(row->label);
-  return out;
-}
 
 void makeHelical(PanelBench& b, int id, double beta) {
   b.build([&](Document& d) {
