@@ -2,10 +2,18 @@
 #include "core/app/warnings.h"
 
 #include "core/common/numbers.h"
+#include "core/sim/report.h"
 
 namespace cw {
 
 namespace {
+
+UnitContext unitsOf(const Document& doc) {
+  UnitContext units;
+  units.unitSystem = doc.settings.unitSystem;
+  units.pxPerMm = doc.settings.scale;
+  return units;
+}
 
 // A length with all its decimals and its unit: 2 in millimetres ("29.01 mm"), 3 in inches
 // ("1.142 in"), where a hundredth would be a quarter of a millimetre.
@@ -70,6 +78,28 @@ std::string findingText(const Finding& finding, const UnitContext& units) {
              std::to_string(static_cast<int>(finding.other));
   }
   return findingKey(finding.kind);
+}
+
+std::vector<std::string> warningTexts(const Document& doc, const Solution& geo, int id) {
+  std::vector<std::string> texts;
+  const auto found = geo.findings.find(id);
+  if (found == geo.findings.end()) return texts;
+  const UnitContext units = unitsOf(doc);
+  for (const Finding& finding : found->second) texts.push_back(findingText(finding, units));
+  return texts;
+}
+
+Json infoReport(const Document& doc, const Solution& geo, const Kinematics& kin) {
+  Json report = solutionReport(doc, geo, kin);
+  const UnitContext units = unitsOf(doc);
+  Json texts = Json::object();
+  for (const auto& [id, findings] : geo.findings) {
+    Json t = Json::array();
+    for (const Finding& finding : findings) t.push_back(findingText(finding, units));
+    appendNew(texts, std::to_string(id), std::move(t));
+  }
+  report["warnings"] = std::move(texts);
+  return report;
 }
 
 }  // namespace cw

@@ -1,10 +1,16 @@
-// The words of the solver's findings: every kind in both unit systems.
+// The words of the solver's findings: every kind in both unit systems, the lengths in the
+// document's unit, and the report's texts.
 #include "core/app/warnings.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
+
+#include "core/geometry/geometry_cache.h"
+#include "core/model/train_edit.h"
+#include "core/sim/solve_geometry.h"
 
 namespace cw {
 namespace {
@@ -69,6 +75,32 @@ TEST(FindingText, EveryKindInBothUnitSystems) {
     EXPECT_TRUE(covered.count(kind)) << findingKey(kind);
     EXPECT_TRUE(keys.insert(findingKey(kind)).second) << findingKey(kind);
   }
+}
+
+// A chain set whose primary hub is trimmed: the warning's diameter follows the document's
+// unit system, as the info box, the CLI and the report show it.
+TEST(WarningTexts, ATrimmedHubIsMeasuredInTheDocumentsUnit) {
+  Document doc = createDocument();
+  const int set = *addChildObject(doc, 1, ObjectType::Chain);
+  setConnection(doc, set, Connection::Axle);
+  doc.objects.at(set).chain().wheels[0].hub = {HubSide::One, 40, 10, {}};
+  GeometryCache cache;
+  const Solution geo = solveGeometry(doc, cache);
+  EXPECT_EQ(warningTexts(doc, geo, set),
+            std::vector<std::string>{
+                "Primary wheel hub trimmed to \u00D8 29.01 mm: the chain needs the room"});
+  doc.settings.unitSystem = UnitSystem::Imperial;
+  EXPECT_EQ(warningTexts(doc, geo, set),
+            std::vector<std::string>{
+                "Primary wheel hub trimmed to \u00D8 1.142 in: the chain needs the room"});
+  EXPECT_TRUE(warningTexts(doc, geo, 1).empty());
+
+  const Json report = infoReport(doc, geo, solveKinematics(doc, geo));
+  const std::string id = std::to_string(set);
+  EXPECT_EQ(
+      report["warnings"][id],
+      Json::array({"Primary wheel hub trimmed to \u00D8 1.142 in: the chain needs the room"}));
+  EXPECT_FALSE(report["warnings"].contains("1"));
 }
 
 }  // namespace
