@@ -92,13 +92,18 @@ std::vector<std::string> warningTexts(const Document& doc, const Solution& geo, 
 Json infoReport(const Document& doc, const Solution& geo, const Kinematics& kin) {
   Json report = solutionReport(doc, geo, kin);
   const UnitContext units = unitsOf(doc);
-  Json texts = Json::object();
+  Json texts = Json::object(), kinds = Json::object();
   for (const auto& [id, findings] : geo.findings) {
-    Json t = Json::array();
-    for (const Finding& finding : findings) t.push_back(findingText(finding, units));
+    Json t = Json::array(), k = Json::array();
+    for (const Finding& finding : findings) {
+      t.push_back(findingText(finding, units));
+      k.push_back(findingKey(finding.kind));
+    }
     appendNew(texts, std::to_string(id), std::move(t));
+    appendNew(kinds, std::to_string(id), std::move(k));
   }
   report["warnings"] = std::move(texts);
+  report["warningKinds"] = std::move(kinds);
   return report;
 }
 

@@ -1,5 +1,5 @@
 // The words of the solver's findings: every kind in both unit systems, the lengths in the
-// document's unit, and the report's texts.
+// document's unit, and the report's texts and kinds.
 #include "core/app/warnings.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +100,7 @@ TEST(WarningTexts, ATrimmedHubIsMeasuredInTheDocumentsUnit) {
   EXPECT_EQ(
       report["warnings"][id],
       Json::array({"Primary wheel hub trimmed to \u00D8 1.142 in: the chain needs the room"}));
+  EXPECT_EQ(report["warningKinds"][id], Json::array({"hub-trimmed"}));
   EXPECT_FALSE(report["warnings"].contains("1"));
 }
 
