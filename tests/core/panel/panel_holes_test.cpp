@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/warnings.h"
 #include "core/model/mesh_groups.h"
 #include "panel_fixtures.h"
 
@@ -139,7 +140,7 @@ TEST(PanelHoles, WarningNoteWhileTheScrewHolesAreLeftOut) {
   EXPECT_TRUE(note.hidden);
   b.type(b.field(kHoles, "Bolt circle radius:"), "4");
   EXPECT_FALSE(note.hidden);
-  EXPECT_EQ(b.store.geo().warnings.at(1),
+  EXPECT_EQ(warningTexts(b.store.doc(), b.store.geo(), 1),
             std::vector<std::string>{"No room for the screw holes: left out"});
 }
 
