@@ -6,12 +6,12 @@
 
 #include "commands.h"
 #include "core/app/info_rows.h"
+#include "core/app/warnings.h"
 #include "core/geometry/geometry_cache.h"
 #include "core/model/json_text.h"
 #include "core/model/normalize.h"
 #include "core/sim/forces.h"
 #include "core/sim/kinematics.h"
-#include "core/sim/report.h"
 #include "core/sim/solve_geometry.h"
 
 namespace cw::cli {
@@ -38,7 +38,7 @@ std::optional<int> objectId(const char* text) {
 
 // A heading alone on its line; a row as label, tab, value, and a tab and "warn" when the
 // value is flagged; then the object's warnings, one per line after a warning sign.
-void printRows(const InfoList& rows, const std::vector<std::string>* warnings) {
+void printRows(const InfoList& rows, const std::vector<std::string>& warnings) {
   for (const InfoRow& row : rows.rows) {
     if (row.heading) {
       std::cout << row.term << "\n";
@@ -48,8 +48,7 @@ void printRows(const InfoList& rows, const std::vector<std::string>* warnings) {
     if (!row.valueClass.empty()) std::cout << "\t" << row.valueClass;
     std::cout << "\n";
   }
-  if (warnings)
-    for (const std::string& warning : *warnings) std::cout << "\u26A0 " << warning << "\n";
+  for (const std::string& warning : warnings) std::cout << "\u26A0 " << warning << "\n";
 }
 
 }  // namespace
@@ -95,13 +94,12 @@ int infoCommand(int argc, char** argv) {
   const Solution geo = solveGeometry(*doc, cache);
   const Kinematics kin = solveKinematics(*doc, geo);
   if (!rowsOf) {
-    std::cout << solutionReport(*doc, geo, kin).dump(1) << "\n";
+    std::cout << infoReport(*doc, geo, kin).dump(1) << "\n";
     return 0;
   }
   const InfoList rows = infoRows(*doc, geo, kin, computeForces(*doc, geo, kin), *rowsOf);
   if (rows.rows.empty()) return fail("Select an object first.");
-  const auto warnings = geo.warnings.find(*rowsOf);
-  printRows(rows, warnings == geo.warnings.end() ? nullptr : &warnings->second);
+  printRows(rows, warningTexts(*doc, geo, *rowsOf));
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/app/status_lines.h"
+#include "core/app/warnings.h"
 #include "core/views/stage_keys.h"
 #include "core/views/theme_colours.h"
 #include "desktop/info_box.h"
@@ -183,11 +184,8 @@ void DesktopApp::renderInfo() {
     return;
   }
   const std::optional<int> id = s.doc().selectedId;
-  std::vector<std::string> warnings;
-  if (id)
-    if (auto found = s.geo().warnings.find(*id); found != s.geo().warnings.end())
-      warnings = found->second;
-  infoBox_->setContent(id ? s.infoRows(*id) : InfoList{}, warnings,
+  infoBox_->setContent(id ? s.infoRows(*id) : InfoList{},
+                       id ? warningTexts(s.doc(), s.geo(), *id) : std::vector<std::string>{},
                        "Select an object to see its details.",
                        themeOfClasses(stage().options().rootClasses));
   infoBox_->place(stage().size());

@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <string_view>
+
+#include "core/editor/utf8.h"
 
 namespace cw::shell {
 
@@ -44,9 +47,7 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
 }
 
 bool isValidUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  (void)decoder.decode(bytes);
-  return !decoder.hasError();
+  return cw::isValidUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace cw::shell

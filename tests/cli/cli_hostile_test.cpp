@@ -209,6 +209,7 @@ TEST_F(Hostile, SolvedWithHonestNumbers) {
   report = json::parse(r.out);
   EXPECT_EQ(report["meshes"]["2"]["contactRatio"], 0.0);
   EXPECT_EQ(report["warnings"]["2"].back(), "Contact ratio 0.00 < 1 with #1");
+  EXPECT_EQ(report["warningKinds"]["2"].back(), "contact-ratio");
 
   // Planetary sets up to the limit, each with a second input: solved in bounded memory.
   r = info(file("sets.cw", planetaryChain(999)));

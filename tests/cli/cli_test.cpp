@@ -146,6 +146,41 @@ TEST(CliInfo, RowsOfOneObjectAsTheInfoBoxShowsThem) {
   EXPECT_EQ(run("info").status, 2);
 }
 
+// A chain set whose primary wheel asks for a Ø 40 hub where the chain leaves room for Ø 29.01.
+TEST(CliInfo, WarningsCarryTheirKindAndTheLengthsOfTheFilesUnitSystem) {
+  auto chainFile = [](const std::string& name, const std::string& units) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream(path) << R"({"settings": {"unitSystem": ")" << units << R"("},
+      "objects": {"1": {"id": 1, "type": "chain", "chain": "04C", "distanceTarget": 70,
+        "wheels": [{"N": 18, "hub": {"side": "one", "d": 40, "w": 8}}, {"N": 12}]}},
+      "rootId": 1, "nextId": 2})";
+    return path;
+  };
+  const std::string trimmed = "Primary wheel hub trimmed to \u00D8 ";
+  const std::string room = ": the chain needs the room";
+  struct Case {
+    const char* units;
+    const char* diameter;
+  };
+  for (const Case& c : {Case{"metric", "29.01 mm"}, Case{"imperial", "1.142 in"}}) {
+    const std::string file = chainFile(std::string(c.units) + "-hub.cw", c.units);
+    const CliRun r = run("info " + file);
+    ASSERT_EQ(r.status, 0) << c.units;
+    const auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << r.out;
+    EXPECT_EQ(report["warnings"]["1"], nlohmann::json::array({trimmed + c.diameter + room}))
+        << c.units;
+    EXPECT_EQ(report["warningKinds"]["1"], nlohmann::json::array({"hub-trimmed"})) << c.units;
+    // The rows as the info box shows them, in the file's unit system.
+    const std::string line = "\u26A0 " + trimmed + c.diameter + room + "\n";
+    EXPECT_NE(run("info " + file + " --rows 1").out.find(line), std::string::npos) << line;
+  }
+  // --units turns a metric file's warning into inches as well.
+  const CliRun inches =
+      run("info " + chainFile("units-hub.cw", "metric") + " --rows 1 --units imperial");
+  EXPECT_NE(inches.out.find(trimmed + "1.142 in" + room), std::string::npos) << inches.out;
+}
+
 std::string drivesSample() { return std::string(COGWRIGHT_SOURCE_DIR) + "/examples/drives.cw"; }
 
 double num(const nlohmann::json& j) { return j.get<double>(); }

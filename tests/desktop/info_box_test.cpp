@@ -3,6 +3,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "core/app/warnings.h"
 #include "core/model/train_edit.h"
 #include "desktop/info_box.h"
 #include "desktop/panel_style.h"
@@ -62,8 +63,10 @@ TEST_F(InfoBoxTest, AContactRatioBelowOneIsInTheWarningColourAndTheWarningsFollo
   EXPECT_EQ(box.valueColour("Contact ratio"), themeQColor(theme, "--warn"));
   EXPECT_NE(box.valueColour("Working pressure angle"), themeQColor(theme, "--warn"));
   const std::vector<std::string> texts = box.texts();
-  ASSERT_FALSE(store.geo().warnings.at(g2).empty());
-  EXPECT_EQ(texts.back(), "\u26A0 " + store.geo().warnings.at(g2).back());
+  const std::vector<std::string> warnings = warningTexts(store.doc(), store.geo(), g2);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(texts.back(), "\u26A0 " + warnings.back());
+  EXPECT_EQ(texts.back().rfind("\u26A0 Contact ratio ", 0), 0u);
 }
 
 TEST_F(InfoBoxTest, ATallBoxStopsAboveTheStagesBottomAndScrollsAShortOneShrinks) {

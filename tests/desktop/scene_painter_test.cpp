@@ -188,7 +188,7 @@ TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
       const double x = (px + 0.5 - 100) / 25 + cx, y = -((py + 0.5 - 50) / 25 - cy);
       const double d = (std::hypot(x, y) - R) * 25;
       if (std::abs(d) < 2.5) continue;
-      SCOPED_TRACE(testing::Message() << px << "," << py);
+      SCOPED_TRACE(::testing::Message() << px << "," << py);
       expectNear(image.pixel(px, py), d < 0 ? inside : outside);
       ++checked[d < 0];
     }

@@ -109,6 +109,14 @@ TEST_F(ShellTest, AtomicWritesReplaceWholeOrReportTheFailure) {
   EXPECT_FALSE(QFile::exists(dir.filePath("notes.txt")));
 }
 
+// A binary file is refused before it reaches the document reader, so the user is told it is
+// not text rather than that it is not a document.
+TEST_F(ShellTest, OnlyWellFormedUtf8IsReadAsText) {
+  EXPECT_TRUE(shell::isValidUtf8(QByteArray("{\"name\": \"\xC3\x98 5\"}")));
+  EXPECT_FALSE(shell::isValidUtf8(QByteArray("\x78\x9C\xFF\xFE", 4)));
+  EXPECT_FALSE(shell::isValidUtf8(QByteArray("{\"name\": \"\xC3\"}")));
+}
+
 TEST_F(ShellTest, ASecondStartHandsOverAPathResolvedInItsOwnFolder) {
   startApp();
   Document doc = createDocument();

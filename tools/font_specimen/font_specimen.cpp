@@ -70,21 +70,16 @@ void text(Canvas& c, const std::string& s, double ox, double baseline, double sc
   }
 }
 
-// Reads back the "M x,y L x,y" path of a screen text image and draws it in 1 px lines,
-// square capped, `zoom` times enlarged without smoothing.
+// Draws a screen text image's strokes in 1 px lines, square capped, `zoom` times enlarged
+// without smoothing.
 void screenImage(Canvas& c, const cw::ScreenTextImage& image, int ox, int oy, int zoom) {
   Canvas small(image.width, image.height);
-  const char* p = image.path.c_str();
   double lx = 0;
   double ly = 0;
-  while (*p) {
-    const char op = *p++;
-    char* end = nullptr;
-    const double x = std::strtod(p, &end);
-    p = end + 1;  // the comma
-    const double y = std::strtod(p, &end);
-    p = end;
-    if (op == 'L') {
+  for (const cw::ScenePath::Command& command : image.path.commands()) {
+    const double x = command.p.x;
+    const double y = command.p.y;
+    if (command.op == cw::ScenePath::Op::Line) {
       // Pixel-centred one-pixel lines: step along the longer axis.
       const int n = static_cast<int>(std::max(std::fabs(x - lx), std::fabs(y - ly)));
       for (int k = 0; k <= n; ++k) {

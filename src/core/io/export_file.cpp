@@ -103,19 +103,15 @@ ExportOutcome exportDocument(const ExportSource& source, ExportFormat format, Ex
   switch (format) {
     case ExportFormat::Svg:
       file.data = svgText(parts, options);
-      file.mediaType = "image/svg+xml";
       break;
     case ExportFormat::Dxf:
       file.data = dxfText(parts, options);
-      file.mediaType = "application/dxf";
       break;
     case ExportFormat::Stl:
       file.data = stlData(parts, options);
-      file.mediaType = "model/stl";
       break;
     case ExportFormat::Obj:
       file.data = objText(parts, options);
-      file.mediaType = "text/plain";
       break;
   }
   return {std::move(file), std::nullopt};

@@ -22,7 +22,6 @@ inline constexpr const char* kNothingToExport = "Nothing to export.";
 struct ExportedFile {
   std::string name;
   std::string data;
-  std::string mediaType;
 };
 
 struct ExportOutcome {

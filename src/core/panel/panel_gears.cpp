@@ -102,8 +102,8 @@ void Panel::refreshObjectList(PanelRow& row) {
     line.level = state ? state->level : 0;
     line.text = objectLineText(*obj, kin);
     line.selected = doc.selectedId && *doc.selectedId == id;
-    auto warnings = geo.warnings.find(id);
-    line.warning = warnings != geo.warnings.end() && !warnings->second.empty();
+    const auto findings = geo.findings.find(id);
+    line.warning = findings != geo.findings.end() && !findings->second.empty();
     if (line.warning) line.warningTitle = "Warning";
     row.lines.push_back(std::move(line));
   }

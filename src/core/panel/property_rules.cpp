@@ -62,12 +62,15 @@ ScrewSuggestion suggestScrewCircle(double module, double outer, double centreHol
 
 Hub hubWithSide(Hub hub, HubSide side, double rMin, double rMax, double body,
                 double widthOverPlates) {
-  const auto toHalfMillimetre = [](double v) { return roundHalfUp(v * 2) / 2; };
   hub.side = side;
   if (side == HubSide::None) return hub;
-  if (!(hub.d > 0))
-    hub.d = toHalfMillimetre(2 * std::min(rMax, std::max(rMin + 2, 1.8 * rMin)));
-  if (!(hub.w > body)) hub.w = toHalfMillimetre(std::max(body, widthOverPlates));
+  // Rounded to a friendly 0.5 mm, but never past what the chain allows: a diameter over the
+  // limit would be trimmed (and warned about) at once, a width under the plates would rub.
+  if (!(hub.d > 0)) {
+    const double limit = 2 * rMax;
+    hub.d = std::min(limit, roundHalfUp(std::min(rMax, std::max(rMin + 2, 1.8 * rMin)) * 4) / 2);
+  }
+  if (!(hub.w > body)) hub.w = std::ceil(std::max(body, widthOverPlates) * 2) / 2;
   return hub;
 }
 

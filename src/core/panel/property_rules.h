@@ -41,8 +41,9 @@ ScrewCircle withScrewCount(ScrewCircle screws, int count, const ScrewSuggestion&
 double moduleKeepingDiameter(double module, int N, int newN);
 
 // A chain wheel's hub once a side is chosen: a diameter not above 0 becomes
-// 2·min(rMax, max(rMin + 2, 1.8·rMin)) and a width not above the toothed body becomes
-// max(body, the chain's width over the plates), both rounded to 0.5 mm; set values stay.
+// 2·min(rMax, max(rMin + 2, 1.8·rMin)) rounded to 0.5 mm but not above 2·rMax, and a width
+// not above the toothed body becomes max(body, the chain's width over the plates) rounded up
+// to 0.5 mm; set values stay.
 Hub hubWithSide(Hub hub, HubSide side, double rMin, double rMax, double body,
                 double widthOverPlates);
 

@@ -46,14 +46,18 @@ std::string usageLine() { return "Usage: cogwright [--help] [--version] [FILE.cw
 std::string versionText() { return std::string(kProductName) + " " + kProductVersion; }
 
 std::string helpText() {
-  return usageLine() +
-         "\n\nInvolute gear designer and simulator.\n\n"
-         "  FILE.cw          open a document (handed to the running window if there is one)\n"
-         "  --help           show this text\n"
-         "  --version        show the version\n"
-         "  --screenshot F   save a picture of the window to F once it is ready\n"
-         "  --startup-time   print the milliseconds to the first painted frame\n"
-         "  --automation     read test commands on standard input\n";
+  // Appended rather than added to a temporary: GCC 12 warns falsely about the bounds of
+  // `temporary + literal` once <string> comes from a precompiled header.
+  std::string text = usageLine();
+  text +=
+      "\n\nInvolute gear designer and simulator.\n\n"
+      "  FILE.cw          open a document (handed to the running window if there is one)\n"
+      "  --help           show this text\n"
+      "  --version        show the version\n"
+      "  --screenshot F   save a picture of the window to F once it is ready\n"
+      "  --startup-time   print the milliseconds to the first painted frame\n"
+      "  --automation     read test commands on standard input\n";
+  return text;
 }
 
 }  // namespace cw

@@ -164,6 +164,12 @@ class Propagation {
     const std::optional<DriveForm>* forms[3] = {&st.sun, &st.ring, &st.carrier};
     const std::optional<DriveForm>& inputForm = *forms[indexOf(input)];
     w = inputForm ? omega(*inputForm) : 0;
+    // Every planet takes an equal part of the sun's torque at the sun's working radius.
+    const ObjectGeometry* g = sol_.find(obj.id);
+    if (g && g->set && g->set->n > 0) {
+      const double rw = g->set->sun.rb / std::cos(g->set->alphaW) * kMm;
+      if (rw > 0) load.planetForce = std::fabs(members.sun) / (rw * g->set->n);
+    }
     const double torqueOf[3] = {members.sun, members.ring, members.carrier};
     for (std::size_t i = 1; i < doc_.drives.size() && i < out_.drives.size(); ++i) {
       const DriveTarget& t = doc_.drives[i].target;

@@ -15,13 +15,6 @@ namespace {
 // as a real result.
 Json finite(double v) { return std::isfinite(v) ? Json(v) : Json(); }
 
-// Appends to a record whose keys are known to be new: the record's own insertion looks
-// every key up first, which makes a report of n objects cost n².
-void appendNew(Json& record, std::string key, Json value) {
-  auto& members = static_cast<Json::object_t::Container&>(record.get_ref<Json::object_t&>());
-  members.emplace_back(std::move(key), std::move(value));
-}
-
 Json statsJson(const OutlineStats& s) {
   Json j;
   j["segmentsPerTooth"] = s.segmentsPerTooth;
@@ -253,6 +246,11 @@ Json drivesJson(const Forces& forces) {
 
 }  // namespace
 
+void appendNew(Json& record, std::string key, Json value) {
+  auto& members = static_cast<Json::object_t::Container&>(record.get_ref<Json::object_t&>());
+  members.emplace_back(std::move(key), std::move(value));
+}
+
 Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& kin) {
   const Forces forces = computeForces(doc, geo, kin);
   Json report;
@@ -284,10 +282,6 @@ Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& 
     appendNew(meshes, std::to_string(child), std::move(m));
   }
   report["meshes"] = std::move(meshes);
-
-  Json warnings = Json::object();
-  for (const auto& [id, list] : geo.warnings) appendNew(warnings, std::to_string(id), list);
-  report["warnings"] = std::move(warnings);
   return report;
 }
 

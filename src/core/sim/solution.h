@@ -16,6 +16,7 @@
 #include "core/geometry/rack_geometry.h"
 #include "core/geometry/ring_geometry.h"
 #include "core/model/document.h"
+#include "core/sim/findings.h"
 #include "core/sim/mesh_math.h"
 
 namespace cw {
@@ -93,7 +94,7 @@ struct ObjectGeometry {
 struct Solution {
   std::map<int, ObjectGeometry> objects;
   std::map<int, MeshPair> pairs;  // keyed by the mesh's child
-  std::map<int, std::vector<std::string>> warnings;
+  std::map<int, std::vector<Finding>> findings;  // by object, in the order they were found
 
   const ObjectGeometry* find(int id) const;
   const MeshPair* pair(int childId) const;

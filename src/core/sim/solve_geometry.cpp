@@ -95,11 +95,13 @@ class Solver {
   }
 
  private:
-  void warn(int id, std::string text) { sol_.warnings[id].push_back(std::move(text)); }
+  void note(int id, FindingKind kind, double value = 0, double other = 0) {
+    sol_.findings[id].push_back({kind, value, other});
+  }
 
-  void warnDropped(int id, const HoleSet& holes) {
-    if (holes.holeDropped) warn(id, "No room for the centre hole: left out");
-    if (holes.screwsDropped) warn(id, "No room for the screw holes: left out");
+  void noteDropped(int id, const HoleSet& holes) {
+    if (holes.holeDropped) note(id, FindingKind::HoleLeftOut);
+    if (holes.screwsDropped) note(id, FindingKind::ScrewsLeftOut);
   }
 
   void tipReductions() {
@@ -132,9 +134,9 @@ class Solver {
         g.rf = g.gear->rf;
         g.rb = g.gear->rb;
         g.holes = objectHoleSet(cache_, obj, g.rf, 0);
-        warnDropped(obj.id, *g.holes);
+        noteDropped(obj.id, *g.holes);
         if (g.gear->undercut && g.gear->rStar > 1.02 * g.gear->rb)
-          warn(obj.id, "Undercut: consider a profile shift");
+          note(obj.id, FindingKind::Undercut);
         break;
       }
       case ObjectType::Internal: {
@@ -159,7 +161,7 @@ class Solver {
         g.rb = g.ring->rb;
         g.rOut = g.ring->rOut;
         g.holes = objectHoleSet(cache_, obj, g.rf, g.rOut);
-        warnDropped(obj.id, *g.holes);
+        noteDropped(obj.id, *g.holes);
         break;
       }
       case ObjectType::Rack: {
@@ -234,19 +236,16 @@ class Solver {
 
     const int id = obj.id;
     if (!angles.equal)
-      warn(id, "Planets can't be equally spaced: (Ns+Nr)/n = " +
-                   formatDecimals(double(rec.sunN + rec.ringN) / std::max(1, rec.planets), 2) +
-                   " is not a whole number");
-    if (rec.ringN != rec.sunN + 2 * rec.planetN)
-      warn(id, "Ring teeth must equal sun + 2 × planet teeth");
-    if (set.a + set.planet.ra > set.ring.rf + 1e-9)
-      warn(id, "Planet tips hit the bottom of the ring's tooth spaces");
+      note(id, FindingKind::PlanetsUnequal,
+           double(rec.sunN + rec.ringN) / std::max(1, rec.planets));
+    if (rec.ringN != rec.sunN + 2 * rec.planetN) note(id, FindingKind::RingTeeth);
+    if (set.a + set.planet.ra > set.ring.rf + 1e-9) note(id, FindingKind::PlanetTipsHitRing);
     if (rec.planets > 1 &&
         2 * set.a * std::sin(kPi / rec.planets) - 2 * set.planet.ra < 0.5 * rec.module)
-      warn(id, "Planets collide with each other");
-    if (holes.sun->holeDropped) warn(id, "No room for the sun gear centre hole: left out");
-    if (holes.planet->holeDropped) warn(id, "No room for the planet gear centre hole: left out");
-    if (holes.ring->screwsDropped) warn(id, "No room for the ring gear screw holes: left out");
+      note(id, FindingKind::PlanetsCollide);
+    if (holes.sun->holeDropped) note(id, FindingKind::SunHoleLeftOut);
+    if (holes.planet->holeDropped) note(id, FindingKind::PlanetHoleLeftOut);
+    if (holes.ring->screwsDropped) note(id, FindingKind::RingScrewsLeftOut);
   }
 
   // One of a planetary set's meshes; the first wheel is the reference of its contacts.
@@ -272,12 +271,9 @@ class Solver {
     return pair;
   }
 
-  static constexpr const char* kWheelPlace[2] = {"primary wheel ", "secondary wheel "};
-
-  void warnWheelDropped(int id, const HoleSet& holes, int wheel) {
-    const std::string place = kWheelPlace[wheel];
-    if (holes.holeDropped) warn(id, "No room for the " + place + "centre hole: left out");
-    if (holes.screwsDropped) warn(id, "No room for the " + place + "screw holes: left out");
+  void noteWheelDropped(int id, const HoleSet& holes, int wheel) {
+    if (holes.holeDropped) note(id, FindingKind::WheelHoleLeftOut, 0, wheel);
+    if (holes.screwsDropped) note(id, FindingKind::WheelScrewsLeftOut, 0, wheel);
   }
 
   std::shared_ptr<const SprocketGeometry> cachedSprocket(int N, const ChainSpec& c) {
@@ -305,18 +301,14 @@ class Solver {
       const ChainWheel& w = rec.wheels[i];
       set->holes[i] = cachedHoleSet(cache_, holeParams(w.hole), screwParams(w.screws),
                                     wheelHoleLimits(set->wheels[i]->rf, c.p / kPi));
-      warnWheelDropped(obj.id, *set->holes[i], i);
+      noteWheelDropped(obj.id, *set->holes[i], i);
     }
     for (int i = 0; i < 2; ++i) {
       set->hubs[i] = hubFit(hubParams(rec.wheels[i].hub), hubRadiusLimit(c, set->wheels[i]->N),
                             c.p, *set->holes[i], set->body);
-      const std::string wheel = i == 0 ? "rimary wheel " : "econdary wheel ";
       if (set->hubs[i].trimmed)
-        warn(obj.id, (i == 0 ? "P" : "S") + wheel + "hub trimmed to Ø " +
-                         formatDecimals(2 * set->hubs[i].limits.rMax, 2) +
-                         " mm: the chain needs the room");
-      if (set->hubs[i].tooSmall)
-        warn(obj.id, std::string("No room for the ") + kWheelPlace[i] + "hub: left out");
+        note(obj.id, FindingKind::HubTrimmed, 2 * set->hubs[i].limits.rMax, i);
+      if (set->hubs[i].tooSmall) note(obj.id, FindingKind::HubLeftOut, 0, i);
     }
     return set;
   }
@@ -354,7 +346,7 @@ class Solver {
       const BeltWheel& w = rec.wheels[i];
       set->holes[i] = cachedHoleSet(cache_, holeParams(w.hole), screwParams(w.screws),
                                     wheelHoleLimits(set->wheels[i]->rf, module));
-      warnWheelDropped(obj.id, *set->holes[i], i);
+      noteWheelDropped(obj.id, *set->holes[i], i);
     }
     return set;
   }
@@ -385,10 +377,10 @@ class Solver {
     if (!pg || !cg) return;
 
     if (child.module() != parent->module() || child.pressureAngle() != parent->pressureAngle())
-      warn(child.id, "Module / pressure angle differ from the mating gear");
+      note(child.id, FindingKind::ModuleMismatch);
     const Helix &hp = parent->helix(), &hc = child.helix();
     if (hp.form != hc.form || std::fabs(hp.angle - hc.angle) > 1e-9)
-      warn(child.id, "Tooth form / helix angle differ from the mating gear");
+      note(child.id, FindingKind::HelixMismatch);
 
     const ObjectTransverse t = objectTransverse(*parent);
     MeshPair pair;
@@ -421,10 +413,8 @@ class Solver {
       pair.engine = {pinion.N,  pinion.rb, pinion.psi, pinion.alpha,
                      cd.alphaW, span.sLo,  span.sHi,   -span.L};
       const ObjectGeometry& ringGeo = ringIsChild ? *cg : *pg;
-      if (cd.a + pinion.ra > ringGeo.rf + 1e-9)
-        warn(child.id, "Pinion tips hit the bottom of the ring's tooth spaces");
-      if (ring.N - pinion.N < 8)
-        warn(child.id, "Internal gear needs at least 8 more teeth than the pinion");
+      if (cd.a + pinion.ra > ringGeo.rf + 1e-9) note(child.id, FindingKind::PinionTipsHitRing);
+      if (ring.N - pinion.N < 8) note(child.id, FindingKind::RingTooFewTeeth);
     } else if ((pt == ObjectType::Gear && ct == ObjectType::Rack) ||
                (pt == ObjectType::Rack && ct == ObjectType::Gear)) {
       const bool rackIsChild = ct == ObjectType::Rack;
@@ -439,8 +429,7 @@ class Solver {
     }
     pair.contactRatio = span.contactRatio;
     if (pair.contactRatio < 1)
-      warn(child.id, "Contact ratio " + formatDecimals(pair.contactRatio, 2) + " < 1 with #" +
-                         std::to_string(parent->id));
+      note(child.id, FindingKind::ContactRatio, pair.contactRatio, parent->id);
     sol_.pairs[child.id] = pair;
   }
 

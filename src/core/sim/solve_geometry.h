@@ -1,5 +1,5 @@
 // Solving a document's geometry: every wheel record (through the geometry cache), every
-// mesh pair and the warnings.
+// mesh pair and the findings (what is wrong, as data).
 #pragma once
 
 #include "core/geometry/geometry_cache.h"

@@ -7,14 +7,13 @@
 #include "core/common/math.h"
 #include "core/geometry/gear_geometry.h"
 #include "core/geometry/involute.h"
+#include "geometry_fixtures.h"
 #include "outline_checks.h"
 
 namespace cw {
 namespace {
 
-GearGeometry gear(int N, double m, double alphaDeg, double x, double tol, double backlashMm = 0) {
-  return gearGeometry({N, m, degrees(alphaDeg), x, 0, backlashMm / m, tol});
-}
+using geometry_test::gear;
 
 double flatTol(const GearGeometry& g) { return std::min(0.0005, 0.001 * g.m); }
 
@@ -149,7 +148,7 @@ TEST(GearExtremes, CoarseSweepGivesSoundOutlines) {
         const TransverseValues t = transverseValues(m, degrees(a), x, degrees(beta));
         const GearParams p{N, t.m, t.alpha, t.x, 0, b / t.m, fitTolerance(c, m)};
         const GearGeometry g = gearGeometry(p);
-        SCOPED_TRACE(testing::Message() << "N=" << N << " m=" << m << " alpha=" << a << " x=" << x
+        SCOPED_TRACE(::testing::Message() << "N=" << N << " m=" << m << " alpha=" << a << " x=" << x
                                         << " beta=" << beta << " backlash=" << b << " tol=" << c);
         ASSERT_TRUE(std::isfinite(g.ra) && std::isfinite(g.rStar) && std::isfinite(g.rf));
         EXPECT_GT(g.psi, 0);

@@ -9,14 +9,13 @@
 #include "core/common/math.h"
 #include "core/geometry/flatten.h"
 #include "core/geometry/involute.h"
+#include "geometry_fixtures.h"
 #include "outline_checks.h"
 
 namespace cw {
 namespace {
 
-GearGeometry gear(int N, double m, double alphaDeg, double x, double tol, double backlashMm = 0) {
-  return gearGeometry({N, m, degrees(alphaDeg), x, 0, backlashMm / m, tol});
-}
+using geometry_test::gear;
 
 void expectSoundOutline(const GearGeometry& g) {
   ASSERT_EQ(g.types.size(), g.outline.size());

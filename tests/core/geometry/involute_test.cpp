@@ -7,11 +7,12 @@
 #include <cmath>
 
 #include "core/geometry/bezier.h"
+#include "geometry_fixtures.h"
 
 namespace cw {
 namespace {
 
-constexpr double kDeg = kPi / 180;
+using geometry_test::kDeg;
 
 TEST(Involute, InverseRecoversTheAngleOverTheWholeRange) {
   EXPECT_EQ(inverseInvolute(0), 0);

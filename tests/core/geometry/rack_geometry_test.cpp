@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "outline_checks.h"
+#include "geometry_fixtures.h"
 
 namespace cw {
 namespace {
 
-constexpr double kDeg = kPi / 180;
+using geometry_test::kDeg;
 
 // A closed chain of straight segments that never meets itself, has no zero-length or
 // backwards-folded segment, and runs clockwise.
@@ -96,7 +97,7 @@ TEST(RackGeometry, EveryPressureAngleGivesASimpleLoop) {
   for (double deg = 10; deg <= 35.0001; deg += 0.5) {
     for (double m : {0.05, 1.0, 100.0}) {
       for (double body : {0.01, 3.0, 40.0}) {
-        SCOPED_TRACE(testing::Message() << deg << "° m " << m << " body " << body);
+        SCOPED_TRACE(::testing::Message() << deg << "° m " << m << " body " << body);
         const RackOutline o = rackGeometry(m, deg * kDeg, body).outline(-1, 3);
         expectSimpleClockwiseLoop(o);
       }

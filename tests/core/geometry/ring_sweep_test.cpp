@@ -20,7 +20,7 @@ struct Case {
 };
 
 void expectSound(const Case& c) {
-  testing::Message what;
+  ::testing::Message what;
   what << "N " << c.N << " m " << c.m << " α " << c.alphaDeg << "° x " << c.x << " backlash "
        << c.backlashMm << " tol " << c.curveTol << " rim " << c.rimMm << " cutters";
   for (const RingCutter& k : c.cutters) what << " " << k.N << "/" << k.x;

@@ -27,7 +27,6 @@ TEST(DocumentText, StartingDocumentRoundTripsInTheIndentedForm) {
 
   const auto read = readDocumentText(text);
   ASSERT_TRUE(read);
-  EXPECT_FALSE(read->fromCW2);
   EXPECT_EQ(read->document, doc);
   EXPECT_EQ(documentText(read->document), text);
 }
@@ -147,7 +146,6 @@ TEST_F(OpenFixture, AReadTextReplacesTheDocumentUnderItsBaseName) {
 
   const OpenResult undoable = openDocumentText(store, text, "Other.cw3", false);
   EXPECT_TRUE(undoable.ok);
-  EXPECT_FALSE(undoable.fromCW2);
   EXPECT_FALSE(undoable.message);
   EXPECT_EQ(store.doc().objects.at(1).gear().N, 40);
   EXPECT_EQ(store.fileName(), std::optional<std::string>("Other"));

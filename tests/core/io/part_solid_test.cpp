@@ -347,13 +347,11 @@ TEST(MeshFiles, TheExportEntryNamesTheFileAndRefusesWithoutASelection) {
                                            options);
   ASSERT_TRUE(stl.file);
   EXPECT_EQ(stl.file->name, "cw_gear N15 M2 PA20.stl");
-  EXPECT_EQ(stl.file->mediaType, "model/stl");
   EXPECT_EQ(stl.file->data.size(), 180884u) << "at rest, whatever the drive angle";
   const ExportOutcome obj = exportDocument(train.source(), ExportFormat::Obj,
                                            ExportScope::Selected, options);
   ASSERT_TRUE(obj.file);
   EXPECT_EQ(obj.file->name, "cw_gear N15 M2 PA20.obj");
-  EXPECT_EQ(obj.file->mediaType, "text/plain");
   train.doc.selectedId.reset();
   for (const ExportFormat f : {ExportFormat::Stl, ExportFormat::Obj}) {
     const ExportOutcome none = exportDocument(train.source(), f, ExportScope::Selected, options);

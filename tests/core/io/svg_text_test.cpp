@@ -194,14 +194,12 @@ TEST(ExportFile, NamesMessagesAndMediaTypes) {
       exportDocument(train.source(), ExportFormat::Dxf, ExportScope::All, options);
   ASSERT_TRUE(all.file);
   EXPECT_EQ(all.file->name, "cw_gearset.dxf");
-  EXPECT_EQ(all.file->mediaType, "application/dxf");
 
   train.doc.selectedId = 2;
   const ExportOutcome one =
       exportDocument(train.source(), ExportFormat::Svg, ExportScope::Selected, options);
   ASSERT_TRUE(one.file);
   EXPECT_EQ(one.file->name, "cw_gear N15 M2 PA20.svg");
-  EXPECT_EQ(one.file->mediaType, "image/svg+xml");
   EXPECT_EQ(countOf(one.file->data, "<path id="), 1);
 
   train.doc.settings.unitSystem = UnitSystem::Imperial;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/app/warnings.h"
 #include "core/common/numbers.h"
 #include "core/editor/expression.h"
 #include "core/editor/format.h"
@@ -16,7 +17,6 @@
 #include "core/model/normalize.h"
 #include "core/model/view_state.h"
 #include "core/sim/kinematics.h"
-#include "core/sim/report.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/path_data.h"
 #include "core/views/scene_2d.h"
@@ -71,9 +71,12 @@ std::string everyReaderAndWriter() {
   GeometryCache cache;
   const Solution geo = solveGeometry(*doc, cache);
   const Kinematics kin = solveKinematics(*doc, geo);
-  line(solutionReport(*doc, geo, kin).dump(1));
-  for (const auto& [id, warnings] : geo.warnings)
-    for (const std::string& w : warnings) line(std::to_string(id) + " " + w);
+  line(infoReport(*doc, geo, kin).dump(1));
+  for (const auto& [id, findings] : geo.findings)
+    for (const Finding& f : findings) line(std::to_string(id) + " " + findingText(f, {}));
+  UnitContext inches;
+  inches.unitSystem = UnitSystem::Imperial;
+  line(findingText({FindingKind::HubTrimmed, 29.0126, 1}, inches));
 
   // The 2D scene's texts: its markup, and the path data, transforms and colours read back.
   SceneTree tree;

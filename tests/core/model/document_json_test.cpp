@@ -117,6 +117,76 @@ TEST(DocumentJson, UnknownKeysAreKeptEverywhere) {
   EXPECT_EQ(roundTrip(doc), doc);
 }
 
+// Every key of every record, each holding a value other than its default, with unknown keys and
+// an unknown word at each level: read and written again, the text is the same, key for key.
+TEST(DocumentJson, EveryKeyOfEveryRecordReadsBackAsWritten) {
+  const char* const text = R"({"version":1,
+ "settings":{"unitSystem":"imperial","scale":2.5,"theme":"neon","grid":false,"guides":false,"labels":false,
+   "centerMarks":false,"curveTypes":true,"bezierNodes":true,"lineOfAction":true,"lostMotion":false,
+   "visibility":"level","projection":"perspective","curveTolerance":0.01,"s":1},
+ "drives":[
+   {"id":1,"target":{"objectId":1,"member":null,"t":1},"rpm":12.5,
+    "load":{"mode":"power","value":3,"l":2},"backForth":{"on":true,"interval":4,"ease":0.5,"b":0},"d":"x"},
+   {"id":2,"target":{"objectId":4,"member":"ring"},"rpm":-3,"load":{"mode":"torque","value":0.5}}],
+ "objects":{
+  "1":{"id":1,"type":"gear","name":"driver","parentId":null,"connection":null,"angle":0.5,"loadShare":0.25,
+       "x":10.5,"y":-3,"N":24,"module":1.5,"pressureAngle":0.4,"shift":0.25,"backlash":0.1,"thickness":5.5,
+       "hole":{"type":"keyway","d":8,"angle":0.5,"flat":1,"key":{"b":3,"t2":1.4,"k":1},"af":2,"size":"M4",
+               "count":2,"bcd":20,"bore":3,"clearance":0.2,"h":1},
+       "screws":{"count":4,"r":12,"d":3.5,"angle":0.25,"s":1},
+       "helix":{"form":"helical","angle":0.3,"hand":"left","gap":1.5,"g":1},"o":1},
+  "2":{"id":2,"type":"internal","name":"","parentId":1,"connection":"axle","angle":0,"loadShare":null,
+       "N":60,"module":1.5,"pressureAngle":0.4,"shift":-0.5,"backlash":0.2,"rim":7,"thickness":5.5,
+       "screws":{"count":6,"r":40,"d":3,"angle":0},
+       "helix":{"form":"double","angle":0.3,"hand":"right","gap":null}},
+  "3":{"id":3,"type":"rack","name":"","parentId":1,"connection":"mesh","angle":0,"loadShare":null,
+       "teeth":20,"module":1.5,"pressureAngle":0.4,"bodyHeight":7,"thickness":5.5,"display":"hologram",
+       "endMargin":4.5,"helix":{"form":"spur","angle":0.3,"hand":"left","gap":null}},
+  "4":{"id":4,"type":"planetary","name":"","parentId":1,"connection":"axle","angle":0,"loadShare":null,
+       "sunN":14,"planetN":10,"ringN":34,"planets":4,"module":1,"pressureAngle":0.35,"backlash":0.05,
+       "autoShift":false,"rim":5,"thickness":4,
+       "roles":{"sun":"input","carrier":"output","ring":"input2","r":1},
+       "sunHole":{"type":"keyway","d":6,"key":"auto"},"planetHole":{"type":"hex","af":5},
+       "ringScrews":{"count":3,"r":25,"d":2.5,"angle":0.1},
+       "helix":{"form":"herringbone","angle":0.4,"hand":"right","gap":null}},
+  "5":{"id":5,"type":"chain","name":"","parentId":4,"connection":"axle","angle":0,"loadShare":null,
+       "chain":"06B","wheels":[
+         {"N":20,"hole":{"type":"round","d":6},"screws":{"count":0,"r":0,"d":3,"angle":0},
+          "hub":{"side":"three","d":20,"w":8},"w":1},
+         {"N":14,"hole":{"type":"square","d":5},"screws":{"count":0,"r":0,"d":3,"angle":0},
+          "hub":{"side":"none","d":0,"w":0}}],
+       "distanceTarget":80,"chamfer":null,"helix":{"form":"spur","angle":0.3,"hand":"left","gap":null}},
+  "6":{"id":6,"type":"belt","name":"","parentId":5,"connection":"axle","angle":0,"loadShare":null,
+       "belt":"T99","wheels":[
+         {"N":22,"D":30,"hole":{"type":"none"},"screws":{"count":0,"r":0,"d":3,"angle":0}},
+         {"N":40,"D":55,"hole":{"type":"nutTrap","size":"M3","count":3},"screws":{"count":0,"r":0,"d":3,"angle":0},"b":1}],
+       "distanceTarget":95,"thickness":9,"helix":{"form":"spur","angle":0.2,"hand":"right","gap":null}}},
+ "rootId":1,"nextId":7,"nextDriveId":3,"selectedId":4,
+ "view":{"mode":"2d"},"gears3d":[{"kind":"worm"}],"selected3d":0,"illustrations":[],"future":{"a":[1,2]}})";
+  const Json stored = Json::parse(text, nullptr, false);
+  ASSERT_FALSE(stored.is_discarded());
+  const std::optional<Document> doc = documentFromJson(stored);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(documentToJson(*doc).dump(1), stored.dump(1));
+}
+
+TEST(DocumentJson, AStoredHoleKeepsOnlyTheShapeOfTheHoleItReplaces) {
+  Hole keyway = roundHole(8);
+  keyway.type = HoleType::Keyway;
+  keyway.key = HoleKey{};
+  const Hole read = readHole(Json::parse(R"({"d": 6})"), keyway);
+  EXPECT_EQ(read.type, HoleType::Keyway);
+  EXPECT_EQ(read.d, 6.0);
+  EXPECT_FALSE(read.key);
+  EXPECT_FALSE(readHole(Json::parse(R"({"type": "hex"})"), keyway).d);
+  EXPECT_EQ(readHole(Json(5), keyway), keyway);
+  // Any word is the automatic key, a record an explicit one, anything else none.
+  EXPECT_EQ(holeToJson(readHole(Json::parse(R"({"key": "yes"})"), keyway))["key"], "auto");
+  EXPECT_EQ(holeToJson(readHole(Json::parse(R"({"key": {"b": 2}})"), keyway))["key"],
+            Json::parse(R"({"b": 2, "t2": 0})"));
+  EXPECT_FALSE(readHole(Json::parse(R"({"key": 1})"), keyway).key);
+}
+
 TEST(DocumentJson, InRangeDocumentTextComesBackUnchanged) {
   Document doc = createDocument();
   test::add(doc, 1, ObjectType::Gear);

@@ -10,6 +10,7 @@
 
 #include "core/model/document_json.h"
 #include "core/model/tree_index.h"
+#include "core/model/value_ranges.h"
 #include "model_fixtures.h"
 
 namespace cw {
@@ -237,6 +238,94 @@ TEST(Normalize, OtherRecordsAreClampedToo) {
   EXPECT_EQ(placedObjects(doc), (std::set<int>{1, 2}));
 }
 
+// One bounded field of each record at a time, stored beyond one end of its range, and what it
+// is written as. The document is object 1 (alone, the driver) plus any top-level keys.
+TEST(Normalize, EveryBoundedFieldOfEveryRecordIsClampedIntoItsRange) {
+  struct Case {
+    const char* object;
+    const char* topLevel;
+    const char* written;  // a JSON pointer into the written document
+    double expected;
+  };
+  const char* const gear = R"({"type": "gear"})";
+  const Case cases[] = {
+      {R"({"type": "internal", "N": 3, "rim": 0})", "", "/objects/1/N", 12},
+      {R"({"type": "internal", "N": 3, "rim": 0})", "", "/objects/1/rim", kMinRim},
+      {R"({"type": "internal", "shift": -9, "thickness": 1e9})", "", "/objects/1/shift", -1},
+      {R"({"type": "internal", "shift": -9, "thickness": 1e9})", "", "/objects/1/thickness",
+       kMaxLength},
+      {R"({"type": "rack", "teeth": 5000, "bodyHeight": 0})", "", "/objects/1/teeth", 1000},
+      {R"({"type": "rack", "teeth": 5000, "bodyHeight": 0})", "", "/objects/1/bodyHeight",
+       kMinBodyHeight},
+      {R"({"type": "rack", "module": 0, "endMargin": -4})", "", "/objects/1/module", 0.05},
+      {R"({"type": "rack", "module": 0, "endMargin": -4})", "", "/objects/1/endMargin", 0},
+      {R"({"type": "planetary", "sunN": 301, "planetN": 2})", "", "/objects/1/sunN", 300},
+      {R"({"type": "planetary", "sunN": 301, "planetN": 2})", "", "/objects/1/planetN", 4},
+      {R"({"type": "planetary", "planets": 0, "rim": 1e9})", "", "/objects/1/planets", 1},
+      {R"({"type": "planetary", "planets": 0, "rim": 1e9})", "", "/objects/1/rim", kMaxLength},
+      {R"({"type": "planetary", "backlash": -1, "ringN": 2})", "", "/objects/1/backlash", 0},
+      {R"({"type": "planetary", "backlash": -1, "ringN": 2})", "", "/objects/1/ringN", 12},
+      {R"({"type": "chain", "wheels": [{"N": 2}, {"N": 999}]})", "", "/objects/1/wheels/0/N", 6},
+      {R"({"type": "chain", "wheels": [{"N": 2}, {"N": 999}]})", "", "/objects/1/wheels/1/N", 200},
+      {R"({"type": "chain", "distanceTarget": 0, "chamfer": -1})", "", "/objects/1/distanceTarget",
+       kMinWheelDistance},
+      {R"({"type": "chain", "distanceTarget": 0, "chamfer": -1})", "", "/objects/1/chamfer", 0},
+      {R"({"type": "chain", "wheels": [{"hub": {"d": -1, "w": 1e9}}]})", "",
+       "/objects/1/wheels/0/hub/d", 0},
+      {R"({"type": "chain", "wheels": [{"hub": {"d": -1, "w": 1e9}}]})", "",
+       "/objects/1/wheels/0/hub/w", kMaxLength},
+      {R"({"type": "belt", "wheels": [{"N": 2, "D": 0}]})", "", "/objects/1/wheels/0/N", 8},
+      {R"({"type": "belt", "wheels": [{"N": 2, "D": 0}]})", "", "/objects/1/wheels/0/D",
+       kMinFlatPulleyDiameter},
+      {R"({"type": "belt", "wheels": [{}, {"N": 999}], "thickness": 0})", "",
+       "/objects/1/wheels/1/N", 300},
+      {R"({"type": "belt", "wheels": [{}, {"N": 999}], "thickness": 0})", "",
+       "/objects/1/thickness", kMinThickness},
+      {R"({"type": "gear", "screws": {"count": 30, "r": -1, "d": 1e9, "angle": -1e9}})", "",
+       "/objects/1/screws/count", 24},
+      {R"({"type": "gear", "screws": {"count": 30, "r": -1, "d": 1e9, "angle": -1e9}})", "",
+       "/objects/1/screws/r", 0},
+      {R"({"type": "gear", "screws": {"count": 30, "r": -1, "d": 1e9, "angle": -1e9}})", "",
+       "/objects/1/screws/d", kMaxLength},
+      {R"({"type": "gear", "screws": {"count": 30, "r": -1, "d": 1e9, "angle": -1e9}})", "",
+       "/objects/1/screws/angle", -kMaxMagnitude},
+      {R"({"type": "gear", "hole": {"count": 0, "angle": 1e9, "bcd": -2, "key": {"t2": -1}}})", "",
+       "/objects/1/hole/count", 1},
+      {R"({"type": "gear", "hole": {"count": 0, "angle": 1e9, "bcd": -2, "key": {"t2": -1}}})", "",
+       "/objects/1/hole/angle", kMaxMagnitude},
+      {R"({"type": "gear", "hole": {"count": 0, "angle": 1e9, "bcd": -2, "key": {"t2": -1}}})", "",
+       "/objects/1/hole/bcd", 0},
+      {R"({"type": "gear", "hole": {"count": 0, "angle": 1e9, "bcd": -2, "key": {"t2": -1}}})", "",
+       "/objects/1/hole/key/t2", 0},
+      {R"({"type": "gear", "helix": {"angle": 0, "gap": 1e9}})", "", "/objects/1/helix/angle",
+       degrees(1)},
+      {R"({"type": "gear", "helix": {"angle": 0, "gap": 1e9}})", "", "/objects/1/helix/gap",
+       kMaxLength},
+      {R"({"type": "gear", "x": 1e300, "y": -1e300})", "", "/objects/1/x", kMaxMagnitude},
+      {R"({"type": "gear", "x": 1e300, "y": -1e300})", "", "/objects/1/y", -kMaxMagnitude},
+      {gear, R"("settings": {"scale": 0, "curveTolerance": 1})", "/settings/scale", 1e-6},
+      {gear, R"("settings": {"scale": 0, "curveTolerance": 1})", "/settings/curveTolerance", 0.05},
+      {gear, R"("drives": [{"rpm": -1e300, "load": {"value": 1e12}}])", "/drives/0/rpm",
+       -kMaxMagnitude},
+      {gear, R"("drives": [{"rpm": -1e300, "load": {"value": 1e12}}])", "/drives/0/load/value",
+       kMaxLoad},
+      {gear, R"("drives": [{"backForth": {"interval": 1e9, "ease": -1}}])",
+       "/drives/0/backForth/interval", 3600},
+      {gear, R"("drives": [{"backForth": {"interval": 1e9, "ease": -1}}])",
+       "/drives/0/backForth/ease", 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string(R"({"rootId": 1, "objects": {"1": )") + c.object + "}";
+    if (*c.topLevel) text += std::string(", ") + c.topLevel;
+    text += "}";
+    const Json written = documentToJson(fromText(text.c_str()));
+    const Json::json_pointer at(c.written);
+    ASSERT_TRUE(written.contains(at)) << text << " " << c.written;
+    EXPECT_NEAR(written[at].get<double>(), c.expected, 1e-12 * std::fabs(c.expected))
+        << text << " " << c.written;
+  }
+}
+
 TEST(Normalize, KeepsCyclesDanglingParentsAndImpossibleConnectionsUnplaced) {
   const Document doc = fromText(R"({"objects": {
       "1": {"type": "gear", "parentId": 1, "connection": "mesh"},
@@ -335,20 +424,19 @@ TEST(Normalize, RingTeethExceedEveryMeshingGear) {
     int wantGearN, wantRingN;
   };
   const Case cases[] = {
-      {20, 40, true, 20, 40},    // already in range: unchanged
-      {40, 20, true, 40, 41},    // a ring inside its pinion is raised
-      {30, 30, false, 30, 31},   // also when the ring is the parent
+      {20, 40, true, 20, 40},      // already in range: unchanged
+      {40, 20, true, 40, 41},      // a ring inside its pinion is raised
+      {30, 30, false, 30, 31},     // also when the ring is the parent
       {400, 400, true, 399, 400},  // at the ceiling the gear gives way
   };
   for (const Case& c : cases) {
     const std::string gear = R"({"type": "gear", "N": )" + std::to_string(c.gearN);
     const std::string ring = R"({"type": "internal", "N": )" + std::to_string(c.ringN);
-    const std::string text =
-        c.gearIsParent
-            ? R"({"rootId": 1, "objects": {"1": )" + gear + R"(}, "2": )" + ring +
-                  R"(, "parentId": 1, "connection": "mesh"}}})"
-            : R"({"rootId": 1, "objects": {"1": )" + ring + R"(}, "2": )" + gear +
-                  R"(, "parentId": 1, "connection": "mesh"}}})";
+    const std::string text = c.gearIsParent
+                                 ? R"({"rootId": 1, "objects": {"1": )" + gear + R"(}, "2": )" +
+                                       ring + R"(, "parentId": 1, "connection": "mesh"}}})"
+                                 : R"({"rootId": 1, "objects": {"1": )" + ring + R"(}, "2": )" +
+                                       gear + R"(, "parentId": 1, "connection": "mesh"}}})";
     const auto doc = normalizeText(text);
     ASSERT_TRUE(doc) << text;
     const int gearId = c.gearIsParent ? 1 : 2;

@@ -11,7 +11,8 @@ namespace {
 
 using testing::PanelBench;
 
-std::vector<std::string> labels(const Panel& panel, SectionId id) {
+// Every row, hidden ones too.
+std::vector<std::string> allLabels(const Panel& panel, SectionId id) {
   std::vector<std::string> out;
   for (const auto& row : panel.section(id).rows) out.push_back(row->label);
   return out;
@@ -20,7 +21,7 @@ std::vector<std::string> labels(const Panel& panel, SectionId id) {
 TEST(PanelConnection, TheDriverHasItsPositionButNoParentOrLoadShare) {
   PanelBench b;
   EXPECT_EQ(b.panel.section(SectionId::Connection).heading, "Connection properties");
-  EXPECT_EQ(labels(b.panel, SectionId::Connection),
+  EXPECT_EQ(allLabels(b.panel, SectionId::Connection),
             (std::vector<std::string>{"This is the driver: it can be changed but not removed.",
                                       "X position:", "Y position:"}));
   b.type(b.field(SectionId::Connection, "Y position:"), "-2000000");
@@ -55,7 +56,7 @@ TEST(PanelConnection, PlacementFieldFollowsThePair) {
     b.store.select(c.id);
     std::vector<std::string> expected = {"Parent:", "Connection:", "Load share:"};
     if (!c.placement.empty()) expected.push_back(c.placement);
-    EXPECT_EQ(labels(b.panel, SectionId::Connection), expected) << c.id;
+    EXPECT_EQ(allLabels(b.panel, SectionId::Connection), expected) << c.id;
   }
 
   b.store.select(onRack);

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/app/store.h"
 #include "core/model/drives.h"
@@ -11,6 +12,18 @@
 #include "core/platform/manual_platform.h"
 
 namespace cw::testing {
+
+inline constexpr SectionId kProps = SectionId::Properties;
+inline constexpr SectionId kHoles = SectionId::Holes;
+inline constexpr SectionId k3d = SectionId::Properties3d;
+
+// The labels of a section's rows that show.
+inline std::vector<std::string> labels(const Panel& panel, SectionId id) {
+  std::vector<std::string> out;
+  for (const auto& row : panel.section(id).rows)
+    if (!row->hidden) out.push_back(row->label);
+  return out;
+}
 
 struct PanelBench {
   ManualPlatform host;

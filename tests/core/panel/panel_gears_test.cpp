@@ -194,7 +194,7 @@ TEST(PanelObjectList, LinesInWalkOrderWithRatiosSpeedsAndWarnings) {
   EXPECT_EQ(line(axle).warningTitle, "Warning");
   EXPECT_FALSE(line(1).warning);
   EXPECT_FALSE(line(gear).warning);
-  EXPECT_EQ(b.store.geo().warnings.count(1), 0u);
+  EXPECT_EQ(b.store.geo().findings.count(1), 0u);
 
   EXPECT_TRUE(line(rack).selected);
   EXPECT_FALSE(line(1).selected);

@@ -3,22 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/warnings.h"
 #include "core/model/mesh_groups.h"
 #include "panel_fixtures.h"
 
 namespace cw {
 namespace {
 
+using testing::k3d;
+using testing::kHoles;
+using testing::kProps;
+using testing::labels;
+
 using testing::PanelBench;
-
-constexpr SectionId kHoles = SectionId::Holes;
-
-std::vector<std::string> labels(const Panel& panel, SectionId id) {
-  std::vector<std::string> out;
-  for (const auto& row : panel.section(id).rows)
-    if (!row->hidden) out.push_back(row->label);
-  return out;
-}
 
 const SelectRow& typeSelect(const Panel& panel) {
   return *panel.findRow(kHoles, "Type:")->select;
@@ -143,7 +140,7 @@ TEST(PanelHoles, WarningNoteWhileTheScrewHolesAreLeftOut) {
   EXPECT_TRUE(note.hidden);
   b.type(b.field(kHoles, "Bolt circle radius:"), "4");
   EXPECT_FALSE(note.hidden);
-  EXPECT_EQ(b.store.geo().warnings.at(1),
+  EXPECT_EQ(warningTexts(b.store.doc(), b.store.geo(), 1),
             std::vector<std::string>{"No room for the screw holes: left out"});
 }
 

@@ -5,22 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/warnings.h"
 #include "panel_fixtures.h"
 
 namespace cw {
 namespace {
 
+using testing::k3d;
+using testing::kHoles;
+using testing::kProps;
+using testing::labels;
+
 using testing::PanelBench;
-
-constexpr SectionId kProps = SectionId::Properties;
-constexpr SectionId kHoles = SectionId::Holes;
-
-std::vector<std::string> labels(const Panel& panel, SectionId id) {
-  std::vector<std::string> out;
-  for (const auto& row : panel.section(id).rows)
-    if (!row->hidden) out.push_back(row->label);
-  return out;
-}
 
 // The driver with a default planetary set (12 / 9 / 30, 3 planets, module 2) on its axle,
 // selected.
@@ -33,9 +29,8 @@ struct SetBench : PanelBench {
   const PlanetaryRecord& set() const { return store.doc().objects.at(id).planetary(); }
   const ObjectGeometry& geo() const { return *store.geo().find(id); }
   bool warns(const std::string& text) const {
-    const auto it = store.geo().warnings.find(id);
-    if (it == store.geo().warnings.end()) return false;
-    return std::find(it->second.begin(), it->second.end(), text) != it->second.end();
+    const std::vector<std::string> texts = warningTexts(store.doc(), store.geo(), id);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
   void chooseRole(const std::string& member, const std::string& value) {
     const RadioGroup& group = *panel.findRow(kProps, member)->radio;

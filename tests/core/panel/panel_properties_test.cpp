@@ -11,16 +11,12 @@
 namespace cw {
 namespace {
 
+using testing::k3d;
+using testing::kHoles;
+using testing::kProps;
+using testing::labels;
+
 using testing::PanelBench;
-
-constexpr SectionId kProps = SectionId::Properties;
-
-std::vector<std::string> labels(const Panel& panel, SectionId id) {
-  std::vector<std::string> out;
-  for (const auto& row : panel.section(id).rows)
-    if (!row->hidden) out.push_back(row->label);
-  return out;
-}
 
 void makeHelical(PanelBench& b, int id, double beta) {
   b.build([&](Document& d) {
@@ -179,7 +175,7 @@ TEST(PanelProperties, NoUndercutButtonSetsTheMinimumShift) {
   // 1 − 8·sin²20°/2 = 0.5320
   EXPECT_NEAR(b.store.doc().objects.at(1).gear().shift, 0.532, 1e-12);
   EXPECT_EQ(shift.text(), "0.532");
-  EXPECT_EQ(b.store.geo().warnings.count(1), 0u);
+  EXPECT_EQ(b.store.geo().findings.count(1), 0u);
 
   // Helical at 30°: transverse α = atan(tan 20° / cos 30°) = 22.796°, so
   // (1 − 8·sin²(22.796°)/2) / cos 30° = 0.3995 / 0.8660 = 0.4613.

@@ -9,18 +9,12 @@
 namespace cw {
 namespace {
 
+using testing::k3d;
+using testing::kHoles;
+using testing::kProps;
+using testing::labels;
+
 using testing::PanelBench;
-
-constexpr SectionId kProps = SectionId::Properties;
-constexpr SectionId kHoles = SectionId::Holes;
-constexpr SectionId k3d = SectionId::Properties3d;
-
-std::vector<std::string> labels(const Panel& panel, SectionId id) {
-  std::vector<std::string> out;
-  for (const auto& row : panel.section(id).rows)
-    if (!row->hidden) out.push_back(row->label);
-  return out;
-}
 
 void chooseValue(const SelectRow& select, const std::string& value) {
   for (size_t i = 0; i < select.options.size(); ++i)
@@ -209,7 +203,7 @@ TEST(PanelChain3d, ChamferAndHubRowsWithTheirDefaults) {
 
   // One side on the primary wheel: bore Ø 5 plus the wall 0.8085 gives rMin 3.3085, so
   // Ø 2·max(5.3085, 1.8·3.3085) = 11.91 → 12; the width over the plates 3.1 + 4·0.76 = 6.14
-  // → 6.
+  // → 6.5, rounded up so that the hub clears the plates.
   const auto hubRadios = [&] {
     std::vector<const RadioGroup*> out;
     for (const auto& row : b.panel.section(k3d).rows)
@@ -221,7 +215,7 @@ TEST(PanelChain3d, ChamferAndHubRowsWithTheirDefaults) {
   const Hub& primary = chainOf(b).wheels[0].hub;
   EXPECT_EQ(primary.side, HubSide::One);
   EXPECT_EQ(primary.d, 12);
-  EXPECT_EQ(primary.w, 6);
+  EXPECT_EQ(primary.w, 6.5);
   ASSERT_TRUE(b.store.geo().find(1)->chain->hubs[0].hub.has_value());
   EXPECT_EQ(labels(b.panel, k3d),
             (std::vector<std::string>{
@@ -248,10 +242,32 @@ TEST(PanelChain3d, ChamferAndHubRowsWithTheirDefaults) {
   const Hub& secondary = chainOf(b).wheels[1].hub;
   EXPECT_EQ(secondary.side, HubSide::Both);
   EXPECT_EQ(secondary.d, 15);
-  EXPECT_EQ(secondary.w, 6);
+  EXPECT_EQ(secondary.w, 6.5);
   b.build([](Document& d) { d.objects.at(1).chain().wheels[1].hub = Hub{}; });
   chooseRadio(*hubRadios()[1], 2);
   EXPECT_EQ(chainOf(b).wheels[1].hub.d, 10);
+}
+
+// On small 04C wheels the chain leaves a hub less than the rounded default: Ø 8.33 on 8 teeth,
+// Ø 10.45 on 9. Choosing a side must not give a hub that is trimmed at once.
+TEST(PanelChain3d, DefaultHubFitsSmallWheels) {
+  for (int teeth : {8, 9}) {
+    PanelBench b;
+    asSet(b, ObjectType::Chain);
+    b.build([&](Document& d) { d.objects.at(1).chain().wheels[0].N = teeth; });
+    b.store.setViewMode(ViewMode::Solid);
+    for (const auto& row : b.panel.section(k3d).rows)
+      if (row->label == "Hub:") {
+        chooseRadio(*row->radio, 1);
+        break;
+      }
+    const Hub& hub = chainOf(b).wheels[0].hub;
+    ASSERT_EQ(hub.side, HubSide::One) << teeth;
+    const HubFit& fit = b.store.geo().find(1)->chain->hubs[0];
+    EXPECT_FALSE(fit.trimmed) << teeth << " teeth: Ø " << hub.d;
+    EXPECT_LE(hub.d, 2 * fit.limits.rMax + 1e-9) << teeth;
+    EXPECT_GE(hub.w, 6.14) << teeth;
+  }
 }
 
 TEST(PanelBelt3d, NoteAndFaceWidth) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/warnings.h"
 #include "core/panel/property_rules.h"
 #include "core/sim/solve_geometry.h"
 
@@ -31,7 +32,7 @@ TEST(PlanetaryTeeth, SunAndPlanetCarryTheRingUpToItsLimit) {
   doc.objects[2] = obj;
   GeometryCache cache;
   const Solution sol = solveGeometry(doc, cache);
-  const std::vector<std::string>& warnings = sol.warnings.at(2);
+  const std::vector<std::string> warnings = warningTexts(doc, sol, 2);
   EXPECT_NE(std::find(warnings.begin(), warnings.end(),
                       "Ring teeth must equal sun + 2 × planet teeth"),
             warnings.end());

@@ -12,13 +12,13 @@ namespace cw {
 namespace {
 
 // A document with its walk, re-walked whenever the clock asks.
-struct Rig {
+struct AnimationRig {
   Document doc = createDocument();
   testing::Solved solved;
   AnimationState anim;
   AnimationHost host;
 
-  Rig() {
+  AnimationRig() {
     testing::solve(doc, solved);
     fitDrives(anim, doc.drives.size());
     host.doc = &doc;
@@ -33,7 +33,7 @@ struct Rig {
 };
 
 TEST(Clock, AdvancesDrivesAtTheirRpmAndCapsTheFrame) {
-  Rig rig;
+  AnimationRig rig;
   stepAnimation(rig.anim, rig.host, 0.05, 0.05);
   EXPECT_NEAR(rig.anim.thetas[0], 6 * 2 * kPi / 60 * 0.05, 1e-12);
   stepAnimation(rig.anim, rig.host, 5.0, 5.05);  // a stall counts as 0.1 s
@@ -41,7 +41,7 @@ TEST(Clock, AdvancesDrivesAtTheirRpmAndCapsTheFrame) {
 }
 
 TEST(Clock, PlayStopFreezeAndReset) {
-  Rig rig;
+  AnimationRig rig;
   togglePlay(rig.anim);
   EXPECT_EQ(rig.anim.targetSpeed, 0);
   EXPECT_FALSE(isStopped(rig.anim));  // easing down
@@ -73,7 +73,7 @@ TEST(BackAndForth, FullSpeedRunsOrHalfCosineEasing) {
 }
 
 TEST(BackAndForth, TurningPointFlipsTheLoadedFlanks) {
-  Rig rig;
+  AnimationRig rig;
   rig.doc.drives[0].backForth = BackForth{true, 0.2, 0.0, Json::object()};
   for (int i = 0; i < 3; ++i) stepAnimation(rig.anim, rig.host, 0.1, i * 0.1);
   ASSERT_TRUE(rig.anim.driveDirs[0]);
@@ -82,14 +82,14 @@ TEST(BackAndForth, TurningPointFlipsTheLoadedFlanks) {
 }
 
 TEST(HandTurn, OnlyWhenStoppedAndNeverOnPlanets) {
-  Rig rig;
+  AnimationRig rig;
   const Point grab{17, 0};
   EXPECT_FALSE(startTurn(rig.anim, rig.host, {1, "body"}, grab, 0));
   freeze(rig.anim);
   EXPECT_TRUE(startTurn(rig.anim, rig.host, {1, "body"}, grab, 0));
   endTurn(rig.anim, rig.host, 0.2);
 
-  Rig set;
+  AnimationRig set;
   const int id = testing::addChild(set.doc, 1, ObjectType::Planetary, Connection::Axle);
   testing::solve(set.doc, set.solved);
   freeze(set.anim);
@@ -98,7 +98,7 @@ TEST(HandTurn, OnlyWhenStoppedAndNeverOnPlanets) {
 }
 
 TEST(HandTurn, FollowsThePointerAndASlowReleaseDoesNotThrow) {
-  Rig rig;
+  AnimationRig rig;
   freeze(rig.anim);
   ASSERT_TRUE(startTurn(rig.anim, rig.host, {1, "body"}, {17, 0}, 0));
   moveTurn(rig.anim, {0, 17}, 0.01);  // a quarter turn
@@ -111,7 +111,7 @@ TEST(HandTurn, FollowsThePointerAndASlowReleaseDoesNotThrow) {
 }
 
 TEST(HandTurn, FastReleaseThrowsAtMostFortyAndDecays) {
-  Rig rig;
+  AnimationRig rig;
   freeze(rig.anim);
   ASSERT_TRUE(startTurn(rig.anim, rig.host, {1, "body"}, {17, 0}, 0));
   double t = 0;

@@ -90,6 +90,13 @@ TEST(Forces, PlanetaryMemberTorquesAndTheSecondDrivesRequirement) {
   EXPECT_NEAR(s.members->ring, 2.5, 1e-12);
   EXPECT_NEAR(s.members->carrier, -3.5, 1e-12);
   EXPECT_NEAR(std::fabs(f.byId.at(out).Tin), 3.5, 1e-12);
+  // The sun's working radius is its share of the carrier radius, Ns / (Ns + Np).
+  ASSERT_TRUE(s.planetForce);
+  EXPECT_NEAR(*s.planetForce, 26.17, 0.005);
+  testing::Solved solved;
+  testing::solve(doc, solved);
+  const double carrier = solved.geo.find(set)->set->a;
+  EXPECT_NEAR(*s.planetForce, 1 / (carrier * 12.0 / 21.0 * 1e-3 * 3), 1e-9);
 
   doc.objects.at(set).planetary().roles.ring = Role::Input2;
   Drive second;

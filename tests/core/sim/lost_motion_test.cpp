@@ -16,7 +16,7 @@ namespace {
 using testing::addChild;
 
 // The store's loop without the store: walk, solve the play, walk again with it.
-struct Rig {
+struct SlackRig {
   Document doc;
   testing::Solved s;
   LostMotionMemory memory;
@@ -51,7 +51,7 @@ struct Rig {
 };
 
 // Three 15-tooth gears in a row, every gear with 0.2 mm backlash.
-struct ThreeGears : Rig {
+struct ThreeGears : SlackRig {
   int g2 = 0, g3 = 0;
   ThreeGears() {
     doc = createDocument();
@@ -180,7 +180,7 @@ TEST(LostMotion, NoDriftAfterManyReversalsAndHandTurns) {
 }
 
 TEST(LostMotion, RackMeshHasNoDeadBand) {
-  Rig t;
+  SlackRig t;
   t.doc = createDocument();
   t.doc.objects.at(1).gear().backlash = 0.2;
   const int rack = addChild(t.doc, 1, ObjectType::Rack, Connection::Mesh, 0);
@@ -193,7 +193,7 @@ TEST(LostMotion, RackMeshHasNoDeadBand) {
 }
 
 TEST(LostMotion, PlanetarySetWithoutPlayPassesThePhaseOnAndPlanetsStayFinite) {
-  Rig t;
+  SlackRig t;
   t.doc = createDocument();
   t.doc.objects.at(1).gear().backlash = 0.2;
   const int set = addChild(t.doc, 1, ObjectType::Planetary, Connection::Axle);
@@ -215,7 +215,7 @@ TEST(LostMotion, PlanetarySetWithoutPlayPassesThePhaseOnAndPlanetsStayFinite) {
 // the sun driving and the ring held, a ring-angle band z lets the carrier move Nr / (Nr + Ns)
 // of it: for the default 12/9/30 set at 0.2 mm backlash, 2 × 0.01667 rad of drive 1.
 TEST(LostMotion, APlanetarySetIsOneDeadBandForBothItsMeshes) {
-  Rig t;
+  SlackRig t;
   t.doc = createDocument();
   const int set = addChild(t.doc, 1, ObjectType::Planetary, Connection::Axle);
   t.doc.objects.at(set).planetary().backlash = 0.2;

@@ -1,4 +1,4 @@
-// A planetary set in the solve and the walk: its record, its warnings, its planets meshing
+// A planetary set in the solve and the walk: its record, its findings, its planets meshing
 // with sun and ring as they turn, and designs that cannot be made.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ namespace cw {
 namespace {
 
 using testing::addChild;
+using testing::findingKeys;
 
 // The driver with a default planetary set on its axle.
 struct SetDoc {
@@ -26,11 +27,6 @@ struct SetDoc {
   int id = addChild(doc, 1, ObjectType::Planetary, Connection::Axle);
   PlanetaryRecord& set() { return doc.objects.at(id).planetary(); }
 };
-
-std::vector<std::string> warningsOf(const Solution& sol, int id) {
-  auto it = sol.warnings.find(id);
-  return it == sol.warnings.end() ? std::vector<std::string>{} : it->second;
-}
 
 TEST(PlanetarySolve, DefaultSetRecord) {
   SetDoc d;
@@ -58,30 +54,31 @@ TEST(PlanetarySolve, DefaultSetRecord) {
   EXPECT_FALSE(g.sunHoles->loops.empty());
   EXPECT_FALSE(g.planetHoles->loops.empty());
   EXPECT_TRUE(g.ringHoles->loops.empty());
-  EXPECT_TRUE(warningsOf(s.geo, d.id).empty());
+  EXPECT_TRUE(findingKeys(s.geo, d.id).empty());
 }
 
-TEST(PlanetarySolve, WarningsInCheckOrder) {
-  const std::string spacing = "Planets can't be equally spaced: (Ns+Nr)/n = ";
-  const std::string ringRule = "Ring teeth must equal sun + 2 × planet teeth";
-  const std::string tips = "Planet tips hit the bottom of the ring's tooth spaces";
-  const std::string collide = "Planets collide with each other";
+TEST(PlanetarySolve, FindingsInCheckOrder) {
+  const std::string spacing = "planets-unequal";
+  const std::string ringRule = "ring-teeth";
+  const std::string tips = "planet-tips-hit-ring";
+  const std::string collide = "planets-collide";
   struct Case {
     const char* what;
     int sunN, planetN, ringN, planets;
     bool autoShift;
     std::vector<std::string> expected;
+    double spacingValue;  // (Ns + Nr) / n where the planets are not equally spaced
   };
   const Case cases[] = {
-      {"default", 12, 9, 30, 3, true, {}},
-      {"four planets", 12, 9, 30, 4, true, {spacing + "10.50 is not a whole number"}},
-      {"five planets", 12, 9, 30, 5, true, {spacing + "8.40 is not a whole number"}},
+      {"default", 12, 9, 30, 3, true, {}, 0},
+      {"four planets", 12, 9, 30, 4, true, {spacing}, 10.5},
+      {"five planets", 12, 9, 30, 5, true, {spacing}, 8.4},
       // 21 + 2·11 = 43 > 2·21·sin 30° = 21: the tip circles overlap.
-      {"six planets", 12, 9, 30, 6, true, {collide}},
+      {"six planets", 12, 9, 30, 6, true, {collide}, 0},
       // Unshifted ring root 28 + 2.5 = 30.5 < 21 + 11.
-      {"small ring", 12, 9, 28, 4, false, {ringRule, tips}},
-      {"everything", 12, 9, 29, 12, false, {spacing + "3.42 is not a whole number", ringRule, tips, collide}},
-      {"one planet never collides", 12, 9, 30, 1, true, {}},
+      {"small ring", 12, 9, 28, 4, false, {ringRule, tips}, 0},
+      {"everything", 12, 9, 29, 12, false, {spacing, ringRule, tips, collide}, 41.0 / 12},
+      {"one planet never collides", 12, 9, 30, 1, true, {}, 0},
   };
   for (const Case& c : cases) {
     SetDoc d;
@@ -91,7 +88,11 @@ TEST(PlanetarySolve, WarningsInCheckOrder) {
     d.set().planets = c.planets;
     d.set().autoShift = c.autoShift;
     GeometryCache cache;
-    EXPECT_EQ(warningsOf(solveGeometry(d.doc, cache), d.id), c.expected) << c.what;
+    const Solution sol = solveGeometry(d.doc, cache);
+    EXPECT_EQ(findingKeys(sol, d.id), c.expected) << c.what;
+    if (c.spacingValue != 0) {
+      EXPECT_DOUBLE_EQ(sol.findings.at(d.id).front().value, c.spacingValue) << c.what;
+    }
   }
 }
 
@@ -104,10 +105,9 @@ TEST(PlanetarySolve, HolesWithoutRoomAreNamedByWheel) {
   d.set().ringScrews.d = 3;
   GeometryCache cache;
   Solution sol = solveGeometry(d.doc, cache);
-  EXPECT_EQ(warningsOf(sol, d.id),
-            (std::vector<std::string>{"No room for the sun gear centre hole: left out",
-                                      "No room for the planet gear centre hole: left out",
-                                      "No room for the ring gear screw holes: left out"}));
+  EXPECT_EQ(findingKeys(sol, d.id),
+            (std::vector<std::string>{"sun-hole-left-out", "planet-hole-left-out",
+                                      "ring-screws-left-out"}));
   // Screws in the middle of the rim band stay.
   d.set().sunHole = roundHole(4);
   d.set().planetHole = roundHole(3);
@@ -115,7 +115,7 @@ TEST(PlanetarySolve, HolesWithoutRoomAreNamedByWheel) {
   d.set().ringScrews.r = 38.3;
   d.set().ringScrews.d = 2;
   sol = solveGeometry(d.doc, cache);
-  EXPECT_TRUE(warningsOf(sol, d.id).empty());
+  EXPECT_TRUE(findingKeys(sol, d.id).empty());
   EXPECT_EQ(sol.objects.at(d.id).ringHoles->loops.size(), 6u);
 }
 

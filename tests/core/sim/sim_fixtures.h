@@ -1,6 +1,9 @@
 // Small trains built with the editing rules, and a solve of them, for the simulation tests.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/geometry/geometry_cache.h"
 #include "core/model/document.h"
 #include "core/model/train_edit.h"
@@ -28,6 +31,14 @@ inline int addChild(Document& doc, int parent, ObjectType type, Connection conne
   setConnection(doc, id, connection);
   doc.objects.at(id).angle = angle;
   return id;
+}
+
+// The keys of an object's findings in the order found ("undercut", …); empty for none.
+inline std::vector<std::string> findingKeys(const Solution& sol, int id) {
+  std::vector<std::string> keys;
+  if (auto it = sol.findings.find(id); it != sol.findings.end())
+    for (const Finding& f : it->second) keys.push_back(findingKey(f.kind));
+  return keys;
 }
 
 }  // namespace cw::testing

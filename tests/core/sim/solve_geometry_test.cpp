@@ -1,4 +1,4 @@
-// Mesh pairs, tip reductions, warnings and the geometry cache use of a solve.
+// Mesh pairs, tip reductions, findings and the geometry cache use of a solve.
 #include "core/sim/solve_geometry.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ namespace cw {
 namespace {
 
 using testing::addChild;
+using testing::findingKeys;
 
 TEST(MeshPairs, TwoDefaultGearsMeshAtThirtyMillimetres) {
   Document doc = createDocument();
@@ -27,7 +28,7 @@ TEST(MeshPairs, TwoDefaultGearsMeshAtThirtyMillimetres) {
   // Both ends limited by the involute start radius: the same seen from either gear.
   EXPECT_NEAR(pair.contactRatio, 1.4134, 5e-5);
   EXPECT_DOUBLE_EQ(pair.lag, 0);
-  EXPECT_TRUE(sol.warnings.empty());
+  EXPECT_TRUE(sol.findings.empty());
 }
 
 // Gears without undercut or shift, whose whole involutes take part: the contact ratio is
@@ -139,8 +140,8 @@ TEST(Warnings, RaisedOnTheMeshChildInCheckOrder) {
     const char* expected;
   };
   const Case cases[] = {
-      {"ring child", 15, 20, true, "Internal gear needs at least 8 more teeth than the pinion"},
-      {"ring parent", 15, 20, false, "Internal gear needs at least 8 more teeth than the pinion"},
+      {"ring child", 15, 20, true, "ring-too-few-teeth"},
+      {"ring parent", 15, 20, false, "ring-too-few-teeth"},
   };
   for (const Case& c : cases) {
     Document doc = createDocument();
@@ -157,10 +158,9 @@ TEST(Warnings, RaisedOnTheMeshChildInCheckOrder) {
     }
     GeometryCache cache;
     const Solution sol = solveGeometry(doc, cache);
-    ASSERT_TRUE(sol.warnings.count(child)) << c.what;
-    const auto& list = sol.warnings.at(child);
-    EXPECT_NE(std::find(list.begin(), list.end(), c.expected), list.end()) << c.what;
-    EXPECT_FALSE(sol.warnings.count(1)) << c.what;
+    const std::vector<std::string> keys = findingKeys(sol, child);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), c.expected), keys.end()) << c.what;
+    EXPECT_FALSE(sol.findings.count(1)) << c.what;
   }
 }
 
@@ -177,10 +177,9 @@ TEST(Warnings, UndercutOnlyWhenTheInvoluteStartsWellAboveTheBase) {
     doc.objects.at(1).gear().shift = c.shift;
     GeometryCache cache;
     const Solution sol = solveGeometry(doc, cache);
-    EXPECT_EQ(sol.warnings.count(1) == 1, c.warned) << c.N << " teeth, shift " << c.shift;
-    if (c.warned) {
-      EXPECT_EQ(sol.warnings.at(1).front(), "Undercut: consider a profile shift");
-    }
+    EXPECT_EQ(findingKeys(sol, 1),
+              c.warned ? std::vector<std::string>{"undercut"} : std::vector<std::string>{})
+        << c.N << " teeth, shift " << c.shift;
   }
 }
 
@@ -196,16 +195,14 @@ TEST(Warnings, ForeignMismatchedModuleAndLowContactRatio) {
   doc.objects.at(child).gear().hole.type = HoleType::None;  // no room for a bore in 4 teeth
   GeometryCache cache;
   const Solution sol = solveGeometry(doc, cache);
-  const auto& list = sol.warnings.at(child);
   // The child's own undercut comes first, then its mesh's checks in order.
-  ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0], "Undercut: consider a profile shift");
-  EXPECT_EQ(list[1], "Module / pressure angle differ from the mating gear");
+  EXPECT_EQ(findingKeys(sol, child),
+            (std::vector<std::string>{"undercut", "module-mismatch", "contact-ratio"}));
   const double cr = sol.pairs.at(child).contactRatio;
   ASSERT_LT(cr, 1);
-  char expected[80];
-  std::snprintf(expected, sizeof expected, "Contact ratio %.2f < 1 with #1", cr);
-  EXPECT_EQ(list.back(), expected);
+  const Finding& low = sol.findings.at(child).back();
+  EXPECT_EQ(low.value, cr);
+  EXPECT_EQ(low.other, 1);  // the mating gear
 }
 
 // When the ends of the contact path cross there is no contact: the ratio is 0, not
@@ -246,9 +243,11 @@ TEST(Warnings, AnEmptyContactPathIsNoContact) {
     const Solution sol = solveGeometry(doc, cache);
     ASSERT_TRUE(sol.pair(child)) << c.what;
     EXPECT_EQ(sol.pair(child)->contactRatio, 0) << c.what;
-    const auto& list = sol.warnings.at(child);
-    EXPECT_NE(std::find(list.begin(), list.end(), "Contact ratio 0.00 < 1 with #1"), list.end())
-        << c.what;
+    const std::vector<std::string> keys = findingKeys(sol, child);
+    ASSERT_FALSE(keys.empty()) << c.what;
+    ASSERT_EQ(keys.back(), "contact-ratio") << c.what;
+    EXPECT_EQ(sol.findings.at(child).back().value, 0) << c.what;
+    EXPECT_EQ(sol.findings.at(child).back().other, 1) << c.what;
   }
 }
 
@@ -260,9 +259,9 @@ TEST(Warnings, HolesWithoutRoomAreLeftOutAndReported) {
   };
   const Case cases[] = {
       {"fits", 5, 5, {}},
-      {"screws too close to the bore", 5, 4, {"No room for the screw holes: left out"}},
+      {"screws too close to the bore", 5, 4, {"screws-left-out"}},
       // The dropped bore no longer counts: the screws are measured against the wall alone.
-      {"bore too large", 40, 4, {"No room for the centre hole: left out"}},
+      {"bore too large", 40, 4, {"hole-left-out"}},
   };
   for (const Case& c : cases) {
     Document doc = createDocument();
@@ -273,9 +272,7 @@ TEST(Warnings, HolesWithoutRoomAreLeftOutAndReported) {
     gear.screws.d = 3;
     GeometryCache cache;
     const Solution sol = solveGeometry(doc, cache);
-    const auto it = sol.warnings.find(1);
-    EXPECT_EQ(it == sol.warnings.end() ? std::vector<std::string>{} : it->second, c.expected)
-        << c.what;
+    EXPECT_EQ(findingKeys(sol, 1), c.expected) << c.what;
     const HoleSet& holes = *sol.objects.at(1).holes;
     EXPECT_EQ(holes.holeDropped, c.bore == 40) << c.what;
   }
@@ -288,7 +285,7 @@ TEST(Warnings, HolesWithoutRoomAreLeftOutAndReported) {
   traps.bcd = 20;
   GeometryCache cache;
   const Solution sol = solveGeometry(doc, cache);
-  EXPECT_EQ(sol.warnings.at(1), std::vector<std::string>{"No room for the centre hole: left out"});
+  EXPECT_EQ(findingKeys(sol, 1), std::vector<std::string>{"hole-left-out"});
   EXPECT_TRUE(sol.objects.at(1).holes->loops.empty());
 }
 

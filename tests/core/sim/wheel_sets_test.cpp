@@ -13,6 +13,7 @@ namespace cw {
 namespace {
 
 using testing::addChild;
+using testing::findingKeys;
 
 double rateOf(const std::optional<DriveForm>& form, const Kinematics& kin) {
   return formRate(*form, kin.dirs);
@@ -49,7 +50,7 @@ TEST(WheelSets, DefaultChainAndBeltTurnWheelBAtTheToothRatio) {
     EXPECT_NEAR(c.x, st.bx, 1e-9);
     EXPECT_NEAR(c.y, st.by, 1e-9);
     EXPECT_NEAR(rateOf(c.rot, s.kin), rateOf(st.B, s.kin), 1e-12);
-    EXPECT_TRUE(s.geo.warnings[set].empty());
+    EXPECT_TRUE(findingKeys(s.geo, set).empty());
   }
 }
 
@@ -104,11 +105,13 @@ TEST(WheelSets, HoleAndHubChecksPerWheel) {
   rec.wheels[1].hub = {HubSide::Both, 5, 10, {}};
   testing::Solved s;
   testing::solve(doc, s);
-  EXPECT_EQ(s.geo.warnings[set],
-            (std::vector<std::string>{
-                "No room for the primary wheel centre hole: left out",
-                "Primary wheel hub trimmed to Ø 29.01 mm: the chain needs the room",
-                "No room for the secondary wheel hub: left out"}));
+  EXPECT_EQ(findingKeys(s.geo, set),
+            (std::vector<std::string>{"wheel-hole-left-out", "hub-trimmed", "hub-left-out"}));
+  const std::vector<Finding>& found = s.geo.findings.at(set);
+  EXPECT_EQ(found[0].other, 0);  // the wheel
+  EXPECT_NEAR(found[1].value, 29.0126, 5e-5);
+  EXPECT_EQ(found[1].other, 0);
+  EXPECT_EQ(found[2].other, 1);
   const ChainSetGeometry& c = *s.geo.find(set)->chain;
   ASSERT_TRUE(c.hubs[0].hub);
   EXPECT_NEAR(2 * c.hubs[0].hub->r, 29.0126, 5e-5);

@@ -21,15 +21,12 @@ namespace cw {
 namespace {
 
 using Loop = std::vector<Bezier>;
+using testing::circleLoop;
 using testing::closedMeshProblem;
+using testing::loopArea;
 using testing::signedVolume;
 
 const double kAlpha = 20 * kPi / 180;
-
-Loop circleLoop(double r, double cx = 0, double cy = 0) {
-  Loop loop = cubicArc(r, 0, 2 * kPi);
-  return transformedChain(loop, Transform::translation(cx, cy));
-}
 
 Loop polygonLoop(const std::vector<Point>& pts) {
   Loop loop;
@@ -69,13 +66,6 @@ GearGeometry gear(int teeth, double module) {
 Loop loopOf(const Outline& o, std::size_t i) {
   const auto span = o.loop(i);
   return {span.begin(), span.end()};
-}
-
-double loopArea(const Loop& loop, double tol) {
-  const std::vector<Point> p = flattenBeziers(loop, tol);
-  double sum = 0;
-  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) sum += cross(p[j], p[i]);
-  return std::abs(sum) / 2;
 }
 
 double loopLength(const Loop& loop, double tol) {

@@ -9,10 +9,27 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/common/math.h"
+#include "core/geometry/bezier.h"
+#include "core/geometry/flatten.h"
 #include "core/solids/solid_mesh.h"
 
 namespace cw::testing {
+
+// A full circle as one closed cubic chain about (cx, cy).
+inline std::vector<Bezier> circleLoop(double r, double cx = 0, double cy = 0) {
+  return transformedChain(cubicArc(r, 0, 2 * kPi), Transform::translation(cx, cy));
+}
+
+// The area a closed chain encloses, from its outline flattened to `tol`.
+inline double loopArea(const std::vector<Bezier>& loop, double tol) {
+  const std::vector<Point> p = flattenBeziers(loop, tol);
+  double sum = 0;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) sum += cross(p[j], p[i]);
+  return std::abs(sum) / 2;
+}
 
 inline double triangleArea3(const SolidMesh& m, const TriangleIndices& t) {
   const Vertex3 &a = m.positions[t[0]], &b = m.positions[t[1]], &c = m.positions[t[2]];

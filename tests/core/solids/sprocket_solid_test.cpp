@@ -14,19 +14,10 @@
 namespace cw {
 namespace {
 
+using testing::circleLoop;
 using testing::closedMeshProblem;
+using testing::loopArea;
 using testing::signedVolume;
-
-std::vector<Bezier> circleLoop(double r, double cx = 0, double cy = 0) {
-  return transformedChain(cubicArc(r, 0, 2 * kPi), Transform::translation(cx, cy));
-}
-
-double loopArea(const std::vector<Bezier>& loop, double tol) {
-  const std::vector<Point> p = flattenBeziers(loop, tol);
-  double sum = 0;
-  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) sum += cross(p[j], p[i]);
-  return std::abs(sum) / 2;
-}
 
 std::pair<double, double> zRange(const SolidMesh& m) {
   double lo = 1e9, hi = -1e9;

@@ -18,7 +18,7 @@
 namespace cw {
 namespace {
 
-struct Fixture : SolvedScene {
+struct WheelSetScene : SolvedScene {
   // A set on the driver's axle, its wheel B towards `angle`.
   int addSet(ObjectType type, double angle) {
     const int id = *addChildObject(doc, 1, type);
@@ -29,7 +29,7 @@ struct Fixture : SolvedScene {
 };
 
 // The object group holds the frame: wheel A, wheel B, the pieces' group and the pitch path.
-const SceneNode& frameOf(const Fixture& f, int id) {
+const SceneNode& frameOf(const WheelSetScene& f, int id) {
   return *f.scene.objectGroup(id)->children()[0];
 }
 
@@ -56,7 +56,7 @@ double angleAbout(Point p, Point centre) { return std::atan2(p.y - centre.y, p.x
 double wrapDegrees(double a) { return std::remainder(a, 360.0); }
 
 TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
-  Fixture f;
+  WheelSetScene f;
   const int id = f.addSet(ObjectType::Chain, kPi / 2);
   f.solveAndSync();
   f.frame(0);
@@ -109,7 +109,7 @@ TEST(SceneChain, LinksCloseTheLoopAtEveryPosition) {
     double target;
   } cases[] = {{"04C", 18, 12, 70}, {"08A", 9, 40, 30}, {"16A", 25, 25, 400}, {"05B", 6, 200, 10}};
   for (const auto& c : cases) {
-    Fixture f;
+    WheelSetScene f;
     const int id = f.addSet(ObjectType::Chain, 0.3);
     ChainRecord& rec = f.doc.objects.at(id).chain();
     rec.chain = c.chain;
@@ -148,7 +148,7 @@ TEST(SceneChain, LinksCloseTheLoopAtEveryPosition) {
 // A pin seated on a wheel turns with that wheel: its angle about the wheel's centre moves as
 // far as the wheel does.
 TEST(SceneChain, SeatedRollersTurnWithTheirWheel) {
-  Fixture f;
+  WheelSetScene f;
   const int id = f.addSet(ObjectType::Chain, 0);
   f.solveAndSync();
   const double d = f.geo.find(id)->chain->d;
@@ -185,7 +185,7 @@ TEST(SceneChain, SeatedRollersTurnWithTheirWheel) {
 }
 
 TEST(SceneChain, AFrameWritesOnlyTransformsAndHubsShow) {
-  Fixture f;
+  WheelSetScene f;
   const int id = f.addSet(ObjectType::Chain, 1);
   Hub& hubA = f.doc.objects.at(id).chain().wheels[0].hub;
   hubA.side = HubSide::One;
@@ -215,7 +215,7 @@ TEST(SceneChain, AFrameWritesOnlyTransformsAndHubsShow) {
 }
 
 TEST(SceneChain, LabelOnTheLargerWheelWithThePitchOnlyOnA) {
-  Fixture f;
+  WheelSetScene f;
   const int id = f.addSet(ObjectType::Chain, 0);
   f.solveAndSync();
   const TrainObject& obj = f.doc.objects.at(id);
@@ -233,7 +233,7 @@ TEST(SceneChain, LabelOnTheLargerWheelWithThePitchOnlyOnA) {
 }
 
 TEST(SceneBelt, ToothedBeltHasBandAndTeethInEdgeAndBody) {
-  Fixture f;
+  WheelSetScene f;
   const int id = f.addSet(ObjectType::Belt, 0);
   f.solveAndSync();
   f.frame(0.4);
@@ -280,7 +280,7 @@ TEST(SceneBelt, ToothedBeltHasBandAndTeethInEdgeAndBody) {
 }
 
 TEST(SceneBelt, FlatBeltStripeRunsWithTheWheelsAndIsNotRebuilt) {
-  Fixture f;
+  WheelSetScene f;
   const int id = f.addSet(ObjectType::Belt, 0);
   f.doc.objects.at(id).belt().belt = "FLAT";
   f.solveAndSync();
@@ -316,7 +316,7 @@ TEST(SceneBelt, FlatBeltStripeRunsWithTheWheelsAndIsNotRebuilt) {
 
 // A click on a link of the free run finds the chain set, as a click on its wheels does.
 TEST(SceneWheelSets, LinksAndBandAreHitAsTheirSet) {
-  Fixture f;
+  WheelSetScene f;
   const int chain = f.addSet(ObjectType::Chain, 0);
   const int belt = f.addSet(ObjectType::Belt, kPi);
   f.solveAndSync();
@@ -344,7 +344,7 @@ TEST(SceneWheelSets, LinksAndBandAreHitAsTheirSet) {
 }
 
 TEST(SceneWheelSets, SelectionAndDimmingLikeOtherObjects) {
-  Fixture f;
+  WheelSetScene f;
   const int chain = f.addSet(ObjectType::Chain, 0);
   const int belt = f.addSet(ObjectType::Belt, kPi);
   f.doc.selectedId = chain;
@@ -392,7 +392,7 @@ TEST(SceneWheelSets, ExtremeSetsDrawWithFiniteTransforms) {
       {ObjectType::Belt, "FLAT", 20, 32, 10000, 2, 100000},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    WheelSetScene f;
     const int id = f.addSet(c.type, 2);
     TrainObject& obj = f.doc.objects.at(id);
     if (c.type == ObjectType::Chain) {
