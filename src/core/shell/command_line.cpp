@@ -43,7 +43,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageLine() { return "Usage: cogwright [--help] [--version] [FILE.cw]"; }
 
-std::string versionText() { return std::string(kProductName) + " " + kProductVersion; }
+std::string versionText() {
+  // Appended for the same reason as the help text below.
+  std::string text = kProductName;
+  text += ' ';
+  text += kProductVersion;
+  return text;
+}
 
 std::string helpText() {
   // Appended rather than added to a temporary: GCC 12 warns falsely about the bounds of
