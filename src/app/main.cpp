@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <iostream>
 
-#include "core/shell/command_line.h"
-#include "core/shell/file_names.h"
+#include "core/workflow/command_line.h"
+#include "core/workflow/file_names.h"
 #include "desktop/automation.h"
 #include "desktop/desktop_app.h"
 #include "desktop/qt_platform.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/model/enums.h"
-#include "core/shell/menu.h"
+#include "core/workflow/menu.h"
 
 class QAction;
 

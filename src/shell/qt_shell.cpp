@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "core/shell/file_names.h"
+#include "core/workflow/file_names.h"
 #include "shell/file_io.h"
 #include "shell/menu_bar.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/platform/platform.h"
-#include "core/shell/menu.h"
+#include "core/workflow/menu.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTimer>
 
-#include "core/shell/file_names.h"
+#include "core/workflow/file_names.h"
 #include "desktop/desktop_app.h"
 #include "desktop/scene_painter.h"
 #include "shell/app_icon.h"

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/shell/front_end.h"
+#include "core/workflow/front_end.h"
 #include "shell/menu_bar.h"
 #include "shell/qt_shell.h"
 #include "shell/single_instance.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "core/io/document_file.h"
-#include "core/shell/front_end.h"
+#include "core/workflow/front_end.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
 #include "shell/file_io.h"

@@ -1,16 +1,14 @@
-// The document file: its exact text, reading any text back to a document, and the open flow.
+// The document file: its exact text, reading any text back to a document, and what the user
+// is told when a text is refused.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/io/user_message.h"
 #include "core/model/document.h"
 
 namespace cw {
-
-class Store;
 
 // Any JSON value in the file's text form: one space of indentation per level, every member
 // and element on its own line, shortest round-trip numbers (`jsonNumberText`), no
@@ -38,18 +36,5 @@ inline constexpr const char* kOpenTitle = "Open";
 inline constexpr const char* kOpenFailed =
     "This file could not be read as a Cogwright 3 or Cogwright 2 document.";
 inline constexpr const char* kDefaultDocumentName = "gearset";
-
-struct OpenResult {
-  bool ok = false;
-  bool fromCW2 = false;
-  std::optional<UserMessage> message;  // what the user is shown when the text is refused
-};
-
-// Reads the text and, when it is a document, makes it the store's current one under the
-// file's base name: the history reset when asked (otherwise the replacement is one undoable
-// step), the animation at rest, the stored view restored or everything fitted. A refused
-// text changes nothing and returns the "Open" message.
-OpenResult openDocumentText(Store& store, std::string_view text, std::string_view fileName,
-                            bool resetHistory);
 
 }  // namespace cw

@@ -1,7 +1,6 @@
 // Export names, media types and the two refusals.
 #include "core/io/export_file.h"
 
-#include "core/app/store.h"
 #include "core/common/numbers.h"
 #include "core/io/part_solid.h"
 #include "core/model/document.h"
@@ -12,8 +11,8 @@ namespace {
 std::string number2(double x) { return formatFixed(x, 2); }
 
 std::string sizeAndAngle(double module, double pressureAngle, UnitSystem units) {
-  std::string out = units == UnitSystem::Imperial ? " P" + number2(25.4 / module)
-                                                  : " M" + number2(module);
+  std::string out =
+      units == UnitSystem::Imperial ? " P" + number2(25.4 / module) : " M" + number2(module);
   if (pressureAngle != 0) out += " PA" + number2(pressureAngle * 180 / kPi);
   return out;
 }
@@ -39,8 +38,8 @@ std::string nameWords(const ExportSource& src, const TrainObject& o) {
     }
     case ObjectType::Planetary: {
       const PlanetaryRecord& p = o.planetary();
-      return "planetarygearset N" + std::to_string(p.sunN) + "-" + std::to_string(p.planetN) +
-             "-" + std::to_string(p.ringN) + sizeAndAngle(p.module, p.pressureAngle, units);
+      return "planetarygearset N" + std::to_string(p.sunN) + "-" + std::to_string(p.planetN) + "-" +
+             std::to_string(p.ringN) + sizeAndAngle(p.module, p.pressureAngle, units);
     }
     case ObjectType::Chain: {
       const ChainRecord& c = o.chain();
@@ -115,11 +114,6 @@ ExportOutcome exportDocument(const ExportSource& source, ExportFormat format, Ex
       break;
   }
   return {std::move(file), std::nullopt};
-}
-
-ExportOutcome exportFile(const Store& store, ExportFormat format, ExportScope scope) {
-  return exportDocument(exportSource(store, ExportPoseKind::Current), format, scope,
-                        exportOptions(store.doc().settings));
 }
 
 }  // namespace cw

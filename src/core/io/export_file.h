@@ -44,8 +44,4 @@ std::string exportName(const ExportSource& source, ExportScope scope, std::strin
 ExportOutcome exportDocument(const ExportSource& source, ExportFormat format, ExportScope scope,
                              const ExportOptions& options);
 
-// The same for the store's document at the current drive angles, with the options of its
-// settings.
-ExportOutcome exportFile(const Store& store, ExportFormat format, ExportScope scope);
-
 }  // namespace cw

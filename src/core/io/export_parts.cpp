@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app/store.h"
 #include "core/sim/drive_form.h"
 #include "core/views/stroke_font.h"
 
@@ -51,8 +50,8 @@ ExportPart wheelPart(const TrainObject& object, const WheelPiece& w,
       part.localLoops.emplace_back(loop.begin(), loop.end());
     }
   }
-  if (w.holes) part.localLoops.insert(part.localLoops.end(), w.holes->loops.begin(),
-                                      w.holes->loops.end());
+  if (w.holes)
+    part.localLoops.insert(part.localLoops.end(), w.holes->loops.begin(), w.holes->loops.end());
   part.pose.x = w.x;
   part.pose.y = w.y;
   part.pose.rot = w.rot;
@@ -117,8 +116,12 @@ std::optional<ExportPart> rackPart(const TrainObject& object, const ObjectGeomet
   if (options.decor) part.member = "body";
   if (options.light) return part;
   // (x, y) ↦ O + (x + s)·ex + y·ey
-  const Transform place{frame.ex.x, frame.ey.x, frame.ex.y, frame.ey.y,
-                        frame.O.x + s * frame.ex.x, frame.O.y + s * frame.ex.y};
+  const Transform place{frame.ex.x,
+                        frame.ey.x,
+                        frame.ex.y,
+                        frame.ey.y,
+                        frame.O.x + s * frame.ex.x,
+                        frame.O.y + s * frame.ex.y};
   part.world = mapped(part.localLoops, place);
   return part;
 }
@@ -203,8 +206,8 @@ void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
 
 // Ring, sun, then each planet on the carrier radius at its position angle.
 void appendPlanetaryParts(std::vector<ExportPart>& out, const ExportSource& src,
-                          const TrainObject& object, const ObjectGeometry& g,
-                          const ObjectState& st, const ExportPartOptions& options) {
+                          const TrainObject& object, const ObjectGeometry& g, const ObjectState& st,
+                          const ExportPartOptions& options) {
   if (!g.set || !st.sun || !st.ring) return;
   const PlanetarySetGeometry& set = *g.set;
   const double thickness = object.planetary().thickness;
@@ -214,25 +217,47 @@ void appendPlanetaryParts(std::vector<ExportPart>& out, const ExportSource& src,
     return it == decorations.end() ? WheelDecor{} : it->second;
   };
   const double x = st.x, y = st.y;
-  WheelPiece ring{"ring", " ring", &set.ring, g.ringHoles.get(), thickness, decorOf("ring"),
-                  x, y, formValue(*st.ring, src.thetas), std::vector<double>{set.ring.r}};
+  WheelPiece ring{"ring",
+                  " ring",
+                  &set.ring,
+                  g.ringHoles.get(),
+                  thickness,
+                  decorOf("ring"),
+                  x,
+                  y,
+                  formValue(*st.ring, src.thetas),
+                  std::vector<double>{set.ring.r}};
   out.push_back(wheelPart(object, ring, options));
   // Planets and ring run with the hand opposite to the sun's; grooves a quarter module past
   // each root, as on single gears.
   const Helix& sunHelix = object.helix();
   Helix planetHelix = sunHelix;
   planetHelix.hand = sunHelix.hand == Hand::Right ? Hand::Left : Hand::Right;
-  out.back().solid = wheelSolid(out.back(), planetHelix, set.ring.r, set.ring.rf + 0.25 * set.ring.m);
-  WheelPiece sun{"sun", " sun", &set.sun, g.sunHoles.get(), thickness, decorOf("sun"),
-                 x, y, formValue(*st.sun, src.thetas), std::vector<double>{set.sun.r}};
+  out.back().solid =
+      wheelSolid(out.back(), planetHelix, set.ring.r, set.ring.rf + 0.25 * set.ring.m);
+  WheelPiece sun{"sun",
+                 " sun",
+                 &set.sun,
+                 g.sunHoles.get(),
+                 thickness,
+                 decorOf("sun"),
+                 x,
+                 y,
+                 formValue(*st.sun, src.thetas),
+                 std::vector<double>{set.sun.r}};
   out.push_back(wheelPart(object, sun, options));
   out.back().solid = wheelSolid(out.back(), sunHelix, set.sun.r, set.sun.rf - 0.25 * set.sun.m);
   const WheelDecor planetDecor = decorOf("planet");
   for (std::size_t i = 0; i < st.planets.size(); ++i) {
     const double phi = formValue(st.planets[i].phi, src.thetas);
-    WheelPiece planet{"planet:" + std::to_string(i), " planet " + std::to_string(i + 1),
-                      &set.planet, g.planetHoles.get(), thickness, planetDecor,
-                      x + set.a * std::cos(phi), y + set.a * std::sin(phi),
+    WheelPiece planet{"planet:" + std::to_string(i),
+                      " planet " + std::to_string(i + 1),
+                      &set.planet,
+                      g.planetHoles.get(),
+                      thickness,
+                      planetDecor,
+                      x + set.a * std::cos(phi),
+                      y + set.a * std::sin(phi),
                       formValue(st.planets[i].rot, src.thetas),
                       std::vector<double>{set.planet.r}};
     out.push_back(wheelPart(object, planet, options));
@@ -242,33 +267,31 @@ void appendPlanetaryParts(std::vector<ExportPart>& out, const ExportSource& src,
 }
 
 void appendParts(std::vector<ExportPart>& out, const ExportSource& src, const TrainObject& object,
-                 const ObjectGeometry& g, const ObjectState& st,
-                 const ExportPartOptions& options) {
+                 const ObjectGeometry& g, const ObjectState& st, const ExportPartOptions& options) {
   const double rot = formValue(st.rot, src.thetas);
   const UnitSystem units = src.doc->settings.unitSystem;
   switch (object.type()) {
     case ObjectType::Gear:
       if (g.gear) {
         out.push_back(wheelPart(object,
-                                {"body", "", g.gear.get(), g.holes.get(),
-                                 object.gear().thickness, bodyDecor(object, g, units),
-                                 st.x, st.y, rot, std::nullopt},
+                                {"body", "", g.gear.get(), g.holes.get(), object.gear().thickness,
+                                 bodyDecor(object, g, units), st.x, st.y, rot, std::nullopt},
                                 options));
         // The groove bottoms a quarter module under the roots.
-        out.back().solid = wheelSolid(out.back(), object.helix(), g.gear->r,
-                                      g.gear->rf - 0.25 * g.gear->m);
+        out.back().solid =
+            wheelSolid(out.back(), object.helix(), g.gear->r, g.gear->rf - 0.25 * g.gear->m);
       }
       return;
     case ObjectType::Internal:
       if (g.ring) {
-        out.push_back(wheelPart(object,
-                                {"body", "", g.ring.get(), g.holes.get(),
-                                 object.internal().thickness, bodyDecor(object, g, units),
-                                 st.x, st.y, rot, std::nullopt},
-                                options));
+        out.push_back(
+            wheelPart(object,
+                      {"body", "", g.ring.get(), g.holes.get(), object.internal().thickness,
+                       bodyDecor(object, g, units), st.x, st.y, rot, std::nullopt},
+                      options));
         // A ring's groove lies outside its roots.
-        out.back().solid = wheelSolid(out.back(), object.helix(), g.ring->r,
-                                      g.ring->rf + 0.25 * g.ring->m);
+        out.back().solid =
+            wheelSolid(out.back(), object.helix(), g.ring->r, g.ring->rf + 0.25 * g.ring->m);
       }
       return;
     case ObjectType::Rack:
@@ -315,15 +338,6 @@ std::string safeName(std::string_view name) {
     }
   }
   return out;
-}
-
-ExportSource exportSource(const Store& store, ExportPoseKind pose) {
-  ExportSource src{&store.doc(), &store.geo(), &store.kin(), {}};
-  if (pose == ExportPoseKind::Current)
-    src.thetas = store.animation().thetas;
-  else
-    src.thetas.assign(store.doc().drives.size(), 0.0);
-  return src;
 }
 
 std::vector<ExportPart> exportParts(const ExportSource& src, const ExportWhich& which,

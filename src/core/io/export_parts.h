@@ -18,8 +18,6 @@
 
 namespace cw {
 
-class Store;
-
 struct ExportSegment {
   Point a;
   Point b;
@@ -46,7 +44,7 @@ struct ExportPart {
   std::string name;
   std::string member;  // "body", … only on parts made with decorations
   double thickness = 0;
-  std::vector<std::vector<Bezier>> localLoops;  // outline loops, then hole loops
+  std::vector<std::vector<Bezier>> localLoops;            // outline loops, then hole loops
   std::optional<std::vector<std::vector<Bezier>>> world;  // absent for light parts
   std::vector<ExportSegment> marks;
   std::vector<std::vector<Point>> labels;  // stroke polylines, world
@@ -71,11 +69,6 @@ struct ExportSource {
   const Kinematics* kin = nullptr;
   std::vector<double> thetas;
 };
-
-enum class ExportPoseKind { Rest, Current };
-
-// The store's document, solution and walk at rest or at the drive angles now.
-ExportSource exportSource(const Store& store, ExportPoseKind pose);
 
 // Which objects: every one (in walk order), the selected one (or none), or the listed ids
 // in their order.

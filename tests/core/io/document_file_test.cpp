@@ -1,13 +1,11 @@
-// The document file: its exact text, reading back, hostile texts, names and the open flow.
+// The document file: its exact text, reading back, hostile texts and names.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/app/store.h"
 #include "core/io/document_file.h"
 #include "core/model/document_json.h"
 #include "core/model/json_text.h"
-#include "core/platform/manual_platform.h"
 
 namespace cw {
 namespace {
@@ -113,49 +111,6 @@ TEST(BaseName, DropsOnlyTheDocumentExtensions) {
                                                        {"cw", "cw"},
                                                        {"notes.txt.bak", "notes.txt.bak"}};
   for (const auto& [name, base] : cases) EXPECT_EQ(baseName(name), base) << name;
-}
-
-struct OpenFixture : ::testing::Test {
-  ManualPlatform host;
-  Store store{host.platform()};
-  void SetUp() override {
-    store.setInitialDocument(createDocument());
-    store.refresh();
-    store.setFileName(std::string("current"));
-    store.edit("f:1:N", [](Document& d) { d.objects.at(1).gear().N = 21; });
-  }
-};
-
-TEST_F(OpenFixture, ARefusedTextChangesNothingAndSaysOpen) {
-  const Document before = store.doc();
-  const OpenResult r = openDocumentText(store, "{ broken", "broken.cw", true);
-  EXPECT_FALSE(r.ok);
-  ASSERT_TRUE(r.message);
-  EXPECT_EQ(*r.message, (UserMessage{"Open", kOpenFailed}));
-  EXPECT_EQ(r.message->text,
-            "This file could not be read as a Cogwright 3 or Cogwright 2 document.");
-  EXPECT_EQ(store.doc(), before);
-  EXPECT_TRUE(store.history().canUndo());
-  EXPECT_EQ(store.fileName(), std::optional<std::string>("current"));
-}
-
-TEST_F(OpenFixture, AReadTextReplacesTheDocumentUnderItsBaseName) {
-  Document other = createDocument();
-  other.objects.at(1).gear().N = 40;
-  const std::string text = documentText(other);
-
-  const OpenResult undoable = openDocumentText(store, text, "Other.cw3", false);
-  EXPECT_TRUE(undoable.ok);
-  EXPECT_FALSE(undoable.message);
-  EXPECT_EQ(store.doc().objects.at(1).gear().N, 40);
-  EXPECT_EQ(store.fileName(), std::optional<std::string>("Other"));
-  store.undo();
-  EXPECT_EQ(store.doc().objects.at(1).gear().N, 21);
-
-  EXPECT_TRUE(openDocumentText(store, text, "again.json", true).ok);
-  EXPECT_EQ(store.fileName(), std::optional<std::string>("again"));
-  EXPECT_FALSE(store.history().canUndo());
-  for (const double theta : store.animation().thetas) EXPECT_EQ(theta, 0);
 }
 
 }  // namespace

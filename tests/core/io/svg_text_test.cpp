@@ -6,11 +6,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/app/store.h"
 #include "core/geometry/flatten.h"
 #include "core/io/export_file.h"
 #include "core/io/export_text.h"
-#include "core/platform/manual_platform.h"
 #include "io_fixtures.h"
 
 namespace cw {
@@ -228,38 +226,6 @@ TEST(ExportFile, NamesMessagesAndMediaTypes) {
   const ExportOutcome empty =
       exportDocument(unplaced.source(), ExportFormat::Svg, ExportScope::Selected, options);
   EXPECT_EQ(empty.message, (UserMessage{"Export", "Nothing to export."}));
-}
-
-}  // namespace
-}  // namespace cw
-
-namespace cw {
-namespace {
-
-TEST(ExportFile, TakesTheStoresSelectionSettingsAndCurrentPose) {
-  ManualPlatform host;
-  Store store(host.platform());
-  store.setInitialDocument(testing::defaultPair());
-  store.refresh();
-  store.select(std::nullopt);
-  EXPECT_EQ(exportFile(store, ExportFormat::Svg, ExportScope::Selected).message,
-            (UserMessage{"Export", "Select an object first."}));
-
-  store.select(1);
-  store.editSettings("centerMarks", [](Settings& s) { s.centerMarks = false; });
-  const ExportOutcome atRest = exportFile(store, ExportFormat::Svg, ExportScope::Selected);
-  ASSERT_TRUE(atRest.file);
-  EXPECT_EQ(atRest.file->name, "cw_gear N15 M2 PA20.svg");
-  EXPECT_EQ(atRest.file->data.find("center-marks"), std::string::npos);
-  EXPECT_NE(atRest.file->data.find("<g id=\"guides\""), std::string::npos);
-
-  // Played for a while, the gear is written turned.
-  store.togglePlay();
-  store.stepAnimation(0.5, 0.5);
-  ASSERT_NE(store.animation().thetas.at(0), 0);
-  const ExportOutcome turned = exportFile(store, ExportFormat::Svg, ExportScope::Selected);
-  ASSERT_TRUE(turned.file);
-  EXPECT_NE(turned.file->data, atRest.file->data);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Document paths, export names and outside addresses.
-#include "core/shell/file_names.h"
+#include "core/workflow/file_names.h"
 
 #include "core/editor/utf8.h"
 

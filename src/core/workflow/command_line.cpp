@@ -1,7 +1,7 @@
 // Reading the command line.
-#include "core/shell/command_line.h"
+#include "core/workflow/command_line.h"
 
-#include "core/shell/file_names.h"
+#include "core/workflow/file_names.h"
 
 namespace cw {
 

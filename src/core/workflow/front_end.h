@@ -13,7 +13,7 @@
 #include "core/io/export_file.h"
 #include "core/io/user_message.h"
 #include "core/platform/platform.h"
-#include "core/shell/menu.h"
+#include "core/workflow/menu.h"
 
 namespace cw {
 

@@ -1,10 +1,10 @@
 // The hash, document paths, export names carried in a header, filters and outside addresses.
 #include <gtest/gtest.h>
 
-#include "core/shell/edited_state.h"
-#include "core/shell/command_line.h"
-#include "core/shell/file_names.h"
-#include "core/shell/menu.h"
+#include "core/workflow/edited_state.h"
+#include "core/workflow/command_line.h"
+#include "core/workflow/file_names.h"
+#include "core/workflow/menu.h"
 
 namespace cw {
 namespace {

@@ -1,5 +1,5 @@
 // The edited-state hash.
-#include "core/shell/edited_state.h"
+#include "core/workflow/edited_state.h"
 
 #include "core/editor/utf8.h"
 #include "core/model/document_json.h"

@@ -9,7 +9,7 @@
 
 #include "../app/app_fixtures.h"
 #include "core/app/startup.h"
-#include "core/shell/front_end.h"
+#include "core/workflow/front_end.h"
 
 namespace cw::testing {
 

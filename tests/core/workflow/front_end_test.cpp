@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/io/document_file.h"
-#include "core/shell/edited_state.h"
-#include "shell_fixtures.h"
+#include "core/workflow/edited_state.h"
+#include "workflow_fixtures.h"
 
 namespace cw::testing {
 namespace {

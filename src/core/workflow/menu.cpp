@@ -1,5 +1,5 @@
 // The menu tree and its marks.
-#include "core/shell/menu.h"
+#include "core/workflow/menu.h"
 
 #include "core/model/document.h"
 

@@ -1,11 +1,12 @@
 // The file workflow, the session and the menu's action table.
-#include "core/shell/front_end.h"
+#include "core/workflow/front_end.h"
 
 #include "core/io/document_file.h"
 #include "core/model/document_json.h"
 #include "core/model/normalize.h"
-#include "core/shell/edited_state.h"
-#include "core/shell/file_names.h"
+#include "core/workflow/edited_state.h"
+#include "core/workflow/file_names.h"
+#include "core/workflow/store_io.h"
 
 namespace cw {
 
@@ -33,7 +34,8 @@ std::string sessionText(const FileRecord& record, const Document& doc) {
 FileRecord readFileRecord(const Json& file) {
   FileRecord record;
   if (!file.is_object()) return record;
-  if (file.contains("path") && file["path"].is_string()) record.path = file["path"].get<std::string>();
+  if (file.contains("path") && file["path"].is_string())
+    record.path = file["path"].get<std::string>();
   if (file.contains("name") && file["name"].is_string() && !file["name"].get<std::string>().empty())
     record.name = file["name"].get<std::string>();
   // A hash is a whole number below 2^53; anything else counts as unknown.
@@ -49,7 +51,8 @@ std::optional<Session> readSession(const std::string& text) {
   if (!json.is_object() || !json.contains("doc")) return std::nullopt;
   std::optional<Document> doc = normalizeDocument(json["doc"]);
   if (!doc) return std::nullopt;
-  return Session{json.contains("file") ? readFileRecord(json["file"]) : FileRecord{}, std::move(*doc)};
+  return Session{json.contains("file") ? readFileRecord(json["file"]) : FileRecord{},
+                 std::move(*doc)};
 }
 
 FrontEnd::FrontEnd(Store& store, Shell& shell, FrontEndHooks hooks)
@@ -221,29 +224,38 @@ void FrontEnd::askToSave(bool quitting, std::function<void()> goOn, std::functio
 
 void FrontEnd::newDocument() {
   if (!begin()) return;
-  askToSave(false, [this] {
-    store_.newDocument();
-    adopt(std::nullopt, kUntitled, false);
-    end();
-  }, [this] { end(); });
+  askToSave(
+      false,
+      [this] {
+        store_.newDocument();
+        adopt(std::nullopt, kUntitled, false);
+        end();
+      },
+      [this] { end(); });
 }
 
 void FrontEnd::open() {
   if (!begin()) return;
-  askToSave(false, [this] {
-    shell_.openDocument([this](Reply<std::optional<OpenedDocument>> reply) {
-      if (reply.ok() && reply.value && *reply.value) readOpened(**reply.value);
-      end();
-    });
-  }, [this] { end(); });
+  askToSave(
+      false,
+      [this] {
+        shell_.openDocument([this](Reply<std::optional<OpenedDocument>> reply) {
+          if (reply.ok() && reply.value && *reply.value) readOpened(**reply.value);
+          end();
+        });
+      },
+      [this] { end(); });
 }
 
 void FrontEnd::openFile(const OpenedDocument& file) {
   if (!begin()) return;
-  askToSave(false, [this, file] {
-    readOpened(file);
-    end();
-  }, [this] { end(); });
+  askToSave(
+      false,
+      [this, file] {
+        readOpened(file);
+        end();
+      },
+      [this] { end(); });
 }
 
 void FrontEnd::readOpened(const OpenedDocument& file) {
@@ -309,7 +321,8 @@ void FrontEnd::saveWithDialog(const std::string& text, std::function<void(bool)>
 
 void FrontEnd::quit() {
   if (!begin()) return;
-  askToSave(true, [this] { writeSession([this] { shell_.quitNow(); }); }, [this] { end(); });
+  askToSave(
+      true, [this] { writeSession([this] { shell_.quitNow(); }); }, [this] { end(); });
 }
 
 void FrontEnd::closeRequested() { quit(); }
