@@ -289,7 +289,7 @@ bool DesktopApp::keyPressed(QKeyEvent* event) {
       break;
     case StageCommand::ToggleInfo:
       if (!menuAction_) return false;
-      menuAction_("info");
+      menuAction_(Command::ToggleInfo);
       break;
     default:
       return false;

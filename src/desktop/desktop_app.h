@@ -9,6 +9,7 @@
 #include "core/panel/panel.h"
 #include "core/views/scene_2d.h"
 #include "core/views/scene_tree.h"
+#include "core/workflow/commands.h"
 #include "desktop/frame_loop.h"
 #include "desktop/main_window.h"
 #include "desktop/stage_binding.h"
@@ -31,8 +32,8 @@ class DesktopApp {
   // Runs the core's start-up; call once the window has its size (after showing it).
   void start();
   // The desktop shell joins the start-up through this (set before `start`).
-  // Keys that stand for a menu item (the info box) run it by id.
-  void setMenuAction(std::function<void(const std::string&)> run) { menuAction_ = std::move(run); }
+  // Keys that stand for a menu item (the info box) run its command.
+  void setMenuAction(std::function<void(Command)> run) { menuAction_ = std::move(run); }
   void setAttachShell(std::function<void(Application&, Store&)> attach) {
     attachShell_ = std::move(attach);
   }
@@ -89,8 +90,8 @@ class DesktopApp {
   double lastStatusMs_ = -1e300;
   TimerId statusTimer_ = 0;
   std::function<void(Application&, Store&)> attachShell_;
-  std::function<void(const std::string&)> menuAction_;
-  int lastNextId_ = 0;              // the document's next id at the last change
+  std::function<void(Command)> menuAction_;
+  int lastNextId_ = 0;  // the document's next id at the last change
 };
 
 }  // namespace cw::desktop

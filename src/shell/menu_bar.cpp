@@ -9,9 +9,10 @@
 namespace cw::shell {
 
 MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent) {
-  for (const MenuEntry& top : menuTree()) build(addMenu(QString::fromStdString(top.label)), top.items);
+  for (const MenuEntry& top : menuTree())
+    build(addMenu(QString::fromStdString(top.label)), top.items);
   // Ctrl+Shift+Z is a second redo key; a focused text field keeps these keys for its own undo.
-  if (QAction* redo = action("redo"))
+  if (QAction* redo = action(Command::Redo))
     redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
   apply(state_);
 }
@@ -27,26 +28,28 @@ void MenuBar::build(QMenu* menu, const std::vector<MenuEntry>& entries) {
       a->setObjectName(QString::fromStdString(e.id));
       a->setCheckable(e.checkable);
       // The single keys belong to the stage; only the Ctrl keys are the menu's accelerators.
-      if (e.key.rfind("Ctrl+", 0) == 0) a->setShortcut(QKeySequence(QString::fromStdString(e.key)));
-      else if (!e.key.empty()) a->setText(a->text() + "\t" + QString::fromStdString(e.key));
+      if (e.key.rfind("Ctrl+", 0) == 0)
+        a->setShortcut(QKeySequence(QString::fromStdString(e.key)));
+      else if (!e.key.empty())
+        a->setText(a->text() + "\t" + QString::fromStdString(e.key));
       // Held keys repeat only for undo and redo.
-      a->setAutoRepeat(e.id == "undo" || e.id == "redo");
-      const std::string id = e.id;
-      connect(a, &QAction::triggered, this, [this, id] { chosen(id); });
-      actions_[id] = a;
+      a->setAutoRepeat(e.command == Command::Undo || e.command == Command::Redo);
+      const Command command = e.command;
+      connect(a, &QAction::triggered, this, [this, command] { chosen(command); });
+      actions_[command] = a;
     }
   }
 }
 
-QAction* MenuBar::action(const std::string& id) const {
-  const auto it = actions_.find(id);
+QAction* MenuBar::action(Command command) const {
+  const auto it = actions_.find(command);
   return it == actions_.end() ? nullptr : it->second;
 }
 
 void MenuBar::apply(const MenuState& state) {
   state_ = state;
-  for (const auto& [id, a] : actions_) {
-    const ItemMarks marks = itemMarks(state, id);
+  for (const auto& [command, a] : actions_) {
+    const ItemMarks marks = itemMarks(state, command);
     a->setEnabled(marks.enabled);
     if (marks.checked) a->setChecked(*marks.checked);
   }
@@ -63,9 +66,9 @@ void MenuBar::setTheme(Theme theme) {
   pal.setColor(QPalette::HighlightedText, themeQColor(theme, "--hover-fg"));
   // Disabled rows at 40 % of the text colour over the background, as an opaque colour.
   const QColor fg = themeQColor(theme, "--fg"), bg = themeQColor(theme, "--bg");
-  const QColor disabled = QColor::fromRgbF(0.4f * fg.redF() + 0.6f * bg.redF(),
-                                           0.4f * fg.greenF() + 0.6f * bg.greenF(),
-                                           0.4f * fg.blueF() + 0.6f * bg.blueF());
+  const QColor disabled =
+      QColor::fromRgbF(0.4f * fg.redF() + 0.6f * bg.redF(), 0.4f * fg.greenF() + 0.6f * bg.greenF(),
+                       0.4f * fg.blueF() + 0.6f * bg.blueF());
   pal.setColor(QPalette::Disabled, QPalette::Text, disabled);
   pal.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
   pal.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
@@ -74,10 +77,10 @@ void MenuBar::setTheme(Theme theme) {
   for (QMenu* menu : findChildren<QMenu*>()) menu->setPalette(pal);
 }
 
-void MenuBar::chosen(const std::string& id) {
+void MenuBar::chosen(Command command) {
   // The platform flipped a check mark by itself; the front end's next state decides it.
   apply(state_);
-  if (choice_) choice_(id);
+  if (choice_) choice_(command);
 }
 
 }  // namespace cw::shell

@@ -1,5 +1,5 @@
-// The native menu bar built from the core's menu tree: one QAction per item id, marks set from
-// the last menu state, each choice reported by id.
+// The native menu bar built from the core's menu tree: one QAction per command, marks set from
+// the last menu state, each choice reported as its command.
 #pragma once
 
 #include <QMenuBar>
@@ -21,18 +21,18 @@ class MenuBar : public QMenuBar {
   void apply(const MenuState& state);
   // The bar's and its menus' colours from the theme's variables.
   void setTheme(Theme theme);
-  // Every item chosen, "quit" included, by id.
-  void onChoice(std::function<void(const std::string&)> choice) { choice_ = std::move(choice); }
-  QAction* action(const std::string& id) const;
+  // Every item chosen, Quit included.
+  void onChoice(std::function<void(Command)> choice) { choice_ = std::move(choice); }
+  QAction* action(Command command) const;
   const MenuState& state() const { return state_; }
 
  private:
   void build(QMenu* menu, const std::vector<MenuEntry>& entries);
-  void chosen(const std::string& id);
+  void chosen(Command command);
 
-  std::map<std::string, QAction*> actions_;
+  std::map<Command, QAction*> actions_;
   MenuState state_;
-  std::function<void(const std::string&)> choice_;
+  std::function<void(Command)> choice_;
 };
 
 }  // namespace cw::shell

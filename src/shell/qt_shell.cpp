@@ -69,15 +69,15 @@ void QtShell::sessionSave(const std::string& json, Then<Nothing> done) {
   const QString path = sessionPath();
   if (path.isEmpty()) return done(Reply<Nothing>::failed("no data folder"));
   if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-    return done(Reply<Nothing>::failed("cannot create " + QFileInfo(path).absolutePath().toStdString()));
+    return done(
+        Reply<Nothing>::failed("cannot create " + QFileInfo(path).absolutePath().toStdString()));
   if (std::optional<QString> error = writeFileAtomically(path, QByteArray::fromStdString(json)))
     return done(Reply<Nothing>::failed(error->toStdString()));
   done(Reply<Nothing>::done({}));
 }
 
-void QtShell::menuState(const std::string& stateJson) {
-  if (!menuBar_) return;
-  if (std::optional<MenuState> state = readMenuState(stateJson)) menuBar_->apply(*state);
+void QtShell::menuState(const MenuState& state) {
+  if (menuBar_) menuBar_->apply(state);
 }
 
 void QtShell::setDocument(const std::string& name, bool edited) {
@@ -121,7 +121,8 @@ void QtShell::sendFile(const QString& path) {
     return;
   }
   if (openFile_)
-    openFile_({path.toStdString(), QFileInfo(path).fileName().toStdString(), read.bytes.toStdString()});
+    openFile_(
+        {path.toStdString(), QFileInfo(path).fileName().toStdString(), read.bytes.toStdString()});
 }
 
 void QtShell::ask(const Question& q, Then<Answer> done) {
@@ -137,7 +138,9 @@ void QtShell::ask(const Question& q, Then<Answer> done) {
   box.setEscapeButton(cancel);
   box.exec();
   const QAbstractButton* chosen = box.clickedButton();
-  done(Reply<Answer>::done(chosen == yes ? Answer::Yes : chosen == no ? Answer::No : Answer::Cancel));
+  done(Reply<Answer>::done(chosen == yes  ? Answer::Yes
+                           : chosen == no ? Answer::No
+                                          : Answer::Cancel));
 }
 
 void QtShell::openDocument(Then<std::optional<OpenedDocument>> done) {
@@ -146,7 +149,8 @@ void QtShell::openDocument(Then<std::optional<OpenedDocument>> done) {
   if (path.isEmpty()) return done(Reply<std::optional<OpenedDocument>>::done(std::nullopt));
   ReadResult read = readWholeFile(path);
   if (!read.error && !isValidUtf8(read.bytes)) read.error = QStringLiteral("not valid UTF-8 text");
-  if (read.error) return done(Reply<std::optional<OpenedDocument>>::failed(read.error->toStdString()));
+  if (read.error)
+    return done(Reply<std::optional<OpenedDocument>>::failed(read.error->toStdString()));
   done(Reply<std::optional<OpenedDocument>>::done(OpenedDocument{
       path.toStdString(), QFileInfo(path).fileName().toStdString(), read.bytes.toStdString()}));
 }
@@ -160,8 +164,8 @@ void QtShell::saveDocument(const std::string& path, const std::string& text, The
 
 void QtShell::saveDocumentAs(const std::string& defaultName, const std::string& text,
                              Then<std::optional<SavedDocument>> done) {
-  const QString chosen = chooseSavePath(window_, "Save As", qs(defaultName),
-                                        FileFilter{kDocumentFilterName, "cw"});
+  const QString chosen =
+      chooseSavePath(window_, "Save As", qs(defaultName), FileFilter{kDocumentFilterName, "cw"});
   if (chosen.isEmpty()) return done(Reply<std::optional<SavedDocument>>::done(std::nullopt));
   const QString path = qs(documentSavePath(chosen.toStdString()));
   // The dialog asked about the name it returned, not about one we lengthened.
@@ -169,7 +173,8 @@ void QtShell::saveDocumentAs(const std::string& defaultName, const std::string& 
     const auto answer = QMessageBox::question(
         &window_, "Save As",
         "\"" + QFileInfo(path).fileName() + "\" already exists. Do you want to replace it?");
-    if (answer != QMessageBox::Yes) return done(Reply<std::optional<SavedDocument>>::done(std::nullopt));
+    if (answer != QMessageBox::Yes)
+      return done(Reply<std::optional<SavedDocument>>::done(std::nullopt));
   }
   if (std::optional<QString> error = writeFileAtomically(path, QByteArray::fromStdString(text)))
     return done(Reply<std::optional<SavedDocument>>::failed(error->toStdString()));
@@ -177,9 +182,8 @@ void QtShell::saveDocumentAs(const std::string& defaultName, const std::string& 
       SavedDocument{path.toStdString(), QFileInfo(path).fileName().toStdString()}));
 }
 
-void QtShell::saveExport(const std::string& bytes, const std::optional<std::string>& xName,
-                         Then<bool> done) {
-  const std::string name = exportNameFromHeader(xName);
+void QtShell::saveExport(const std::string& bytes, const std::string& proposed, Then<bool> done) {
+  const std::string name = exportSaveName(proposed);
   const QString path = chooseSavePath(window_, "Export", qs(name), exportFilter(name));
   if (path.isEmpty()) return done(Reply<bool>::done(false));
   if (std::optional<QString> error = writeFileAtomically(path, QByteArray::fromStdString(bytes)))

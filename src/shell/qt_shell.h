@@ -22,11 +22,11 @@ inline constexpr const char* kSessionFileName = "session.json";
 
 class QtShell : public Shell {
  public:
-  // `window` is the main window (dialogs are modal to it); the menu bar takes `menu_state`.
+  // `window` is the main window (dialogs are modal to it); the menu bar takes the menu state.
   QtShell(QWidget& window, MenuBar* menuBar);
 
   void sessionLoad(Then<std::optional<std::string>> done) override;
-  void menuState(const std::string& stateJson) override;
+  void menuState(const MenuState& state) override;
   void setDocument(const std::string& name, bool edited) override;
   void frontendReady() override;
   void sessionSave(const std::string& json, Then<Nothing> done) override;
@@ -35,8 +35,7 @@ class QtShell : public Shell {
   void saveDocument(const std::string& path, const std::string& text, Then<Nothing> done) override;
   void saveDocumentAs(const std::string& defaultName, const std::string& text,
                       Then<std::optional<SavedDocument>> done) override;
-  void saveExport(const std::string& bytes, const std::optional<std::string>& xName,
-                  Then<bool> done) override;
+  void saveExport(const std::string& bytes, const std::string& name, Then<bool> done) override;
   void copyText(const std::string& text, Then<Nothing> done) override;
   void openUrl(const std::string& url) override;
   void openHelpWindow() override {}

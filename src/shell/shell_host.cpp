@@ -21,9 +21,8 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
   window.setMenuBar(menuBar_);
   shell_ = std::make_unique<QtShell>(window, menuBar_);
 
-  menuBar_->setTheme(desktop::themeOfClasses(app.app().initialClasses().empty()
-                                          ? std::string("blueprint")
-                                          : app.app().initialClasses()));
+  menuBar_->setTheme(desktop::themeOfClasses(
+      app.app().initialClasses().empty() ? std::string("blueprint") : app.app().initialClasses()));
   const QByteArray geometry = QSettings().value(kGeometryKey).toByteArray();
   if (!geometry.isEmpty()) window.restoreGeometry(geometry);
 
@@ -34,13 +33,7 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
                            QString::fromStdString(m.text));
     };
     hooks.about = [this] { showAbout(); };
-    hooks.zoom = [this](const std::string& kind) {
-      const ZoomKind k = kind == "all"         ? ZoomKind::All
-                         : kind == "selection" ? ZoomKind::Selection
-                         : kind == "connection" ? ZoomKind::Connection
-                                                : ZoomKind::Actual;
-      app_.stageBinding().zoom(k, true);
-    };
+    hooks.zoom = [this](ZoomKind kind) { app_.stageBinding().zoom(kind, true); };
     hooks.textFieldUndo = [](bool redo) {
       auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
       if (!field) return false;
@@ -52,20 +45,21 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
       app_.frames().wake();
     };
     // The menu bar and its menus take the theme's colours with the rest of the window.
-    store.hooks().displayClasses.push_back(
-        [this](const std::string& classes) { menuBar_->setTheme(desktop::themeOfClasses(classes)); });
+    store.hooks().displayClasses.push_back([this](const std::string& classes) {
+      menuBar_->setTheme(desktop::themeOfClasses(classes));
+    });
     front_ = std::make_unique<FrontEnd>(store, *shell_, hooks);
     front_->attach(application);
     app_.setInfoShown(front_->infoShown());
   });
 
-  app.setMenuAction([this](const std::string& id) {
-    if (front_) front_->menu(id);
+  app.setMenuAction([this](Command command) {
+    if (front_) front_->run(command);
   });
-  menuBar_->onChoice([this](const std::string& id) {
-    // "quit" is the close button's path: the front end asks, then ends the program.
-    if (id == "quit" && shell_->quitting()) return QApplication::exit(0);
-    if (front_) front_->menu(id);
+  menuBar_->onChoice([this](Command command) {
+    // Quit is the close button's path: the front end asks, then ends the program.
+    if (command == Command::Quit && shell_->quitting()) return QApplication::exit(0);
+    if (front_) front_->run(command);
     app_.frames().wake();
   });
   shell_->onOpenFile([this](const OpenedDocument& file) {
@@ -82,7 +76,8 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
     return false;
   });
   window.onDrop([this](const QStringList& dropped) {
-    if (std::optional<QString> path = firstDocumentArgument(dropped)) shell_->fileFromOutside(*path);
+    if (std::optional<QString> path = firstDocumentArgument(dropped))
+      shell_->fileFromOutside(*path);
   });
   instance.listen([this](const QStringList& handed) {
     shell_->raiseWindow();

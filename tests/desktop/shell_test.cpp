@@ -21,7 +21,7 @@ namespace {
 
 class ShellTest : public ShellFixture {
  protected:
-  QAction& action(const char* id) { return *shell->menuBar().action(id); }
+  QAction& action(Command command) { return *shell->menuBar().action(command); }
   MainWindow& w() { return app->window(); }
 };
 
@@ -29,14 +29,14 @@ TEST_F(ShellTest, UndoAndRedoAreTheMenusKeysButATextFieldKeepsItsOwn) {
   startApp();
   Store& store = app->store();
   MainWindow& w = app->window();
-  EXPECT_FALSE(action("undo").isEnabled());
+  EXPECT_FALSE(action(Command::Undo).isEnabled());
   store.addChild(ObjectType::Gear);
   ASSERT_EQ(store.doc().objects.size(), 2u);
-  EXPECT_TRUE(action("undo").isEnabled());
+  EXPECT_TRUE(action(Command::Undo).isEnabled());
   app->stage().setFocus();
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(store.doc().objects.size(), 1u);
-  EXPECT_TRUE(action("redo").isEnabled());
+  EXPECT_TRUE(action(Command::Redo).isEnabled());
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(store.doc().objects.size(), 2u);
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
@@ -53,16 +53,16 @@ TEST_F(ShellTest, UndoAndRedoAreTheMenusKeysButATextFieldKeepsItsOwn) {
 TEST_F(ShellTest, ColorThemeSwitchesStageAndPanelWithoutMarkingTheDocument) {
   startApp();
   EXPECT_EQ(w().windowTitle(), "Untitled - Cogwright Pro");
-  EXPECT_TRUE(action("theme_blueprint").isChecked());
-  action("theme_dark").trigger();
+  EXPECT_TRUE(action(Command::ThemeBlueprint).isChecked());
+  action(Command::ThemeDark).trigger();
   EXPECT_EQ(app->store().doc().settings.theme, Theme::Dark);
-  EXPECT_TRUE(action("theme_dark").isChecked());
-  EXPECT_FALSE(action("theme_blueprint").isChecked());
+  EXPECT_TRUE(action(Command::ThemeDark).isChecked());
+  EXPECT_FALSE(action(Command::ThemeBlueprint).isChecked());
   EXPECT_EQ(app->stage().options().style.theme, Theme::Dark);
   EXPECT_NE(app->stage().options().rootClasses.find("dark"), std::string::npos);
   // A check item the user clicked is set back from the front end's state.
-  action("set_grid").trigger();
-  EXPECT_FALSE(action("set_grid").isChecked());
+  action(Command::ToggleGrid).trigger();
+  EXPECT_FALSE(action(Command::ToggleGrid).isChecked());
   EXPECT_FALSE(app->store().doc().settings.grid);
   spin(400);
   EXPECT_EQ(w().windowTitle(), "Untitled - Cogwright Pro");
@@ -70,7 +70,7 @@ TEST_F(ShellTest, ColorThemeSwitchesStageAndPanelWithoutMarkingTheDocument) {
   // The info box key goes through the menu's action, so its mark follows.
   app->stage().setFocus();
   QTest::keyClick(&w(), Qt::Key_I);
-  EXPECT_TRUE(action("info").isChecked());
+  EXPECT_TRUE(action(Command::ToggleInfo).isChecked());
 }
 
 TEST_F(ShellTest, TheSessionGoesToTheDataFolderAndComesBack) {
@@ -88,8 +88,7 @@ TEST_F(ShellTest, TheSessionGoesToTheDataFolderAndComesBack) {
   });
   EXPECT_EQ(text, "{\"version\":1}");
   // Nothing but the session file is left in the folder.
-  EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files),
-            QStringList{"session.json"});
+  EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files), QStringList{"session.json"});
 }
 
 TEST_F(ShellTest, AtomicWritesReplaceWholeOrReportTheFailure) {
@@ -138,8 +137,9 @@ TEST_F(ShellTest, ASecondStartHandsOverAPathResolvedInItsOwnFolder) {
   EXPECT_EQ(w().windowTitle(), "plate.cw - Cogwright Pro");
   EXPECT_EQ(shell->frontEnd()->record().path, dir.filePath("plate.cw").toStdString());
   // Only an existing document file is taken.
-  EXPECT_EQ(shell::firstDocumentArgument({dir.filePath("b.txt"), dir.path(), dir.filePath("plate.cw")}),
-            dir.filePath("plate.cw"));
+  EXPECT_EQ(
+      shell::firstDocumentArgument({dir.filePath("b.txt"), dir.path(), dir.filePath("plate.cw")}),
+      dir.filePath("plate.cw"));
   EXPECT_FALSE(shell::firstDocumentArgument({dir.filePath("none.cw")}));
 }
 

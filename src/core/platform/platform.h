@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/geometry/bezier.h"
+#include "core/model/enums.h"
 #include "core/model/view_state.h"
 
 namespace cw {
@@ -108,7 +109,6 @@ class OrbitViewport {
 // --- The windowed program's shell: dialogs, files, clipboard, menu and windows ---
 
 inline constexpr const char* kNotADocumentPath = "only Cogwright documents are saved in place";
-inline constexpr const char* kExpectedBytes = "save_export: expected the file's bytes";
 
 // A request's outcome: a value, or the error text of a failed request.
 template <typename T>
@@ -150,6 +150,21 @@ struct Question {
 template <typename T>
 using Then = std::function<void(Reply<T>)>;
 
+// The marks the menu shows: what can be undone, whether something is selected, the view and
+// the display settings.
+struct MenuState {
+  bool canUndo = false;
+  bool canRedo = false;
+  bool hasSelection = false;
+  ViewMode viewMode = ViewMode::Flat;
+  bool grid = true, guides = true, labels = true, centerMarks = true, curveTypes = false,
+       bezierNodes = false, lineOfAction = false, lostMotion = true;
+  Theme theme = Theme::Blueprint;
+  UnitSystem unitSystem = UnitSystem::Metric;
+  bool info = false;
+  bool operator==(const MenuState&) const = default;
+};
+
 // Every request replies later through its callback (a dialog replies when the user closes
 // it); a failed request carries the system's error text.
 class Shell {
@@ -167,9 +182,8 @@ class Shell {
   // None when the dialog is cancelled.
   virtual void saveDocumentAs(const std::string& defaultName, const std::string& text,
                               Then<std::optional<SavedDocument>> done) = 0;
-  // The raw bytes and the percent-encoded `x-name` header; false when cancelled.
-  virtual void saveExport(const std::string& bytes, const std::optional<std::string>& xName,
-                          Then<bool> done) = 0;
+  // The file's bytes and the name the core proposes for it; false when cancelled.
+  virtual void saveExport(const std::string& bytes, const std::string& name, Then<bool> done) = 0;
 
   // Dialogs.
   virtual void ask(const Question& question, Then<Answer> done) = 0;
@@ -178,9 +192,8 @@ class Shell {
   virtual void copyText(const std::string& text, Then<Nothing> done) = 0;
   virtual void openUrl(const std::string& url) = 0;
 
-  // The menu.
-  // The menu's marks as JSON text (the fifteen fields of the menu state).
-  virtual void menuState(const std::string& stateJson) = 0;
+  // The menu: its marks as they are now.
+  virtual void menuState(const MenuState& state) = 0;
 
   // Windows: the title, the first showing, the help window and the end of the program.
   virtual void setDocument(const std::string& name, bool edited) = 0;

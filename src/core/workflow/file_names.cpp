@@ -16,20 +16,6 @@ std::string lowerText(std::string_view s) {
   return out;
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool unreserved(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  for (char k : std::string_view("-_.!~*'()"))
-    if (c == static_cast<unsigned char>(k)) return true;
-  return false;
-}
-
 }  // namespace
 
 std::string lastComponent(std::string_view path) {
@@ -57,38 +43,7 @@ std::string windowTitle(std::string_view displayName, bool edited) {
   return std::string(displayName) + (edited ? "*" : "") + " - " + kProductName;
 }
 
-std::string percentEncodeName(std::string_view name) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (unreserved(c)) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string exportNameFromHeader(const std::optional<std::string>& header) {
-  if (!header) return kFallbackExportName;
-  for (char ch : *header) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c != '\t' && (c < 0x20 || c > 0x7E)) return kFallbackExportName;
-  }
-  std::string bytes;
-  const std::string& h = *header;
-  for (size_t i = 0; i < h.size(); ++i) {
-    if (h[i] == '%' && i + 2 < h.size() && hexValue(h[i + 1]) >= 0 && hexValue(h[i + 2]) >= 0) {
-      bytes += static_cast<char>(hexValue(h[i + 1]) * 16 + hexValue(h[i + 2]));
-      i += 2;
-    } else {
-      bytes += h[i];
-    }
-  }
+std::string exportSaveName(std::string_view bytes) {
   // One path component: a name must not lead the dialog into another folder.
   std::string name;
   for (char32_t cp : decodeUtf8(bytes)) {

@@ -1,5 +1,5 @@
-// Names the shell and the front end agree on: document paths, export names carried in a
-// header, the save dialog's filter, and outside addresses that may be opened.
+// Names the shell and the workflow agree on: document paths, the export name proposed to the
+// save dialog with its filter, and outside addresses that may be opened.
 #pragma once
 
 #include <optional>
@@ -32,15 +32,11 @@ std::string documentSavePath(std::string_view chosen);
 // The window title: the name, "*" when edited, " - Cogwright Pro".
 std::string windowTitle(std::string_view displayName, bool edited);
 
-// Every byte of the UTF-8 name other than A–Z, a–z, 0–9 and - _ . ! ~ * ' ( ) as "%XX".
-std::string percentEncodeName(std::string_view name);
-
-// The export's file name from its header: none or an unusable header (anything but tab and
-// printable ASCII) gives "export"; "%XX" escapes are decoded (others kept), invalid UTF-8 is
-// replaced, and the result is kept to one path component: separators, control characters
-// and leading dots go, the length is capped at 200 bytes on a character boundary, and an
-// empty result gives "export".
-std::string exportNameFromHeader(const std::optional<std::string>& header);
+// The name an export's save dialog proposes: invalid UTF-8 is replaced and the name kept to
+// one path component: separators, control characters and leading dots go, trailing dots and
+// spaces too, the length is capped at 200 bytes on a character boundary, and an empty result
+// gives "export".
+std::string exportSaveName(std::string_view name);
 
 struct FileFilter {
   std::string name;     // "DXF"

@@ -120,7 +120,7 @@ MenuState FrontEnd::menuState() const {
   s.canUndo = store_.history().canUndo();
   s.canRedo = store_.history().canRedo();
   s.hasSelection = d.selectedId.has_value() || (d.selected3d && !d.selected3d->is_null());
-  s.viewMode = store_.viewMode() == ViewMode::Solid ? "3d" : "2d";
+  s.viewMode = store_.viewMode();
   const Settings& st = d.settings;
   s.grid = st.grid;
   s.guides = st.guides;
@@ -130,18 +130,18 @@ MenuState FrontEnd::menuState() const {
   s.bezierNodes = st.bezierNodes;
   s.lineOfAction = st.lineOfAction;
   s.lostMotion = st.lostMotion;
-  s.theme = std::string(keyOf(st.theme));
-  s.unitSystem = std::string(keyOf(st.unitSystem));
+  s.theme = st.theme;
+  s.unitSystem = st.unitSystem;
   s.info = info_;
   return s;
 }
 
 void FrontEnd::refreshMenuState() {
   if (!store_.hasDocument()) return;
-  std::string text = menuStateJson(menuState());
-  if (sentMenu_ == text) return;
-  sentMenu_ = text;
-  shell_.menuState(text);
+  const MenuState state = menuState();
+  if (sentMenu_ == state) return;
+  sentMenu_ = state;
+  shell_.menuState(state);
 }
 
 // --- Title and session timing ---
@@ -333,25 +333,35 @@ void FrontEnd::exportFile(ExportFormat format, ExportScope scope) {
     if (out.message) message(out.message->title, out.message->text);
     return;
   }
-  shell_.saveExport(out.file->data, percentEncodeName(out.file->name), [this](Reply<bool> reply) {
+  shell_.saveExport(out.file->data, out.file->name, [this](Reply<bool> reply) {
     if (!reply.ok()) message(kExportTitle, *reply.error);
   });
 }
 
 // --- The action table ---
 
-void FrontEnd::flipSetting(const std::string& key) {
-  store_.editSettings(key, [&key](Settings& s) {
-    bool* flags[] = {&s.grid,       &s.guides,      &s.labels,       &s.centerMarks,
-                     &s.curveTypes, &s.bezierNodes, &s.lineOfAction, &s.lostMotion};
-    const char* names[] = {"grid",       "guides",      "labels",       "centerMarks",
-                           "curveTypes", "bezierNodes", "lineOfAction", "lostMotion"};
-    for (size_t i = 0; i < 8; ++i)
-      if (key == names[i]) *flags[i] = !*flags[i];
-  });
+void FrontEnd::flipSetting(Command command) {
+  // The settings' names are the keys their edits coalesce under.
+  struct Flag {
+    Command command;
+    const char* key;
+    bool Settings::*field;
+  };
+  static constexpr Flag kFlags[] = {
+      {Command::ToggleGrid, "grid", &Settings::grid},
+      {Command::ToggleGuides, "guides", &Settings::guides},
+      {Command::ToggleLabels, "labels", &Settings::labels},
+      {Command::ToggleCenterMarks, "centerMarks", &Settings::centerMarks},
+      {Command::ToggleCurveTypes, "curveTypes", &Settings::curveTypes},
+      {Command::ToggleBezierNodes, "bezierNodes", &Settings::bezierNodes},
+      {Command::ToggleLineOfAction, "lineOfAction", &Settings::lineOfAction},
+      {Command::ToggleLostMotion, "lostMotion", &Settings::lostMotion}};
+  for (const Flag& flag : kFlags)
+    if (flag.command == command)
+      store_.editSettings(flag.key, [&flag](Settings& s) { s.*flag.field = !(s.*flag.field); });
 }
 
-void FrontEnd::menu(const std::string& id) {
+void FrontEnd::run(Command command) {
   auto setTheme = [this](Theme theme) {
     store_.editSettings("theme", [theme](Settings& s) { s.theme = theme; });
   };
@@ -359,60 +369,114 @@ void FrontEnd::menu(const std::string& id) {
     if (store_.doc().settings.unitSystem == units) return;
     store_.editSettings("unitSystem", [units](Settings& s) { s.unitSystem = units; });
   };
-  if (isPendingFeature(id)) {
-    log("menu: nothing for " + id);
-  } else if (id == "new" || id == "close") {
-    newDocument();
-  } else if (id == "open") {
-    open();
-  } else if (id == "save") {
-    save();
-  } else if (id == "save_as") {
-    saveAs();
-  } else if (id == "quit") {
-    quit();
-  } else if (id == "export_svg_all" || id == "export_svg_selected" || id == "export_dxf_all" ||
-             id == "export_dxf_selected") {
-    exportFile(id.find("svg") != std::string::npos ? ExportFormat::Svg : ExportFormat::Dxf,
-               id.find("selected") != std::string::npos ? ExportScope::Selected : ExportScope::All);
-  } else if (id == "export_stl_selected" || id == "export_obj_selected") {
-    exportFile(id == "export_stl_selected" ? ExportFormat::Stl : ExportFormat::Obj,
-               ExportScope::Selected);
-  } else if (id == "undo" || id == "redo") {
-    const bool redo = id == "redo";
+  auto zoom = [this](ZoomKind kind) {
+    if (hooks_.zoom) hooks_.zoom(kind);
+  };
+  auto undo = [this](bool redo) {
     if (!(hooks_.textFieldUndo && hooks_.textFieldUndo(redo))) redo ? store_.redo() : store_.undo();
-  } else if (id == "view_2d") {
-    store_.setViewMode(ViewMode::Flat);
-  } else if (id == "zoom_all" || id == "zoom_selection" || id == "zoom_connection" ||
-             id == "zoom_100") {
-    static const std::pair<const char*, const char*> kinds[] = {{"zoom_all", "all"},
-                                                                {"zoom_selection", "selection"},
-                                                                {"zoom_connection", "connection"},
-                                                                {"zoom_100", "100%"}};
-    for (const auto& [name, kind] : kinds)
-      if (id == name && hooks_.zoom) hooks_.zoom(kind);
-  } else if (id == "info") {
-    info_ = !info_;
-    store_.platform().storage.set(kInfoKey, info_ ? "1" : "0");
-    if (hooks_.changed) hooks_.changed();
-  } else if (id.rfind("set_", 0) == 0) {
-    flipSetting(id.substr(4));
-  } else if (id == "theme_light") {
-    setTheme(Theme::Light);
-  } else if (id == "theme_blueprint") {
-    setTheme(Theme::Blueprint);
-  } else if (id == "theme_dark") {
-    setTheme(Theme::Dark);
-  } else if (id == "units_metric") {
-    setUnits(UnitSystem::Metric);
-  } else if (id == "units_imperial") {
-    setUnits(UnitSystem::Imperial);
-  } else if (id == "website") {
-    shell_.openUrl(kWebsiteAddress);
-  } else if (id == "about") {
-    if (hooks_.about) hooks_.about();
-  } else {
-    log("menu: nothing for " + id);
+  };
+  // No default: a new command does not build until it is carried out here.
+  switch (command) {
+    case Command::New:
+    case Command::Close:
+      newDocument();
+      break;
+    case Command::Open:
+      open();
+      break;
+    case Command::Save:
+      save();
+      break;
+    case Command::SaveAs:
+      saveAs();
+      break;
+    case Command::Quit:
+      quit();
+      break;
+    case Command::ExportSvgAll:
+      exportFile(ExportFormat::Svg, ExportScope::All);
+      break;
+    case Command::ExportSvgSelected:
+      exportFile(ExportFormat::Svg, ExportScope::Selected);
+      break;
+    case Command::ExportDxfAll:
+      exportFile(ExportFormat::Dxf, ExportScope::All);
+      break;
+    case Command::ExportDxfSelected:
+      exportFile(ExportFormat::Dxf, ExportScope::Selected);
+      break;
+    case Command::ExportStlSelected:
+      exportFile(ExportFormat::Stl, ExportScope::Selected);
+      break;
+    case Command::ExportObjSelected:
+      exportFile(ExportFormat::Obj, ExportScope::Selected);
+      break;
+    case Command::Undo:
+      undo(false);
+      break;
+    case Command::Redo:
+      undo(true);
+      break;
+    case Command::View2d:
+      store_.setViewMode(ViewMode::Flat);
+      break;
+    case Command::ZoomAll:
+      zoom(ZoomKind::All);
+      break;
+    case Command::ZoomSelection:
+      zoom(ZoomKind::Selection);
+      break;
+    case Command::ZoomConnection:
+      zoom(ZoomKind::Connection);
+      break;
+    case Command::Zoom100:
+      zoom(ZoomKind::Actual);
+      break;
+    case Command::ToggleInfo:
+      info_ = !info_;
+      store_.platform().storage.set(kInfoKey, info_ ? "1" : "0");
+      if (hooks_.changed) hooks_.changed();
+      break;
+    case Command::ToggleGrid:
+    case Command::ToggleGuides:
+    case Command::ToggleLabels:
+    case Command::ToggleCenterMarks:
+    case Command::ToggleCurveTypes:
+    case Command::ToggleBezierNodes:
+    case Command::ToggleLineOfAction:
+    case Command::ToggleLostMotion:
+      flipSetting(command);
+      break;
+    case Command::ThemeLight:
+      setTheme(Theme::Light);
+      break;
+    case Command::ThemeBlueprint:
+      setTheme(Theme::Blueprint);
+      break;
+    case Command::ThemeDark:
+      setTheme(Theme::Dark);
+      break;
+    case Command::UnitsMetric:
+      setUnits(UnitSystem::Metric);
+      break;
+    case Command::UnitsImperial:
+      setUnits(UnitSystem::Imperial);
+      break;
+    case Command::Website:
+      shell_.openUrl(kWebsiteAddress);
+      break;
+    case Command::About:
+      if (hooks_.about) hooks_.about();
+      break;
+    // Present in the menu, disabled, until their features are built.
+    case Command::ImportShareLink:
+    case Command::CopyShareLink:
+    case Command::View3d:
+    case Command::NewWebView:
+    case Command::Websites:
+    case Command::Manual:
+      log("menu: nothing for " + std::string(commandInfo(command).id));
+      break;
   }
   // A native check mark the click flipped is set back or confirmed at once.
   sentMenu_.reset();

@@ -13,6 +13,8 @@
 #include "core/io/export_file.h"
 #include "core/io/user_message.h"
 #include "core/platform/platform.h"
+#include "core/views/stage_zoom.h"
+#include "core/workflow/commands.h"
 #include "core/workflow/menu.h"
 
 namespace cw {
@@ -42,8 +44,7 @@ struct FileRecord {
 struct FrontEndHooks {
   std::function<void(const UserMessage&)> showMessage;
   std::function<void()> about;
-  // "all", "selection", "connection" or "100%".
-  std::function<void(const std::string& kind)> zoom;
+  std::function<void(ZoomKind kind)> zoom;
   // A focused text field undoes or redoes its own typing; false when none has the focus.
   std::function<bool(bool redo)> textFieldUndo;
   // Something the window shows changed outside the store (the info box, the title).
@@ -74,7 +75,8 @@ class FrontEnd {
   void attach(Application& app);
 
   // --- Events from the shell ---
-  void menu(const std::string& id);
+  // A command from the menu or one of its keys.
+  void run(Command command);
   void openFile(const OpenedDocument& file);
   void closeRequested();
 
@@ -111,7 +113,7 @@ class FrontEnd {
   void writeSession(std::function<void()> then);
   void beforeStart(StepDone done);
   void ready();
-  void flipSetting(const std::string& key);
+  void flipSetting(Command command);
   void message(const std::string& title, const std::string& text);
   void log(const std::string& line);
 
@@ -123,7 +125,7 @@ class FrontEnd {
   bool info_ = false;
   bool ready_ = false;
   std::optional<std::pair<std::string, bool>> sentTitle_;
-  std::optional<std::string> sentMenu_;
+  std::optional<MenuState> sentMenu_;
   TimerId titleTimer_ = 0;
   TimerId sessionTimer_ = 0;
 };

@@ -13,9 +13,9 @@ TEST(EditedState, ViewChangesNeverMarkTheDocumentButATeethCountDoes) {
   ShellBench b;
   ASSERT_EQ(b.shell.readyCalls, 1);
   ASSERT_EQ(b.shell.titles.back(), std::make_pair(std::string("Untitled"), false));
-  b.front->menu("theme_dark");
-  b.front->menu("set_grid");
-  b.front->menu("set_lostMotion");
+  b.front->run(Command::ThemeDark);
+  b.front->run(Command::ToggleGrid);
+  b.front->run(Command::ToggleLostMotion);
   b.store().select(1);
   b.stage.c = {40, 40};
   b.store().captureView();
@@ -43,7 +43,7 @@ TEST(EditedState, ViewChangesNeverMarkTheDocumentButATeethCountDoes) {
 
 TEST(EditedState, UnitSystemIsDesignDataWithAnUndoStep) {
   ShellBench b;
-  b.front->menu("units_imperial");
+  b.front->run(Command::UnitsImperial);
   EXPECT_EQ(b.store().doc().settings.unitSystem, UnitSystem::Imperial);
   EXPECT_TRUE(b.front->edited());
   EXPECT_TRUE(b.store().history().canUndo());
@@ -52,7 +52,7 @@ TEST(EditedState, UnitSystemIsDesignDataWithAnUndoStep) {
 TEST(SaveFlow, NewDocumentProposesGearsetThenSavesInPlace) {
   ShellBench b;
   b.setTeeth(b.teeth() + 1);
-  b.front->menu("save");
+  b.front->run(Command::Save);
   ASSERT_EQ(b.shell.saveAsNames, std::vector<std::string>{"gearset.cw"});
   b.shell.chooseSavePath("/home/u/drive.cw");
   EXPECT_EQ(b.front->record().path, "/home/u/drive.cw");
@@ -123,7 +123,7 @@ TEST(OpenFlow, PromptThenReadOrRefuse) {
   ShellBench b;
   const int n = b.teeth();
   b.setTeeth(n + 2);
-  b.front->menu("open");
+  b.front->run(Command::Open);
   ASSERT_EQ(b.shell.questions.size(), 1u);
   EXPECT_EQ(b.shell.questions[0].message,
             "Do you want to save the changes you made to \"Untitled\"?");
@@ -143,7 +143,8 @@ TEST(OpenFlow, PromptThenReadOrRefuse) {
   other.setTeeth(n + 7);
   b.front->open();
   b.shell.answer(Answer::No);
-  b.shell.chooseOpen(OpenedDocument{"/d/plate.CW3", "plate.CW3", documentText(other.store().doc())});
+  b.shell.chooseOpen(
+      OpenedDocument{"/d/plate.CW3", "plate.CW3", documentText(other.store().doc())});
   EXPECT_EQ(b.teeth(), n + 7);
   EXPECT_EQ(b.front->record().name, "plate");
   EXPECT_FALSE(b.front->edited());
@@ -213,7 +214,8 @@ TEST(Session, StartUpFallbacks) {
   EXPECT_EQ(broken.front->record().path, std::nullopt);
 
   // No usable session, but the file record an earlier release stored: its path is taken.
-  ShellBench old(std::nullopt, {{"cw3.file", R"({"path":"/g/drive.cw","name":"drive","saved":0})"}});
+  ShellBench old(std::nullopt,
+                 {{"cw3.file", R"({"path":"/g/drive.cw","name":"drive","saved":0})"}});
   EXPECT_EQ(old.front->record().path, "/g/drive.cw");
   EXPECT_FALSE(old.front->edited());
   EXPECT_EQ(old.shell.titles.back(), std::make_pair(std::string("drive.cw"), false));
@@ -237,19 +239,19 @@ TEST(Session, WrittenASecondAfterTheLastChange) {
   EXPECT_EQ(readSession(b.shell.sessions.back())->document.objects.at(1).gear().N, 34);
 }
 
-TEST(Exports, NameGoesPercentEncodedAndFailuresAreShown) {
+TEST(Exports, NameGoesAsItIsAndFailuresAreShown) {
   ShellBench b;
-  b.front->menu("export_dxf_all");
+  b.front->run(Command::ExportDxfAll);
   ASSERT_EQ(b.shell.exports.size(), 1u);
-  EXPECT_EQ(b.shell.exports[0].xName, "cw_gearset.dxf");
+  EXPECT_EQ(b.shell.exports[0].name, "cw_gearset.dxf");
   EXPECT_NE(b.shell.exports[0].bytes.find("SECTION"), std::string::npos);
   b.store().select(1);
-  b.front->menu("export_svg_selected");
+  b.front->run(Command::ExportSvgSelected);
   ASSERT_EQ(b.shell.exports.size(), 2u);
-  EXPECT_NE(b.shell.exports[1].xName->find("%20"), std::string::npos);
+  EXPECT_EQ(b.shell.exports[1].name, "cw_gear N15 M2 PA20.svg");
   EXPECT_EQ(b.shell.exports[1].bytes.rfind("<", 0), 0u);
   b.shell.failExport = "Permission denied";
-  b.front->menu("export_svg_all");
+  b.front->run(Command::ExportSvgAll);
   ASSERT_EQ(b.messages.size(), 1u);
   EXPECT_EQ(b.messages[0], (UserMessage{"Export", "Permission denied"}));
 }
@@ -257,16 +259,16 @@ TEST(Exports, NameGoesPercentEncodedAndFailuresAreShown) {
 TEST(Exports, StlAndObjOfTheSelectedObjectOrTheReasonWhyNot) {
   ShellBench b;
   b.store().select(1);
-  b.front->menu("export_stl_selected");
+  b.front->run(Command::ExportStlSelected);
   ASSERT_EQ(b.shell.exports.size(), 1u);
-  EXPECT_EQ(b.shell.exports[0].xName, "cw_gear%20N15%20M2%20PA20.stl");
+  EXPECT_EQ(b.shell.exports[0].name, "cw_gear N15 M2 PA20.stl");
   EXPECT_EQ(b.shell.exports[0].bytes.rfind("Cogwright 3 STL", 0), 0u);
   EXPECT_EQ(b.shell.exports[0].bytes.size(), 180884u);
-  b.front->menu("export_obj_selected");
+  b.front->run(Command::ExportObjSelected);
   ASSERT_EQ(b.shell.exports.size(), 2u);
   EXPECT_EQ(b.shell.exports[1].bytes.rfind("# Cogwright 3 OBJ (millimetres)\n", 0), 0u);
   b.store().select(std::nullopt);
-  b.front->menu("export_stl_selected");
+  b.front->run(Command::ExportStlSelected);
   EXPECT_EQ(b.shell.exports.size(), 2u);
   ASSERT_EQ(b.messages.size(), 1u);
   EXPECT_EQ(b.messages[0], (UserMessage{"Export", "Select an object first."}));
@@ -276,32 +278,67 @@ TEST(MenuState, SentWheneverAFieldChanges) {
   ShellBench b;
   ASSERT_FALSE(b.shell.menuStates.empty());
   b.store().select(std::nullopt);  // a stage click or key, no menu action
-  EXPECT_NE(b.shell.menuStates.back().find("\"hasSelection\":false"), std::string::npos);
+  EXPECT_FALSE(b.shell.menuStates.back().hasSelection);
   const size_t sent = b.shell.menuStates.size();
   b.store().select(1);
   ASSERT_EQ(b.shell.menuStates.size(), sent + 1);
-  EXPECT_NE(b.shell.menuStates.back().find("\"hasSelection\":true"), std::string::npos);
+  EXPECT_TRUE(b.shell.menuStates.back().hasSelection);
   b.store().select(1);
   EXPECT_EQ(b.shell.menuStates.size(), sent + 1) << "an unchanged state is not sent again";
-  b.front->menu("info");
+  b.front->run(Command::ToggleInfo);
   EXPECT_TRUE(b.front->infoShown());
-  EXPECT_NE(b.shell.menuStates.back().find("\"info\":true"), std::string::npos);
+  EXPECT_TRUE(b.shell.menuStates.back().info);
   EXPECT_EQ(b.host.storage.values.at("cw3.info"), "1");
   // After an action the state goes again even when unchanged, to reset a flipped mark.
   const size_t after = b.shell.menuStates.size();
-  b.front->menu("zoom_all");
+  b.front->run(Command::ZoomAll);
   EXPECT_EQ(b.shell.menuStates.size(), after + 1);
-  b.front->menu("no_such_item");
-  EXPECT_NE(b.host.log.lines.back().find("menu: nothing for no_such_item"), std::string::npos);
-  b.front->menu("website");
+  b.front->run(Command::Manual);
+  EXPECT_NE(b.host.log.lines.back().find("menu: nothing for help"), std::string::npos);
+  b.front->run(Command::Website);
   EXPECT_EQ(b.shell.urls, std::vector<std::string>{"https://cogwright.example/"});
+}
+
+TEST(MenuState, EachDisplayToggleFlipsItsOwnSettingAndItsMark) {
+  struct Case {
+    Command command;
+    bool Settings::*setting;
+  };
+  const Case cases[] = {{Command::ToggleGrid, &Settings::grid},
+                        {Command::ToggleGuides, &Settings::guides},
+                        {Command::ToggleLabels, &Settings::labels},
+                        {Command::ToggleCenterMarks, &Settings::centerMarks},
+                        {Command::ToggleCurveTypes, &Settings::curveTypes},
+                        {Command::ToggleBezierNodes, &Settings::bezierNodes},
+                        {Command::ToggleLineOfAction, &Settings::lineOfAction},
+                        {Command::ToggleLostMotion, &Settings::lostMotion}};
+  for (const Case& c : cases) {
+    ShellBench b;
+    const Settings before = b.store().doc().settings;
+    b.front->run(c.command);
+    Settings expected = before;
+    expected.*c.setting = !(before.*c.setting);
+    EXPECT_EQ(b.store().doc().settings, expected) << commandInfo(c.command).id;
+    EXPECT_EQ(itemMarks(b.shell.menuStates.back(), c.command).checked, expected.*c.setting)
+        << commandInfo(c.command).id;
+  }
+}
+
+TEST(MenuState, ZoomCommandsReachTheStageByKind) {
+  ShellBench b;
+  b.store().select(1);
+  for (const Command c :
+       {Command::ZoomAll, Command::ZoomSelection, Command::ZoomConnection, Command::Zoom100})
+    b.front->run(c);
+  EXPECT_EQ(b.zooms, (std::vector<ZoomKind>{ZoomKind::All, ZoomKind::Selection,
+                                            ZoomKind::Connection, ZoomKind::Actual}));
 }
 
 TEST(MenuState, TheInfoBoxComesBackAsItWasLeft) {
   EXPECT_FALSE(ShellBench().front->infoShown());  // hidden at first
   ShellBench open(std::nullopt, {{"cw3.info", "1"}});
   EXPECT_TRUE(open.front->infoShown());
-  open.front->menu("info");
+  open.front->run(Command::ToggleInfo);
   EXPECT_FALSE(open.front->infoShown());
   EXPECT_EQ(open.host.storage.values.at("cw3.info"), "0");
   EXPECT_FALSE(ShellBench(std::nullopt, {{"cw3.info", "0"}}).front->infoShown());

@@ -1,8 +1,11 @@
-// The hash, document paths, export names carried in a header, filters and outside addresses.
+// The hash, document paths, the export names proposed to the save dialog, filters, outside
+// addresses, the menu's marks and tree, and the command line.
 #include <gtest/gtest.h>
 
-#include "core/workflow/edited_state.h"
+#include <set>
+
 #include "core/workflow/command_line.h"
+#include "core/workflow/edited_state.h"
 #include "core/workflow/file_names.h"
 #include "core/workflow/menu.h"
 
@@ -40,43 +43,38 @@ TEST(DocumentPaths, ExtensionsAndTheSavePath) {
   EXPECT_EQ(windowTitle("drive.cw", true), "drive.cw* - Cogwright Pro");
 }
 
-TEST(ExportNames, ArriveDecodedWithTheirFilter) {
+TEST(ExportNames, ArriveAsTheyAreWithTheirFilter) {
   const std::string proposed = "cw_gear N15 M2 PA20.dxf";
-  const std::string header = percentEncodeName(proposed);
-  EXPECT_EQ(header, "cw_gear%20N15%20M2%20PA20.dxf");
-  EXPECT_EQ(exportNameFromHeader(header), proposed);
+  EXPECT_EQ(exportSaveName(proposed), proposed);
   EXPECT_EQ(exportFilter(proposed), (FileFilter{"DXF", "dxf"}));
-  EXPECT_EQ(exportNameFromHeader(percentEncodeName("Zahnrad \u00e4 (1).svg")),
-            "Zahnrad \u00e4 (1).svg");
+  EXPECT_EQ(exportSaveName("Zahnrad \u00e4 (1).svg"), "Zahnrad \u00e4 (1).svg");
   EXPECT_FALSE(exportFilter("export"));
 }
 
-TEST(ExportNames, UnusableHeadersAndPathsKeepOneComponent) {
+TEST(ExportNames, UnusableNamesAndPathsKeepOneComponent) {
   struct Case {
-    std::optional<std::string> header;
+    std::string proposed;
     const char* name;
   };
   const Case cases[] = {
-      {std::nullopt, "export"},
-      {std::string("caf\xC3\xA9.svg"), "export"},  // a raw byte outside printable ASCII
-      {std::string("bad\x01.svg"), "export"},
-      {std::string("100%.svg"), "100%.svg"},        // a lone "%" stays
-      {std::string("%zz.svg"), "%zz.svg"},
-      {std::string("..%2F..%2Fetc%2Fpasswd"), "etcpasswd"},
-      {std::string("%2E%2E%2Fplate.dxf"), "plate.dxf"},
-      {std::string("..\\..\\x.dxf"), "x.dxf"},
-      {std::string("C:%5Cx.dxf"), "Cx.dxf"},
-      {std::string("a%00b.dxf"), "ab.dxf"},
-      {std::string("%2F%2F"), "export"},
-      {std::string("..."), "export"},
-      {std::string("%FF.svg"), "\xEF\xBF\xBD.svg"},  // invalid UTF-8 replaced
+      {"", "export"},
+      {"bad\x01.svg", "bad.svg"},
+      {"100%.svg", "100%.svg"},
+      {"../../etc/passwd", "etcpasswd"},
+      {"../plate.dxf", "plate.dxf"},
+      {"..\\..\\x.dxf", "x.dxf"},
+      {"C:\\x.dxf", "Cx.dxf"},
+      {std::string("a\0b.dxf", 7), "ab.dxf"},
+      {"//", "export"},
+      {"...", "export"},
+      {"plate. . ", "plate"},
+      {"\xFF.svg", "\xEF\xBF\xBD.svg"},  // invalid UTF-8 replaced
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(exportNameFromHeader(c.header), c.name) << c.header.value_or("(none)");
+  for (const Case& c : cases) EXPECT_EQ(exportSaveName(c.proposed), c.name) << c.proposed;
   // Capped at 200 bytes, never inside a character.
   std::string longName;
   for (int i = 0; i < 150; ++i) longName += "\u00e4";
-  const std::string capped = exportNameFromHeader(percentEncodeName(longName));
+  const std::string capped = exportSaveName(longName);
   EXPECT_EQ(capped.size(), 200u);
   EXPECT_EQ(capped, longName.substr(0, 200));
 }
@@ -102,45 +100,49 @@ TEST(OutsideAddresses, OnlyHttpWithAHostAndNoSpaces) {
 }
 
 TEST(MenuMarks, FollowTheState) {
+  using C = Command;
   MenuState s;
-  s.viewMode = "3d";
+  s.viewMode = ViewMode::Solid;
   s.grid = false;
-  s.theme = "dark";
-  for (const char* id : {"zoom_selection", "zoom_connection", "zoom_100", "set_curveTypes",
-                         "set_bezierNodes"})
-    EXPECT_FALSE(itemMarks(s, id).enabled) << id;
-  EXPECT_EQ(itemMarks(s, "view_2d").checked, false);
-  EXPECT_EQ(itemMarks(s, "view_3d").checked, true);
-  EXPECT_EQ(itemMarks(s, "set_grid").checked, false);
-  EXPECT_EQ(itemMarks(s, "theme_dark").checked, true);
-  EXPECT_EQ(itemMarks(s, "theme_blueprint").checked, false);
-  EXPECT_FALSE(itemMarks(s, "export_svg_selected").enabled);
-  EXPECT_FALSE(itemMarks(s, "export_stl_selected").enabled);
-  EXPECT_FALSE(itemMarks(s, "undo").enabled);
+  s.theme = Theme::Dark;
+  for (const C c :
+       {C::ZoomSelection, C::ZoomConnection, C::Zoom100, C::ToggleCurveTypes, C::ToggleBezierNodes})
+    EXPECT_FALSE(itemMarks(s, c).enabled) << commandInfo(c).id;
+  EXPECT_EQ(itemMarks(s, C::View2d).checked, false);
+  EXPECT_EQ(itemMarks(s, C::View3d).checked, true);
+  EXPECT_EQ(itemMarks(s, C::ToggleGrid).checked, false);
+  EXPECT_EQ(itemMarks(s, C::ThemeDark).checked, true);
+  EXPECT_EQ(itemMarks(s, C::ThemeBlueprint).checked, false);
+  EXPECT_FALSE(itemMarks(s, C::ExportSvgSelected).enabled);
+  EXPECT_FALSE(itemMarks(s, C::ExportStlSelected).enabled);
+  EXPECT_FALSE(itemMarks(s, C::Undo).enabled);
   s.hasSelection = true;
   s.canRedo = true;
-  EXPECT_TRUE(itemMarks(s, "export_dxf_selected").enabled);
-  EXPECT_TRUE(itemMarks(s, "export_stl_selected").enabled);
-  EXPECT_TRUE(itemMarks(s, "export_obj_selected").enabled);
-  EXPECT_TRUE(itemMarks(s, "redo").enabled);
-  EXPECT_FALSE(itemMarks(s, "zoom_all").checked.has_value());
-  // The state goes over as JSON text and back; unknown fields are ignored.
-  std::string json = menuStateJson(s);
-  EXPECT_EQ(json.rfind("{\"canUndo\":false,\"canRedo\":true,", 0), 0u);
-  json.insert(1, "\"later\":1,");
-  EXPECT_EQ(readMenuState(json), s);
+  EXPECT_TRUE(itemMarks(s, C::ExportDxfSelected).enabled);
+  EXPECT_TRUE(itemMarks(s, C::ExportStlSelected).enabled);
+  EXPECT_TRUE(itemMarks(s, C::ExportObjSelected).enabled);
+  EXPECT_TRUE(itemMarks(s, C::Redo).enabled);
+  EXPECT_FALSE(itemMarks(s, C::ZoomAll).checked.has_value());
 }
 
 TEST(MenuTree, ExportLabelsAndEveryIdOnce) {
   std::vector<std::string> ids;
+  std::set<std::string> distinctIds;
+  std::set<Command> commands;
   std::function<void(const std::vector<MenuEntry>&)> walk = [&](const auto& entries) {
     for (const MenuEntry& e : entries) {
       if (e.kind == MenuEntry::Kind::Submenu) walk(e.items);
-      if (e.kind == MenuEntry::Kind::Item) ids.push_back(e.id + "=" + e.label);
+      if (e.kind != MenuEntry::Kind::Item) continue;
+      ids.push_back(e.id + "=" + e.label);
+      distinctIds.insert(e.id);
+      commands.insert(e.command);
+      EXPECT_EQ(e.id, commandInfo(e.command).id);
     }
   };
   walk(menuTree());
   EXPECT_EQ(ids.size(), 41u);
+  EXPECT_EQ(distinctIds.size(), ids.size());
+  EXPECT_EQ(commands.size(), ids.size());
   EXPECT_NE(std::find(ids.begin(), ids.end(), "export_dxf_all=DXF \u2013 All Gears\u2026"),
             ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), "about=About Cogwright Pro"), ids.end());

@@ -18,7 +18,7 @@ class FakeShell : public Shell {
   std::optional<std::string> session;  // what session_load replies
   std::vector<std::string> sessions;   // texts saved
   std::optional<std::string> failSessionSave;
-  std::vector<std::string> menuStates;
+  std::vector<MenuState> menuStates;
   std::vector<std::pair<std::string, bool>> titles;
   int readyCalls = 0;
   int quits = 0;
@@ -31,7 +31,7 @@ class FakeShell : public Shell {
   std::optional<std::string> failInPlace;
   struct Export {
     std::string bytes;
-    std::optional<std::string> xName;
+    std::string name;
   };
   std::vector<Export> exports;
   std::optional<std::string> failExport;
@@ -40,7 +40,7 @@ class FakeShell : public Shell {
   void sessionLoad(Then<std::optional<std::string>> done) override {
     done(Reply<std::optional<std::string>>::done(session));
   }
-  void menuState(const std::string& json) override { menuStates.push_back(json); }
+  void menuState(const MenuState& state) override { menuStates.push_back(state); }
   void setDocument(const std::string& name, bool edited) override {
     titles.emplace_back(name, edited);
   }
@@ -67,10 +67,9 @@ class FakeShell : public Shell {
     saveAsNames.push_back(defaultName);
     pendingSaveAs.push_back(std::move(done));
   }
-  void saveExport(const std::string& bytes, const std::optional<std::string>& xName,
-                  Then<bool> done) override {
+  void saveExport(const std::string& bytes, const std::string& name, Then<bool> done) override {
     if (failExport) return done(Reply<bool>::failed(*failExport));
-    exports.push_back({bytes, xName});
+    exports.push_back({bytes, name});
     done(Reply<bool>::done(true));
   }
   void copyText(const std::string&, Then<Nothing> done) override { done(Reply<Nothing>::done({})); }
@@ -108,6 +107,7 @@ struct ShellBench {
   FakeStage stage;
   FakeShell shell;
   std::vector<UserMessage> messages;
+  std::vector<ZoomKind> zooms;
   std::unique_ptr<Application> app;
   std::unique_ptr<FrontEnd> front;
 
@@ -120,6 +120,7 @@ struct ShellBench {
     hooks.attachShell = [this](Store& s) {
       FrontEndHooks fh;
       fh.showMessage = [this](const UserMessage& m) { messages.push_back(m); };
+      fh.zoom = [this](ZoomKind kind) { zooms.push_back(kind); };
       front = std::make_unique<FrontEnd>(s, shell, fh);
       front->attach(*app);
     };
