@@ -1,4 +1,4 @@
-// A shell that records every command and keeps dialog replies for the test to give, and a
+// A shell that records every request and keeps dialog replies for the test to give, and a
 // front end started on a manual platform in front of it.
 #pragma once
 
