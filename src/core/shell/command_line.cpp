@@ -43,11 +43,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageLine() { return "Usage: cogwright [--help] [--version] [FILE.cw]"; }
 
-std::string versionText() { return std::string(kProductName) + " " + kProductVersion; }
+// These texts are appended rather than added to temporaries: GCC 12 warns falsely about the
+// bounds of `temporary + literal` once <string> comes from a precompiled header.
+std::string versionText() {
+  std::string text = kProductName;
+  text += ' ';
+  text += kProductVersion;
+  return text;
+}
 
 std::string helpText() {
-  // Appended rather than added to a temporary: GCC 12 warns falsely about the bounds of
-  // `temporary + literal` once <string> comes from a precompiled header.
   std::string text = usageLine();
   text +=
       "\n\nInvolute gear designer and simulator.\n\n"
