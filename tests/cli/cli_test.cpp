@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-// Named, so its helpers stay apart from the other CLI suites' in a unity batch.
-namespace info_tests {
 namespace {
 
 struct CliRun {
@@ -279,4 +277,3 @@ TEST(CliInfo, BadFilesFailWithOneLineAndStatusOne) {
 }
 
 }  // namespace
-}  // namespace info_tests

@@ -20,6 +20,10 @@ HoleLimits ringHoleLimits(double rf, double rOut, double module) {
   return {rOut - 0.8 * module, rf + 0.8 * module, holeWall(module)};
 }
 
+bool crossesCircle(const ScrewBand& band, double r) {
+  return !(band.rOut < r - 1e-9) && !(band.rIn > r + 1e-9);
+}
+
 std::vector<std::string> HoleSet::dropped() const {
   std::vector<std::string> out;
   if (holeDropped) out.emplace_back("hole");

@@ -104,6 +104,10 @@ struct ScrewBand {
   double rOut = 0;
 };
 
+// Whether a screw band reaches both inside and outside the circle of radius `r`, as the
+// solid's test of its flattened holes sees it (within 1e-9).
+bool crossesCircle(const ScrewBand& band, double r);
+
 struct HoleSet {
   // The centre hole's loops, then one circle per screw hole; every loop closed and
   // counter-clockwise.

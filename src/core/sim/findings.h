@@ -1,5 +1,5 @@
 // What the solve found wrong with an object, as data: a kind and its numbers, no text.
-// findingText (core/app/finding_text.h) turns a finding into the user's words. A new warning
+// findingText (core/app/warnings.h) turns a finding into the user's words. A new warning
 // is one value here, its key in findingKey and one case in findingText.
 #pragma once
 

@@ -299,13 +299,22 @@ class Solver {
     set->chamfer = std::isfinite(chamfer) ? std::clamp(chamfer, 0.0, kPi / 4) : degrees(10);
     for (int i = 0; i < 2; ++i) {
       const ChainWheel& w = rec.wheels[i];
-      set->holes[i] = cachedHoleSet(cache_, holeParams(w.hole), screwParams(w.screws),
-                                    wheelHoleLimits(set->wheels[i]->rf, c.p / kPi));
-      noteWheelDropped(obj.id, *set->holes[i], i);
+      const HoleLimits limits = wheelHoleLimits(set->wheels[i]->rf, c.p / kPi);
+      set->holes[i] = cachedHoleSet(cache_, holeParams(w.hole), screwParams(w.screws), limits);
+      set->hubs[i] = hubFit(hubParams(w.hub), hubRadiusLimit(c, set->wheels[i]->N), c.p,
+                            *set->holes[i], set->body);
+      // Screw holes across the hub's wall can be bored neither through the hub nor through
+      // the body alone: they are left out of the drawing and the files as of the solid.
+      const std::optional<ScrewBand>& band = set->holes[i]->screwBand;
+      if (set->hubs[i].hub && band && crossesCircle(*band, set->hubs[i].hub->r)) {
+        auto kept = std::make_shared<HoleSet>(
+            *cachedHoleSet(cache_, holeParams(w.hole), ScrewParams{}, limits));
+        kept->screwsDropped = true;
+        set->holes[i] = std::move(kept);
+      }
     }
+    for (int i = 0; i < 2; ++i) noteWheelDropped(obj.id, *set->holes[i], i);
     for (int i = 0; i < 2; ++i) {
-      set->hubs[i] = hubFit(hubParams(rec.wheels[i].hub), hubRadiusLimit(c, set->wheels[i]->N),
-                            c.p, *set->holes[i], set->body);
       if (set->hubs[i].trimmed)
         note(obj.id, FindingKind::HubTrimmed, 2 * set->hubs[i].limits.rMax, i);
       if (set->hubs[i].tooSmall) note(obj.id, FindingKind::HubLeftOut, 0, i);

@@ -43,8 +43,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string usageLine() { return "Usage: cogwright [--help] [--version] [FILE.cw]"; }
 
+// These texts are appended rather than added to temporaries: GCC 12 warns falsely about the
+// bounds of `temporary + literal` once <string> comes from a precompiled header.
 std::string versionText() {
-  // Appended for the same reason as the help text below.
   std::string text = kProductName;
   text += ' ';
   text += kProductVersion;
@@ -52,8 +53,6 @@ std::string versionText() {
 }
 
 std::string helpText() {
-  // Appended rather than added to a temporary: GCC 12 warns falsely about the bounds of
-  // `temporary + literal` once <string> comes from a precompiled header.
   std::string text = usageLine();
   text +=
       "\n\nInvolute gear designer and simulator.\n\n"

@@ -152,19 +152,21 @@ TEST(PanelWheelSetHoles, EditorsPerWheelWithTheHubNote) {
   EXPECT_EQ(screws.d, 3);
   EXPECT_TRUE(b.store.geo().find(1)->chain->holes[0]->screwBand.has_value());
 
-  // The hub note shows while the wheel has a hub.
+  // The hub note shows while the wheel has a hub (one wide enough to hold the screw circle,
+  // which reaches out to r 10.2: one across it would leave the screws out).
   EXPECT_EQ(labels(b.panel, kHoles).size(), want.size());
   b.build([](Document& d) {
     Hub& hub = d.objects.at(1).chain().wheels[0].hub;
     hub.side = HubSide::One;
-    hub.d = 20;
+    hub.d = 24;
     hub.w = 8;
   });
   const std::vector<std::string> withHub = labels(b.panel, kHoles);
   ASSERT_EQ(withHub.size(), want.size() + 1);
   EXPECT_EQ(withHub[8],
-            "The hub reaches \u00D8 20 mm: holes inside it are bored through the hub, ones "
+            "The hub reaches \u00D8 24 mm: holes inside it are bored through the hub, ones "
             "outside it through the body alone.");
+  EXPECT_FALSE(b.store.geo().find(1)->chain->holes[0]->screwsDropped);
 }
 
 TEST(PanelWheelSetHoles, BeltWheelsHaveEditorsAndNoHubNote) {

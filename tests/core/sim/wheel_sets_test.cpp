@@ -2,6 +2,7 @@
 // speed, children on wheel B, rollers seated and the hole and hub checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -118,6 +119,33 @@ TEST(WheelSets, HoleAndHubChecksPerWheel) {
   EXPECT_FALSE(c.hubs[1].hub);
   EXPECT_NEAR(c.body, 2.883, 1e-12);
   EXPECT_NEAR(c.chamfer, degrees(10), 1e-12);
+}
+
+// A screw circle across the hub's wall is left out everywhere (the solid cannot bore it),
+// and said; one clear of the wall stays.
+TEST(WheelSets, ScrewsAcrossTheHubWallAreLeftOut) {
+  struct Case {
+    double screwRadius;
+    bool kept;
+  };
+  for (const Case& k : {Case{10, false}, Case{12, true}, Case{6.5, true}}) {
+    Document doc = createDocument();
+    const int set = addChild(doc, 1, ObjectType::Chain, Connection::Axle);
+    ChainWheel& wheel = doc.objects.at(set).chain().wheels[0];
+    wheel.hub = {HubSide::One, 20, 10, {}};
+    wheel.screws.count = 4;
+    wheel.screws.r = k.screwRadius;
+    wheel.screws.d = 3;
+    testing::Solved s;
+    testing::solve(doc, s);
+    const ChainSetGeometry& c = *s.geo.find(set)->chain;
+    ASSERT_TRUE(c.hubs[0].hub) << k.screwRadius;
+    EXPECT_EQ(c.holes[0]->loops.size(), k.kept ? 5u : 1u) << k.screwRadius;
+    EXPECT_EQ(c.holes[0]->screwsDropped, !k.kept) << k.screwRadius;
+    const std::vector<std::string> keys = findingKeys(s.geo, set);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "wheel-screws-left-out"), k.kept ? 0 : 1)
+        << k.screwRadius;
+  }
 }
 
 TEST(WheelSets, ExtremeTeethAndTargetsStayFinite) {
