@@ -41,8 +41,8 @@ std::string canonicalText(const Document& doc) {
   json["selectedId"] = nullptr;
   if (json.contains("settings") && json["settings"].is_object()) {
     static const char* const kViewSettings[] = {
-        "theme",        "visibility", "grid",         "guides",     "labels",    "centerMarks",
-        "curveTypes",   "bezierNodes", "lineOfAction", "lostMotion", "projection"};
+        "theme",      "visibility",  "grid",         "guides",     "labels",    "centerMarks",
+        "curveTypes", "bezierNodes", "lineOfAction", "lostMotion", "projection"};
     for (const char* key : kViewSettings) json["settings"].erase(key);
   }
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);
