@@ -75,7 +75,8 @@ void DesktopApp::start() {
     auto* box = new QMessageBox(
         QMessageBox::Warning, "Cogwright Pro",
         QString::fromStdString("The stored design could not be read, so a new design was "
-                               "started. Its text is kept under \"" + *key + "\"."),
+                               "started. Its text is kept under \"" +
+                               *key + "\"."),
         QMessageBox::Ok, window_.get());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -146,8 +147,7 @@ void DesktopApp::showNewObject() {
   const double reach = std::max({g->rOut, g->ra, g->length / 2, 1.0});
   const WorldBox object{state->x - reach, state->y - reach, state->x + reach, state->y + reach};
   const WorldBox seen = stage_->view().visibleWorld();
-  if (object.x0 >= seen.x0 && object.y0 >= seen.y0 && object.x1 <= seen.x1 &&
-      object.y1 <= seen.y1)
+  if (object.x0 >= seen.x0 && object.y0 >= seen.y0 && object.x1 <= seen.x1 && object.y1 <= seen.y1)
     return;
   // Glide out just far enough to show the new object beside what was in view.
   const WorldBox both{std::min(object.x0, seen.x0), std::min(object.y0, seen.y0),

@@ -1,12 +1,12 @@
 // Bounded reads and atomic, durable writes.
 #include "shell/file_io.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <string_view>
 

@@ -50,13 +50,13 @@ class Hostile : public ::testing::Test {
   CliRun info(const std::string& path) {
     const std::string err = dir_ + "/stderr";
 #ifdef COGWRIGHT_SANITIZED
-    const std::string limit = "ASAN_OPTIONS=hard_rss_limit_mb=" +
-                              std::to_string(kMemoryLimitBytes / (1024 * 1024)) + " ";
+    const std::string limit =
+        "ASAN_OPTIONS=hard_rss_limit_mb=" + std::to_string(kMemoryLimitBytes / (1024 * 1024)) + " ";
 #else
     const std::string limit = "prlimit --as=" + std::to_string(kMemoryLimitBytes) + " ";
 #endif
-    const std::string command = limit + "timeout 300 " + COGWRIGHT_CLI + " info '" + path +
-                                "' 2>'" + err + "'";
+    const std::string command =
+        limit + "timeout 300 " + COGWRIGHT_CLI + " info '" + path + "' 2>'" + err + "'";
     CliRun r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -135,16 +135,14 @@ TEST_F(Hostile, RefusedWithAClearMessage) {
          return h.file("keys.cw", text + "}");
        },
        " has a record with more than 10000 members"},
-      {"a 100,000-object star",
-       [](Hostile& h) { return h.file("star.cw", star(100000)); },
+      {"a 100,000-object star", [](Hostile& h) { return h.file("star.cw", star(100000)); },
        " has a record with more than 10000 members"},
       {"a NUL byte and garbage after a valid document",
        [](Hostile& h) {
          return h.file("nul.cw", document({{"1", gear(15)}}) + std::string(1, '\0') + "garbage");
        },
        " contains a NUL byte"},
-      {"/dev/zero", [](Hostile&) { return std::string("/dev/zero"); },
-       " is not a regular file"},
+      {"/dev/zero", [](Hostile&) { return std::string("/dev/zero"); }, " is not a regular file"},
       {"/dev/urandom", [](Hostile&) { return std::string("/dev/urandom"); },
        " is not a regular file"},
       {"a FIFO with no writer",

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/sim/forces.h"
 #include "core/model/enums.h"
+#include "core/sim/forces.h"
 
 namespace cw {
 
@@ -38,10 +38,10 @@ Json pairJson(const MeshPair& pair) {
 }
 
 Json pathJson(const ChainPath& path) {
-  return {{"RA", finite(path.RA)},     {"RB", finite(path.RB)},     {"d", finite(path.d)},
-          {"p", finite(path.p)},       {"uA", finite(path.uA)},     {"uB", finite(path.uB)},
-          {"beta", finite(path.beta)}, {"phiT", finite(path.phiT)}, {"WA", finite(path.WA)},
-          {"WB", finite(path.WB)},     {"L", finite(path.L)},       {"span", finite(path.span)},
+  return {{"RA", finite(path.RA)},      {"RB", finite(path.RB)},     {"d", finite(path.d)},
+          {"p", finite(path.p)},        {"uA", finite(path.uA)},     {"uB", finite(path.uB)},
+          {"beta", finite(path.beta)},  {"phiT", finite(path.phiT)}, {"WA", finite(path.WA)},
+          {"WB", finite(path.WB)},      {"L", finite(path.L)},       {"span", finite(path.span)},
           {"total", finite(path.total)}};
 }
 
@@ -60,10 +60,14 @@ Json holesJson(const HoleSet* holes) {
 }
 
 Json sprocketJson(const SprocketGeometry& w) {
-  return {{"kind", w.kind},          {"N", w.N},
-          {"p", finite(w.p)},        {"d1", finite(w.d1)},
-          {"R", finite(w.R)},        {"ra", finite(w.ra)},
-          {"rf", finite(w.rf)},      {"rFlank", finite(w.rFlank)},
+  return {{"kind", w.kind},
+          {"N", w.N},
+          {"p", finite(w.p)},
+          {"d1", finite(w.d1)},
+          {"R", finite(w.R)},
+          {"ra", finite(w.ra)},
+          {"rf", finite(w.rf)},
+          {"rFlank", finite(w.rFlank)},
           {"stats", statsJson(w.stats)}};
 }
 
@@ -76,11 +80,10 @@ Json pulleyJson(const PulleyGeometry& w) {
 Json chainJson(const ChainSetGeometry& c) {
   Json j;
   const ChainSpec& spec = *c.chain;
-  j["chain"] = {{"key", spec.key},          {"name", spec.name},         {"p", spec.p},
-                {"d1", spec.d1},            {"hOuter", spec.hOuter},     {"hInner", spec.hInner},
-                {"pin", spec.pin},          {"b1", spec.b1},             {"t", spec.t}};
-  Json wheels = Json::array(), holes = Json::array(), hubs = Json::array(),
-       limits = Json::array();
+  j["chain"] = {{"key", spec.key}, {"name", spec.name},     {"p", spec.p},
+                {"d1", spec.d1},   {"hOuter", spec.hOuter}, {"hInner", spec.hInner},
+                {"pin", spec.pin}, {"b1", spec.b1},         {"t", spec.t}};
+  Json wheels = Json::array(), holes = Json::array(), hubs = Json::array(), limits = Json::array();
   for (int i = 0; i < 2; ++i) {
     wheels.push_back(sprocketJson(*c.wheels[i]));
     holes.push_back(holesJson(c.holes[i].get()));
@@ -107,8 +110,11 @@ Json chainJson(const ChainSetGeometry& c) {
 
 Json beltJson(const BeltSetGeometry& b) {
   Json j;
-  j["belt"] = {{"key", b.belt->key}, {"name", b.belt->name}, {"p", b.belt->p},
-               {"a", b.belt->a},     {"back", b.belt->back}};
+  j["belt"] = {{"key", b.belt->key},
+               {"name", b.belt->name},
+               {"p", b.belt->p},
+               {"a", b.belt->a},
+               {"back", b.belt->back}};
   j["flat"] = b.flat;
   Json wheels = Json::array(), holes = Json::array();
   for (int i = 0; i < 2; ++i) {

@@ -65,13 +65,13 @@ struct MeshPair {
 // Records are shared with the geometry cache and never changed once built.
 struct ObjectGeometry {
   ObjectType kind = ObjectType::Gear;
-  std::shared_ptr<const GearGeometry> gear;  // kind gear
-  std::shared_ptr<const RingGeometry> ring;  // kind internal
-  std::shared_ptr<const RackGeometry> rack;  // kind rack
-  std::shared_ptr<const HoleSet> holes;      // gears and internal gears
+  std::shared_ptr<const GearGeometry> gear;       // kind gear
+  std::shared_ptr<const RingGeometry> ring;       // kind internal
+  std::shared_ptr<const RackGeometry> rack;       // kind rack
+  std::shared_ptr<const HoleSet> holes;           // gears and internal gears
   std::shared_ptr<const ChainSetGeometry> chain;  // kind chain
   std::shared_ptr<const BeltSetGeometry> belt;    // kind belt
-  double r = 0;   // chain and belt sets: the primary wheel's
+  double r = 0;                                   // chain and belt sets: the primary wheel's
   double ra = 0;
   double rf = 0;
   double rb = 0;
@@ -93,7 +93,7 @@ struct ObjectGeometry {
 
 struct Solution {
   std::map<int, ObjectGeometry> objects;
-  std::map<int, MeshPair> pairs;  // keyed by the mesh's child
+  std::map<int, MeshPair> pairs;                 // keyed by the mesh's child
   std::map<int, std::vector<Finding>> findings;  // by object, in the order they were found
 
   const ObjectGeometry* find(int id) const;

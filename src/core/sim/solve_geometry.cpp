@@ -229,8 +229,8 @@ class Solver {
     g.sunHoles = holes.sun;
     g.planetHoles = holes.planet;
     g.ringHoles = holes.ring;
-    g.sunPlanet = setPair(MeshKind::External, wheelOf(set.sun), wheelOf(set.planet),
-                          set.sunPlanet, set.lagPlanet);
+    g.sunPlanet = setPair(MeshKind::External, wheelOf(set.sun), wheelOf(set.planet), set.sunPlanet,
+                          set.lagPlanet);
     g.planetRing = setPair(MeshKind::RingParent, wheelOf(set.planet), wheelOf(set.ring),
                            set.planetRing, set.lagRing);
 
@@ -260,8 +260,8 @@ class Solver {
       const ContactSpan span = externalContact(first, second, cd.a, cd.alphaW);
       pair.tipReduction = cd.k;
       pair.contactRatio = span.contactRatio;
-      pair.engine = {first.N, first.rb, first.psi, first.alpha, cd.alphaW, span.sLo, span.sHi,
-                     span.L};
+      pair.engine = {first.N,   first.rb, first.psi, first.alpha,
+                     cd.alphaW, span.sLo, span.sHi,  span.L};
     } else {
       const ContactSpan span = internalContact(first, second, cd.a, cd.alphaW);
       pair.contactRatio = span.contactRatio;
@@ -290,7 +290,8 @@ class Solver {
     set->NA = set->wheels[0]->N;
     set->NB = set->wheels[1]->N;
     const double RA = set->wheels[0]->R, RB = set->wheels[1]->R;
-    const SnappedDistance snap = snapDistance(RA, RB, set->NA, set->NB, c.p, rec.distanceTarget, true);
+    const SnappedDistance snap =
+        snapDistance(RA, RB, set->NA, set->NB, c.p, rec.distanceTarget, true);
     set->d = snap.d;
     set->count = snap.count;
     set->path = chainPath(RA, RB, set->NA, set->NB, c.p, snap.d);

@@ -10,9 +10,10 @@ namespace cw {
 namespace {
 
 TEST(Utf8, WellFormedTextIsValid) {
-  for (const std::string& text : {std::string(), std::string("gearset"), std::string("\xC3\x98 5 mm"),
-                                 std::string("\xE2\x82\xAC"), std::string("\xF0\x9D\x84\x9E"),
-                                 std::string("\xEF\xBB\xBF{}"), std::string("\xF4\x8F\xBF\xBF")})
+  for (const std::string& text :
+       {std::string(), std::string("gearset"), std::string("\xC3\x98 5 mm"),
+        std::string("\xE2\x82\xAC"), std::string("\xF0\x9D\x84\x9E"), std::string("\xEF\xBB\xBF{}"),
+        std::string("\xF4\x8F\xBF\xBF")})
     EXPECT_TRUE(isValidUtf8(text)) << text;
 }
 

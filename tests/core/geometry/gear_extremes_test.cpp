@@ -149,7 +149,7 @@ TEST(GearExtremes, CoarseSweepGivesSoundOutlines) {
         const GearParams p{N, t.m, t.alpha, t.x, 0, b / t.m, fitTolerance(c, m)};
         const GearGeometry g = gearGeometry(p);
         SCOPED_TRACE(::testing::Message() << "N=" << N << " m=" << m << " alpha=" << a << " x=" << x
-                                        << " beta=" << beta << " backlash=" << b << " tol=" << c);
+                                          << " beta=" << beta << " backlash=" << b << " tol=" << c);
         ASSERT_TRUE(std::isfinite(g.ra) && std::isfinite(g.rStar) && std::isfinite(g.rf));
         EXPECT_GT(g.psi, 0);
         EXPECT_EQ(g.types.size(), g.outline.size());

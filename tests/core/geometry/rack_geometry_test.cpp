@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "outline_checks.h"
 #include "geometry_fixtures.h"
+#include "outline_checks.h"
 
 namespace cw {
 namespace {

@@ -156,8 +156,8 @@ double loopArea(const std::vector<Bezier>& loop) {
 // twisting keeps the volume of that section, and double helical takes off the groove's ring
 // (1.5 mm wide, bottom a quarter transverse module under the roots).
 TEST(PartSolid, TheDefaultGearsFormsAndTheirVolumes) {
-  const std::vector<HelixForm> forms = {HelixForm::Spur, HelixForm::Helical,
-                                        HelixForm::Herringbone, HelixForm::Double};
+  const std::vector<HelixForm> forms = {HelixForm::Spur, HelixForm::Helical, HelixForm::Herringbone,
+                                        HelixForm::Double};
   for (const HelixForm form : forms) {
     SCOPED_TRACE(keyOf(form));
     const SolvedTrain train = defaultGear(form);
@@ -225,20 +225,22 @@ TEST(PartSolid, HolesRingsAndRacksAreClosedInEveryForm) {
   const std::vector<Case> cases = {
       {"gear with a keyway and screw holes", gearWith(keyway, 6)},
       {"gear with nut traps", gearWith(nuts, 0)},
-      {"ring gear", [](Document& doc) {
+      {"ring gear",
+       [](Document& doc) {
          const int id = *addChildObject(doc, 1, ObjectType::Internal);
          setConnection(doc, id, Connection::Mesh);
          doc.selectedId = id;
        }},
-      {"rack", [](Document& doc) {
+      {"rack",
+       [](Document& doc) {
          const int id = *addChildObject(doc, 1, ObjectType::Rack);
          setConnection(doc, id, Connection::Mesh);
          doc.selectedId = id;
        }},
   };
   for (const Case& c : cases) {
-    for (const HelixForm form : {HelixForm::Spur, HelixForm::Helical, HelixForm::Double,
-                                 HelixForm::Herringbone}) {
+    for (const HelixForm form :
+         {HelixForm::Spur, HelixForm::Helical, HelixForm::Double, HelixForm::Herringbone}) {
       SCOPED_TRACE(c.name + " " + std::string(keyOf(form)));
       Document doc = createDocument();
       doc.selectedId = 1;
@@ -308,8 +310,8 @@ TEST(MeshFiles, AChainSetPrintsItsTwoSprockets) {
     EXPECT_EQ(z.lo, 0);
     EXPECT_NEAR(z.hi, heights[i], 1e-9);
   }
-  const ExportOutcome obj = exportDocument(train.source(), ExportFormat::Obj,
-                                           ExportScope::Selected, exportOptions(doc.settings));
+  const ExportOutcome obj = exportDocument(train.source(), ExportFormat::Obj, ExportScope::Selected,
+                                           exportOptions(doc.settings));
   ASSERT_TRUE(obj.file);
   EXPECT_EQ(countOf(obj.file->data, "\no "), 2);
   EXPECT_NE(obj.file->data.find("\no Chain_Wheel_Set_2_sprocket_B\n"), std::string::npos);
@@ -343,13 +345,13 @@ TEST(MeshFiles, TheExportEntryNamesTheFileAndRefusesWithoutASelection) {
   // Even asked for everything, STL takes the selected object.
   train.doc.selectedId = 1;
   train.thetas = {0.4};
-  const ExportOutcome stl = exportDocument(train.source(), ExportFormat::Stl, ExportScope::All,
-                                           options);
+  const ExportOutcome stl =
+      exportDocument(train.source(), ExportFormat::Stl, ExportScope::All, options);
   ASSERT_TRUE(stl.file);
   EXPECT_EQ(stl.file->name, "cw_gear N15 M2 PA20.stl");
   EXPECT_EQ(stl.file->data.size(), 180884u) << "at rest, whatever the drive angle";
-  const ExportOutcome obj = exportDocument(train.source(), ExportFormat::Obj,
-                                           ExportScope::Selected, options);
+  const ExportOutcome obj =
+      exportDocument(train.source(), ExportFormat::Obj, ExportScope::Selected, options);
   ASSERT_TRUE(obj.file);
   EXPECT_EQ(obj.file->name, "cw_gear N15 M2 PA20.obj");
   train.doc.selectedId.reset();
