@@ -11,43 +11,25 @@
 
 #include <unistd.h>
 
+#include "cli_run.h"
+
 namespace {
 
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs a shell command, keeping its standard output and exit status.
-CliResult shell(const std::string& command) {
-  CliResult r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using CliResult = cw::cli_test::CliRun;
+using cw::cli_test::runShell;
+using cw::cli_test::sample;
 
 // Runs the command line in `dir` (when given), keeping both output streams. The error file is
 // named per process: ctest runs the tests of this file side by side.
 CliResult cli(const std::string& args, const std::string& dir = "") {
   const std::string errFile =
       ::testing::TempDir() + "/cli_export_stderr_" + std::to_string(getpid()) + ".txt";
-  std::string command = std::string(COGWRIGHT_CLI) + " " + args + " 2>" + errFile;
+  std::string command = cw::cli_test::cliProgram() + " " + args + " 2>" + errFile;
   if (!dir.empty()) command = "cd '" + dir + "' && " + command;
-  CliResult r = shell(command);
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  r.err = text.str();
+  CliResult r = runShell(command);
+  r.err = cw::cli_test::readAll(errFile);
   return r;
 }
-
-std::string sample() { return std::string(COGWRIGHT_SOURCE_DIR) + "/examples/reduction.cw"; }
 
 int countOf(const std::string& text, const std::string& piece) {
   int n = 0;
@@ -73,8 +55,8 @@ TEST(CliExport, WritesTheSampleAsSvgAndDxfWithTheChosenSwitches) {
   EXPECT_EQ(countOf(svg.out, "<path id="), 5);
   EXPECT_NE(svg.out.find("<g id=\"guides\""), std::string::npos);
 
-  const CliResult bare =
-      cli("export " + sample() + " -f svg -o - --units imperial --no-marks --no-labels --no-guides");
+  const CliResult bare = cli("export " + sample() +
+                             " -f svg -o - --units imperial --no-marks --no-labels --no-guides");
   ASSERT_EQ(bare.status, 0) << bare.err;
   EXPECT_NE(bare.out.find("in\" height="), std::string::npos);
   EXPECT_EQ(bare.out.find("center-marks"), std::string::npos);
@@ -157,9 +139,13 @@ TEST(CliExport, StlOfEveryObjectAndFormNeedsNoRepairInAdmesh) {
   const std::string dir = freshDir("cli_export_stl");
   std::ifstream in(sample());
   nlohmann::json doc = nlohmann::json::parse(in);
-  doc["objects"]["6"] = {{"id", 6}, {"type", "chain"}, {"parentId", 1}, {"connection", "axle"},
-                         {"wheels", {{{"N", 18}, {"hub", {{"side", "one"}, {"d", 20}, {"w", 8}}}},
-                                     {{"N", 12}, {"hub", {{"side", "both"}, {"d", 16}, {"w", 9}}}}}}};
+  doc["objects"]["6"] = {{"id", 6},
+                         {"type", "chain"},
+                         {"parentId", 1},
+                         {"connection", "axle"},
+                         {"wheels",
+                          {{{"N", 18}, {"hub", {{"side", "one"}, {"d", 20}, {"w", 8}}}},
+                           {{"N", 12}, {"hub", {{"side", "both"}, {"d", 16}, {"w", 9}}}}}}};
   doc["objects"]["7"] = {{"id", 7}, {"type", "planetary"}, {"parentId", 3}, {"connection", "axle"}};
   doc["nextId"] = 8;
   for (const char* form : {"spur", "helical", "double", "herringbone"}) {
@@ -172,7 +158,7 @@ TEST(CliExport, StlOfEveryObjectAndFormNeedsNoRepairInAdmesh) {
       const CliResult r =
           cli("export " + file + " -f stl --object " + std::to_string(id) + " -o " + stl, dir);
       ASSERT_EQ(r.status, 0) << r.err;
-      const CliResult admesh = shell("cd '" + dir + "' && admesh " + stl + " 2>&1");
+      const CliResult admesh = runShell("cd '" + dir + "' && admesh " + stl + " 2>&1");
       const std::string& report = admesh.out;
       ASSERT_EQ(admesh.status, 0) << report;
       SCOPED_TRACE(stl + "\n" + report);
@@ -202,20 +188,19 @@ TEST(CliExport, StlAndObjTakeTheSelectedObjectOrRefuse) {
   EXPECT_EQ(text.str().rfind("# Cogwright 3 OBJ (millimetres)\no pinion\n", 0), 0u);
   EXPECT_TRUE(std::filesystem::exists(dir + "/cw_gear N15 M2 PA20.stl"));
   // --object picks another; without a selection and without --object there is none.
-  EXPECT_EQ(cli("export " + sample() + " -f obj --object 4 -o -").out.rfind(
-                "# Cogwright 3 OBJ (millimetres)\no ring\n", 0),
+  EXPECT_EQ(cli("export " + sample() + " -f obj --object 4 -o -")
+                .out.rfind("# Cogwright 3 OBJ (millimetres)\no ring\n", 0),
             0u);
   // A file without a selection selects its first object on reading, as the program does.
   std::ifstream in(sample());
   nlohmann::json doc = nlohmann::json::parse(in);
   doc["selectedId"] = nullptr;
   std::ofstream(dir + "/unselected.cw") << doc.dump();
-  EXPECT_EQ(cli("export unselected.cw -f obj -o -", dir).out.rfind(
-                "# Cogwright 3 OBJ (millimetres)\no pinion\n", 0),
+  EXPECT_EQ(cli("export unselected.cw -f obj -o -", dir)
+                .out.rfind("# Cogwright 3 OBJ (millimetres)\no pinion\n", 0),
             0u);
   for (const char* format : {"stl", "obj"}) {
-    const CliResult r = cli("export unselected.cw -f " + std::string(format) + " --object 99",
-                            dir);
+    const CliResult r = cli("export unselected.cw -f " + std::string(format) + " --object 99", dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
     EXPECT_EQ(r.err, "Select an object first.\n");
@@ -245,9 +230,9 @@ TEST(CliFormat, WritesTheCanonicalTextWhateverTheInputLooksLike) {
 TEST(CliHelp, ListsTheExportAndFormatCommands) {
   const CliResult help = cli("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* piece : {"export FILE -f svg|dxf|stl|obj", "--object ID", "-o PATH", "--units",
-                            "--tolerance MM", "--no-marks", "--no-labels", "--no-guides",
-                            "format FILE"})
+  for (const char* piece :
+       {"export FILE -f svg|dxf|stl|obj", "--object ID", "-o PATH", "--units", "--tolerance MM",
+        "--no-marks", "--no-labels", "--no-guides", "format FILE"})
     EXPECT_NE(help.out.find(piece), std::string::npos) << piece;
 }
 
@@ -269,11 +254,10 @@ TEST(CliExport, ChainAndBeltSetsExportTheirWheels) {
   const std::string dir = freshDir("cli_export_belts");
   for (const int id : {2, 3}) {
     const std::string stl = "belt" + std::to_string(id) + ".stl";
-    const CliResult r = cli("export " + drives + " -f stl --object " + std::to_string(id) +
-                                " -o " + stl,
-                            dir);
+    const CliResult r =
+        cli("export " + drives + " -f stl --object " + std::to_string(id) + " -o " + stl, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const CliResult admesh = shell("cd '" + dir + "' && admesh " + stl + " 2>&1");
+    const CliResult admesh = runShell("cd '" + dir + "' && admesh " + stl + " 2>&1");
     const std::string& report = admesh.out;
     ASSERT_EQ(admesh.status, 0) << report;
     SCOPED_TRACE(stl + "\n" + report);

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli_run.h"
+
 namespace {
 
 using nlohmann::json;
@@ -20,16 +22,8 @@ using nlohmann::json;
 // sanitizer build bounds the resident size instead.
 constexpr long long kMemoryLimitBytes = 1024LL * 1024 * 1024;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using cw::cli_test::CliRun;
+using cw::cli_test::readAll;
 
 class Hostile : public ::testing::Test {
  public:
@@ -55,16 +49,9 @@ class Hostile : public ::testing::Test {
 #else
     const std::string limit = "prlimit --as=" + std::to_string(kMemoryLimitBytes) + " ";
 #endif
-    const std::string command =
-        limit + "timeout 300 " + COGWRIGHT_CLI + " info '" + path + "' 2>'" + err + "'";
-    CliRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string command = limit + "timeout 300 " + cw::cli_test::cliProgram() + " info '" +
+                                path + "' 2>'" + err + "'";
+    CliRun r = cw::cli_test::runShell(command);
     r.err = readAll(err);
     return r;
   }

@@ -8,27 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli_run.h"
+
 namespace {
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
+using cw::cli_test::CliRun;
+using cw::cli_test::sample;
 
 CliRun run(const std::string& args) {
-  CliRun r;
-  const std::string command = std::string(COGWRIGHT_CLI) + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return cw::cli_test::runShell(cw::cli_test::cliProgram() + " " + args + " 2>/dev/null");
 }
-
-std::string sample() { return std::string(COGWRIGHT_SOURCE_DIR) + "/examples/reduction.cw"; }
 
 TEST(CliInfo, ReportsGeometryMeshesPlacementAndSpeeds) {
   const CliRun r = run("info " + sample());
