@@ -62,35 +62,6 @@ void readDrives(const Json* stored, Document& doc) {
   }
 }
 
-// Gives every object reached from the driver a connection its parent can take. Objects cut
-// off (a cycle, a missing parent, a connection no parent of that type takes) stay in the
-// document as stored, unplaced, so that saving does not destroy them.
-void repairTree(Document& doc) {
-  TrainObject& root = doc.objects.at(doc.rootId);
-  root.parentId.reset();
-  root.connection.reset();
-  if (!root.x) root.x = 0;
-  if (!root.y) root.y = 0;
-
-  const ChildIndex index = buildChildIndex(doc);
-  std::set<int> reached{doc.rootId};
-  std::deque<int> queue{doc.rootId};
-  while (!queue.empty()) {
-    const int id = queue.front();
-    queue.pop_front();
-    const ObjectType parentType = doc.objects.at(id).type();
-    for (int childId : childIdsOf(index, id)) {
-      if (reached.count(childId)) continue;
-      TrainObject& child = doc.objects.at(childId);
-      const auto connection = defaultConnection(parentType, child.type(), child.connection);
-      if (!connection) continue;
-      child.connection = connection;
-      reached.insert(childId);
-      queue.push_back(childId);
-    }
-  }
-}
-
 }  // namespace
 
 std::optional<Document> normalizeDocument(const Json& value, std::string* refusal) {
@@ -121,7 +92,7 @@ std::optional<Document> normalizeDocument(const Json& value, std::string* refusa
     if (auto object = readObject(it.value(), *id)) doc.objects.emplace(*id, std::move(*object));
   }
   if (!doc.objects.count(doc.rootId)) return refuse(notADocument);
-  repairTree(doc);
+  connectReachedObjects(doc);
   // The teeth rule of editing holds for documents from outside too: a ring has more teeth
   // than every gear meshing with it (raised first, then a gear lowered where the ring is
   // already at its ceiling).

@@ -212,6 +212,8 @@ EditResult changeObjectType(Document& doc, int id, ObjectType newType, Parameter
   for (TrainObject* child : childrenOf(doc, id)) {
     child->connection = defaultConnection(newType, child->type(), child->connection);
   }
+  // A child the old type could not take may now bring its own branch back to the driver.
+  connectReachedObjects(doc);
   if (meshesWithParent(next) && id != doc.rootId) {
     adoptMeshGroup(doc, id);
   } else {

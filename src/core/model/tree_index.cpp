@@ -1,6 +1,8 @@
 // Children index of the train tree.
 #include "core/model/tree_index.h"
 
+#include <deque>
+
 #include "core/model/connections.h"
 
 namespace cw {
@@ -41,6 +43,34 @@ std::set<int> placedObjects(const Document& doc) {
     }
   }
   return placed;
+}
+
+// Objects cut off (a cycle, a missing parent, a connection no parent of that type takes) stay
+// as stored, unplaced, so that saving does not destroy them.
+void connectReachedObjects(Document& doc) {
+  TrainObject& root = doc.objects.at(doc.rootId);
+  root.parentId.reset();
+  root.connection.reset();
+  if (!root.x) root.x = 0;
+  if (!root.y) root.y = 0;
+
+  const ChildIndex index = buildChildIndex(doc);
+  std::set<int> reached{doc.rootId};
+  std::deque<int> queue{doc.rootId};
+  while (!queue.empty()) {
+    const int id = queue.front();
+    queue.pop_front();
+    const ObjectType parentType = doc.objects.at(id).type();
+    for (int childId : childIdsOf(index, id)) {
+      if (reached.count(childId)) continue;
+      TrainObject& child = doc.objects.at(childId);
+      const auto connection = defaultConnection(parentType, child.type(), child.connection);
+      if (!connection) continue;
+      child.connection = connection;
+      reached.insert(childId);
+      queue.push_back(childId);
+    }
+  }
 }
 
 }  // namespace cw

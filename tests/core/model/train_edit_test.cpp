@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
+#include "core/model/document_json.h"
 #include "core/model/mesh_groups.h"
+#include "core/model/normalize.h"
+#include "core/model/tree_index.h"
 #include "model_fixtures.h"
 
 namespace cw {
@@ -270,6 +274,41 @@ TEST(ChangeObjectType, ConnectionsFollowTheNewType) {
   EXPECT_EQ(chain.find(1)->helix().form, HelixForm::Spur);
   EXPECT_FALSE(chain.find(1)->connection);
   EXPECT_EQ(chain.find(1)->x, 0);
+}
+
+// A type change can bring a branch that was cut off back to the driver: the branch is then
+// connected as reading the document would connect it, so saving and reading it again
+// changes nothing.
+TEST(ChangeObjectType, ABranchBroughtBackIsConnectedAsReadingWouldConnectIt) {
+  Document doc = test::fromText(R"({"rootId": 1, "objects": {
+    "1": {"type": "gear"},
+    "4": {"type": "rack", "parentId": 1, "connection": "mesh"},
+    "3": {"type": "internal", "parentId": 4, "connection": "axle"},
+    "2": {"type": "gear", "parentId": 3}}})");
+  ASSERT_FALSE(placedObjects(doc).count(3));
+  ASSERT_FALSE(doc.find(2)->connection);
+
+  ASSERT_TRUE(changeObjectType(doc, 4, T::Planetary).ok);
+  EXPECT_EQ(doc.find(3)->connection, kAxle);
+  EXPECT_EQ(doc.find(2)->connection, kMesh);
+  EXPECT_EQ(placedObjects(doc), (std::set<int>{1, 2, 3, 4}));
+  const auto again = normalizeDocument(documentToJson(doc));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, doc);
+
+  // A ring takes no rack; a gear does, and the rack brings its own child with it.
+  Document cut = test::fromText(R"({"rootId": 1, "objects": {
+    "1": {"type": "gear"},
+    "3": {"type": "internal", "parentId": 1, "connection": "axle"},
+    "5": {"type": "rack", "parentId": 3, "connection": "mesh"},
+    "2": {"type": "gear", "parentId": 5}}})");
+  ASSERT_FALSE(placedObjects(cut).count(5));
+  ASSERT_TRUE(changeObjectType(cut, 3, T::Gear).ok);
+  EXPECT_EQ(cut.find(5)->connection, kMesh);
+  EXPECT_EQ(cut.find(2)->connection, kMesh);
+  const auto cutAgain = normalizeDocument(documentToJson(cut));
+  ASSERT_TRUE(cutAgain);
+  EXPECT_EQ(*cutAgain, cut);
 }
 
 TEST(ChangeObjectType, TheBankRestoresParametersAndModuleIsCarried) {
