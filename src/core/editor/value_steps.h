@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <numbers>
 #include <optional>
 
 #include "core/editor/units.h"
@@ -15,6 +16,9 @@ struct DragRange {
   bool log = false;
   std::optional<double> snap;  // round to a multiple of this
 };
+
+// The snap of angle drags: half a degree, in radians.
+inline constexpr double kHalfDegree = std::numbers::pi / 360;
 
 // Custom display conversion: the field then takes plain numbers only.
 struct ValueView {

@@ -14,15 +14,6 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-std::string integerText(std::uint64_t v) {
-  std::string out;
-  do {
-    out.insert(out.begin(), static_cast<char>('0' + v % 10));
-    v /= 10;
-  } while (v > 0);
-  return out;
-}
-
 void appendString(std::string& out, const std::string& s) {
   out += '"';
   for (const char ch : s) {

@@ -187,17 +187,6 @@ Decimal shortestDigits(double x) {
   return out;
 }
 
-std::string integerText(std::uint64_t v) {
-  char buffer[24];
-  int n = 0;
-  do {
-    buffer[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v > 0);
-  std::string out;
-  while (n > 0) out += buffer[--n];
-  return out;
-}
 
 }  // namespace
 
@@ -235,6 +224,18 @@ std::string jsonNumberText(double x) {
     out += exponent < 0 ? "e-" : "e+";
     out += integerText(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
   }
+  return out;
+}
+
+std::string integerText(std::uint64_t v) {
+  char buffer[24];
+  int n = 0;
+  do {
+    buffer[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v > 0);
+  std::string out;
+  while (n > 0) out += buffer[--n];
   return out;
 }
 

@@ -45,6 +45,35 @@ std::string_view keyOf(LoadMode v);
 // Reading a key word; nullopt for anything that is not one of the enumerated words.
 template <typename E>
 std::optional<E> parseKey(std::string_view text);
+// Defined for these, in enums.cpp.
+template <>
+std::optional<ObjectType> parseKey<ObjectType>(std::string_view text);
+template <>
+std::optional<Connection> parseKey<Connection>(std::string_view text);
+template <>
+std::optional<UnitSystem> parseKey<UnitSystem>(std::string_view text);
+template <>
+std::optional<Theme> parseKey<Theme>(std::string_view text);
+template <>
+std::optional<Visibility> parseKey<Visibility>(std::string_view text);
+template <>
+std::optional<Projection> parseKey<Projection>(std::string_view text);
+template <>
+std::optional<HelixForm> parseKey<HelixForm>(std::string_view text);
+template <>
+std::optional<Hand> parseKey<Hand>(std::string_view text);
+template <>
+std::optional<RackDisplay> parseKey<RackDisplay>(std::string_view text);
+template <>
+std::optional<HoleType> parseKey<HoleType>(std::string_view text);
+template <>
+std::optional<HubSide> parseKey<HubSide>(std::string_view text);
+template <>
+std::optional<Member> parseKey<Member>(std::string_view text);
+template <>
+std::optional<Role> parseKey<Role>(std::string_view text);
+template <>
+std::optional<LoadMode> parseKey<LoadMode>(std::string_view text);
 
 // "Spur Gear", "Internal Gear", … as shown in the type bar and in refusal texts.
 std::string_view typeName(ObjectType type);

@@ -10,8 +10,6 @@ namespace cw {
 
 namespace {
 
-constexpr double kHalfDegree = std::numbers::pi / 360;
-
 void setFaceWidth(TrainObject& o, double width) {
   std::visit(
       [&](auto& p) {

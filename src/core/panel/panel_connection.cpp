@@ -12,12 +12,6 @@
 
 namespace cw {
 
-namespace {
-
-constexpr double kHalfDegree = std::numbers::pi / 360;
-
-}  // namespace
-
 void Panel::buildConnection(int id) {
   if (store_.doc().rootId == id)
     buildDriverRows(id);

@@ -15,7 +15,6 @@ namespace cw {
 namespace {
 
 constexpr double kInchMm = 25.4;
-constexpr double kHalfDegree = std::numbers::pi / 360;
 
 // Teeth and pitch-diameter edits of a wheel: N, and the module of its mesh group.
 int wheelTeeth(const TrainObject& o) { return o.teeth().value_or(0); }

@@ -13,7 +13,6 @@ namespace cw {
 
 namespace {
 
-constexpr double kHalfDegree = std::numbers::pi / 360;
 constexpr const char* kWheelWords[2] = {"Primary", "Secondary"};
 
 const ChainSetGeometry* chainGeometry(const Store& store, int id) {
