@@ -32,11 +32,12 @@ function(cw_use_pch target carrier)
   endif()
 endfunction()
 
-# Unity builds compile a test suite's sources in batches, so that the templates they share
-# (GoogleTest's, the JSON library's, the standard library's) are instantiated once a batch
-# rather than once a file. Every source still compiles on its own: the `ci-nounity` preset
+# Unity builds compile a target's sources in batches, so that the templates they share
+# (GoogleTest's, the JSON library's, the standard library's, Qt's) are instantiated once a
+# batch rather than once a file. Names private to a source must therefore differ across the
+# sources of a target. Every source still compiles on its own: the `ci-nounity` preset
 # checks that.
-option(COGWRIGHT_UNITY "Compile test suites in unity batches" ON)
+option(COGWRIGHT_UNITY "Compile libraries and test suites in unity batches" ON)
 
 function(cw_unity target)
   if(COGWRIGHT_UNITY)

@@ -16,7 +16,7 @@
 namespace cw::cli {
 namespace {
 
-int usage(const std::string& problem) {
+int exportUsage(const std::string& problem) {
   std::cerr << "cogwright-cli: " << problem << "\nUsage: cogwright-cli export FILE -f svg|dxf|stl|obj "
             << "[--object ID] [-o PATH] [--units metric|imperial] [--tolerance MM] "
             << "[--no-marks] [--no-labels] [--no-guides]\n";
@@ -50,7 +50,7 @@ int exportCommand(int argc, char** argv) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "-f" || arg == "--format") {
-      if (!hasValue) return usage("-f needs svg, dxf, stl or obj");
+      if (!hasValue) return exportUsage("-f needs svg, dxf, stl or obj");
       const std::string f = argv[++i];
       if (f == "svg")
         a.format = ExportFormat::Svg;
@@ -61,12 +61,12 @@ int exportCommand(int argc, char** argv) {
       else if (f == "obj")
         a.format = ExportFormat::Obj;
       else
-        return usage("unknown format " + f + " (svg, dxf, stl or obj)");
+        return exportUsage("unknown format " + f + " (svg, dxf, stl or obj)");
     } else if (arg == "--object") {
       if (!hasValue || !(a.object = number<int>(argv[++i])))
-        return usage("--object needs an object id");
+        return exportUsage("--object needs an object id");
     } else if (arg == "-o" || arg == "--output") {
-      if (!hasValue) return usage("-o needs a path");
+      if (!hasValue) return exportUsage("-o needs a path");
       a.output = argv[++i];
     } else if (arg == "--units") {
       const std::string u = hasValue ? argv[++i] : "";
@@ -75,10 +75,10 @@ int exportCommand(int argc, char** argv) {
       else if (u == "imperial")
         a.units = UnitSystem::Imperial;
       else
-        return usage("--units needs metric or imperial");
+        return exportUsage("--units needs metric or imperial");
     } else if (arg == "--tolerance") {
       if (!hasValue || !(a.tolerance = number<double>(argv[++i])) || !(*a.tolerance > 0))
-        return usage("--tolerance needs a length in millimetres");
+        return exportUsage("--tolerance needs a length in millimetres");
     } else if (arg == "--no-marks") {
       a.marks = false;
     } else if (arg == "--no-labels") {
@@ -88,11 +88,11 @@ int exportCommand(int argc, char** argv) {
     } else if (a.file.empty() && (arg == "-" || arg[0] != '-')) {
       a.file = arg;
     } else {
-      return usage("unexpected " + arg);
+      return exportUsage("unexpected " + arg);
     }
   }
-  if (a.file.empty()) return usage("no document file");
-  if (!a.format) return usage("no format: -f svg, dxf, stl or obj");
+  if (a.file.empty()) return exportUsage("no document file");
+  if (!a.format) return exportUsage("no format: -f svg, dxf, stl or obj");
 
   std::string text, error;
   if (!readInput(a.file, text, error)) {

@@ -17,7 +17,7 @@
 namespace cw::cli {
 namespace {
 
-int usage(const std::string& problem) {
+int infoUsage(const std::string& problem) {
   std::cerr << "cogwright-cli: " << problem
             << "\nUsage: cogwright-cli info FILE [--rows ID [--units metric|imperial]]\n";
   return 2;
@@ -61,26 +61,26 @@ int infoCommand(int argc, char** argv) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--rows") {
-      if (!hasValue) return usage("--rows needs an object id");
+      if (!hasValue) return infoUsage("--rows needs an object id");
       rowsOf = objectId(argv[++i]);
-      if (!rowsOf) return usage(std::string("not an object id: ") + argv[i]);
+      if (!rowsOf) return infoUsage(std::string("not an object id: ") + argv[i]);
     } else if (arg == "--units") {
-      if (!hasValue) return usage("--units needs metric or imperial");
+      if (!hasValue) return infoUsage("--units needs metric or imperial");
       const std::string u = argv[++i];
       if (u == "metric")
         units = UnitSystem::Metric;
       else if (u == "imperial")
         units = UnitSystem::Imperial;
       else
-        return usage("unknown unit system " + u + " (metric or imperial)");
+        return infoUsage("unknown unit system " + u + " (metric or imperial)");
     } else if (!file && (arg == "-" || arg.rfind("-", 0) != 0)) {
       file = arg;
     } else {
-      return usage("unexpected argument " + arg);
+      return infoUsage("unexpected argument " + arg);
     }
   }
-  if (!file) return usage("info needs a document file");
-  if (units && !rowsOf) return usage("--units goes with --rows");
+  if (!file) return infoUsage("info needs a document file");
+  if (units && !rowsOf) return infoUsage("--units goes with --rows");
 
   std::string text, error;
   if (!readInput(*file, text, error)) return fail(error);

@@ -13,6 +13,7 @@
 #include "desktop/panel_style.h"
 #include "desktop/panel_widgets.h"
 #include "desktop/value_field_widget.h"
+#include "desktop/qt_convert.h"
 
 namespace cw::desktop {
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kLabelWidth = 128;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QHBoxLayout* rowLayout(QWidget* widget) {
   auto* layout = new QHBoxLayout(widget);

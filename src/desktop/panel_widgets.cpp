@@ -20,7 +20,6 @@ constexpr double kTitleMargin = 2.5;
 constexpr int kIndentPx = 12;
 const QString kWarningSign = QStringLiteral(" \u26A0");
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

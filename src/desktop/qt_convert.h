@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace cw::desktop {
 // stroker would leave out, into `dots`.
 void toPainterPath(const ScenePath& path, QPainterPath& out, std::vector<QPointF>& dots);
 QPainterPath toPainterPath(const ScenePath& path);
+
+// UTF-8 text as Qt's.
+inline QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // Components clamped into 0…1; `extraAlpha` multiplies the alpha (an element's opacity).
 QColor toQColor(const Rgba& c, double extraAlpha = 1);

@@ -1,5 +1,6 @@
 // The value field widget: forwards input to the core's field and mirrors it back.
 #include "desktop/value_field_widget.h"
+#include "desktop/qt_convert.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -15,8 +16,6 @@
 namespace cw::desktop {
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 QPushButton* fieldButton(const FieldButton& button, QWidget* parent) {
   auto* b = new QPushButton(qs(button.text), parent);

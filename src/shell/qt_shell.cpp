@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "core/workflow/file_names.h"
+#include "desktop/qt_convert.h"
 #include "shell/file_io.h"
 #include "shell/menu_bar.h"
 
@@ -21,7 +22,7 @@ namespace cw::shell {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using desktop::qs;
 
 // The system's save dialog, modal to the window, with a default name and at most one filter.
 QString chooseSavePath(QWidget& window, const QString& title, const QString& defaultName,

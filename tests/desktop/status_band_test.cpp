@@ -14,12 +14,20 @@ namespace {
 
 const std::string kHint2d = "WHEEL: ZOOM - DRAG: PAN - DOUBLE-CLICK: FIT";
 
-class StatusBandTest : public DesktopFixture {};
+// Texts reach the band at most every 100 ms: 150 ms on the manual clock is always enough.
+constexpr double kPastThrottleMs = 150;
+
+// Runs the paint events a widget's update() posted.
+void paintPending() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+using StatusBandTest = ManualClockFixture;
 
 TEST_F(StatusBandTest, TextsHintAndScaleSitInTheBottomBand) {
-  startApp();
   app->store().select(1);
-  QTest::qWait(150);
+  advance(kPastThrottleMs);
   const StrokeTextRow& status = app->statusBand().status();
   const std::vector<std::string> labels = status.labels();
   ASSERT_EQ(labels.size(), 2u);  // the driver alone has no mesh, then the hint
@@ -40,7 +48,7 @@ TEST_F(StatusBandTest, TextsHintAndScaleSitInTheBottomBand) {
   EXPECT_EQ(scale.toolTip().toStdString(), kScaleTooltip);
 
   app->store().select(std::nullopt);
-  QTest::qWait(150);
+  advance(kPastThrottleMs);
   EXPECT_EQ(app->statusBand().status().labels().front().rfind("D1 ", 0), 0u);
 }
 
@@ -51,15 +59,15 @@ TEST(StrokeTextRow, TheSameImagesAreNotPaintedAgain) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
   const std::vector<StatusImage> texts = statusImages("#1 15T 0.5 rev", "drag: pan");
   EXPECT_TRUE(row.setImages(texts));
-  QTest::qWait(50);
+  paintPending();
   const int paints = row.paints();
   ASSERT_GT(paints, 0);
   EXPECT_FALSE(row.setImages(statusImages("#1 15T 0.5 rev", "drag: pan")));
-  QTest::qWait(50);
+  paintPending();
   EXPECT_EQ(row.paints(), paints);
   EXPECT_EQ(row.labels(), (std::vector<std::string>{"*1 15T 0.5 REV", "DRAG: PAN"}));
   EXPECT_TRUE(row.setImages(statusImages("#1 15T 0.51 rev", "drag: pan")));
-  QTest::qWait(50);
+  paintPending();
   EXPECT_GT(row.paints(), paints);
 }
 
