@@ -1,8 +1,9 @@
 // The automation line protocol over standard input and output.
 #include "desktop/automation.h"
 
-#include <QApplication>
+#include <unistd.h>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "core/common/math.h"
 #include "core/views/scene_hit.h"
@@ -55,6 +55,16 @@ std::optional<QPointF> bodyPixel(DesktopApp& app, int id, QPointF centre, double
   return std::nullopt;
 }
 
+// An action's text as the user reads it: the keyboard letter's marker left out.
+std::string shownText(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out.toStdString();
+}
+
 // The menu bar's titles, the open popup menu's items and the modal dialog's title.
 void menusJson(DesktopApp& app, json& out) {
   out["title"] = app.window().windowTitle().toStdString();
@@ -62,15 +72,15 @@ void menusJson(DesktopApp& app, json& out) {
   json menus = json::array();
   if (auto* bar = app.window().findChild<QMenuBar*>()) {
     for (QAction* a : bar->actions())
-      menus.push_back({{"text", a->text().toStdString()},
-                       {"rect", rectJson(*bar, bar->actionGeometry(a))}});
+      menus.push_back(
+          {{"text", shownText(a->text())}, {"rect", rectJson(*bar, bar->actionGeometry(a))}});
   }
   out["menus"] = menus;
   json popup = json::array();
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
     for (QAction* a : menu->actions()) {
       if (a->isSeparator()) continue;
-      popup.push_back({{"text", a->text().section('\t', 0, 0).toStdString()},
+      popup.push_back({{"text", shownText(a->text().section('\t', 0, 0))},
                        {"enabled", a->isEnabled()},
                        {"checked", a->isChecked()},
                        {"rect", rectJson(*menu, menu->actionGeometry(a))}});

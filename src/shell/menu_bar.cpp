@@ -8,9 +8,37 @@
 
 namespace cw::shell {
 
+namespace {
+
+// The label as Qt shows it: its own ampersands doubled, one before the keyboard letter.
+QString withMnemonic(const std::string& label, std::size_t at) {
+  QString text;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (i == at) text += '&';
+    if (label[i] == '&') text += '&';
+    std::size_t end = i + 1;
+    while (end < label.size() && (static_cast<unsigned char>(label[end]) & 0xC0) == 0x80) ++end;
+    text += QString::fromUtf8(label.data() + i, static_cast<qsizetype>(end - i));
+    i = end - 1;
+  }
+  return text;
+}
+
+}  // namespace
+
 MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent) {
-  for (const MenuEntry& top : menuTree())
-    build(addMenu(QString::fromStdString(top.label)), top.items);
+  const std::vector<MenuEntry>& tree = menuTree();
+  const std::vector<std::size_t> letters = mnemonicPositions(tree);
+  for (std::size_t i = 0; i < tree.size(); ++i)
+    build(addMenu(withMnemonic(tree[i].label, letters[i])), tree[i].items);
+  // F10 opens the first menu, as in the desktops' own programs.
+  auto* menuKey = new QAction(this);
+  menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+  menuKey->setShortcutContext(Qt::WindowShortcut);
+  connect(menuKey, &QAction::triggered, this, [this] {
+    if (!actions().isEmpty()) setActiveAction(actions().first());
+  });
+  if (parent) parent->addAction(menuKey);
   // Ctrl+Shift+Z is a second redo key; a focused text field keeps these keys for its own undo.
   if (QAction* redo = action(Command::Redo))
     redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
@@ -18,13 +46,15 @@ MenuBar::MenuBar(QWidget* parent) : QMenuBar(parent) {
 }
 
 void MenuBar::build(QMenu* menu, const std::vector<MenuEntry>& entries) {
-  for (const MenuEntry& e : entries) {
+  const std::vector<std::size_t> letters = mnemonicPositions(entries);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const MenuEntry& e = entries[i];
     if (e.kind == MenuEntry::Kind::Separator) {
       menu->addSeparator();
     } else if (e.kind == MenuEntry::Kind::Submenu) {
-      build(menu->addMenu(QString::fromStdString(e.label)), e.items);
+      build(menu->addMenu(withMnemonic(e.label, letters[i])), e.items);
     } else {
-      QAction* a = menu->addAction(QString::fromStdString(e.label));
+      QAction* a = menu->addAction(withMnemonic(e.label, letters[i]));
       a->setObjectName(QString::fromStdString(e.id));
       a->setCheckable(e.checkable);
       // The single keys belong to the stage; only the Ctrl keys are the menu's accelerators.

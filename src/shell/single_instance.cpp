@@ -20,9 +20,10 @@ QStringList absolutePaths(const QStringList& arguments, const QString& workingFo
 SingleInstance::SingleInstance() {
   // Keyed by the per-user data folder, so that one user has one instance per folder.
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  name_ = "cogwright-pro-" +
-          QString::fromLatin1(
-              QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+  name_ =
+      "cogwright-pro-" +
+      QString::fromLatin1(
+          QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 bool SingleInstance::handOver(const QStringList& arguments) {
@@ -53,7 +54,9 @@ void SingleInstance::listen(std::function<void(const QStringList&)> arrived) {
         for (const auto& v : doc.array())
           if (v.isString()) paths << v.toString();
         socket->deleteLater();
-        if (!paths.isEmpty()) arrived(paths);
+        // A second start without files hands over an empty list: the window still comes
+        // forward. Anything that is not a list (a cut-off or foreign message) is ignored.
+        if (doc.isArray()) arrived(paths);
       };
       QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
         buffer->append(socket->read(kMaxHandOverBytes + 1 - buffer->size()));

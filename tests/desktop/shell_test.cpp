@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -48,6 +50,32 @@ TEST_F(ShellTest, UndoAndRedoAreTheMenusKeysButATextFieldKeepsItsOwn) {
   input->setFocus();
   QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(store.doc().objects.size(), 2u);
+}
+
+TEST_F(ShellTest, TheMenusOpenFromTheKeyboard) {
+  startApp();
+  QMenuBar& bar = shell->menuBar();
+  ASSERT_GE(bar.actions().size(), 5);
+  EXPECT_EQ(bar.actions()[0]->text(), "&File");
+  EXPECT_EQ(bar.actions()[4]->text(), "&Help");
+  app->stage().setFocus();
+  // Alt and a menu's letter opens that menu; F10 opens the first.
+  QTest::keyClick(&w(), Qt::Key_V, Qt::AltModifier);
+  auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open, bar.actions()[2]->menu());
+  QTest::keyClick(open, Qt::Key_Escape);
+  QTest::keyClick(open, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 3000));
+  app->stage().setFocus();
+  QTest::keyClick(&w(), Qt::Key_F10);
+  open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open, bar.actions()[0]->menu());
+  // In the open menu an item's letter chooses it: S is Save in File.
+  const QAction* save = &action(Command::Save);
+  EXPECT_TRUE(save->text().startsWith("&Save")) << save->text().toStdString();
+  QTest::keyClick(open, Qt::Key_Escape);
 }
 
 TEST_F(ShellTest, ColorThemeSwitchesStageAndPanelWithoutMarkingTheDocument) {
@@ -141,6 +169,16 @@ TEST_F(ShellTest, ASecondStartHandsOverAPathResolvedInItsOwnFolder) {
       shell::firstDocumentArgument({dir.filePath("b.txt"), dir.path(), dir.filePath("plate.cw")}),
       dir.filePath("plate.cw"));
   EXPECT_FALSE(shell::firstDocumentArgument({dir.filePath("none.cw")}));
+}
+
+TEST_F(ShellTest, ASecondStartWithoutAFileBringsTheWindowForward) {
+  startApp();
+  w().showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w().isMinimized(); }, 3000));
+  shell::SingleInstance second;
+  ASSERT_TRUE(second.handOver({}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w().isMinimized() && w().isVisible(); }, 3000));
+  EXPECT_EQ(w().windowTitle(), "Untitled - Cogwright Pro");
 }
 
 }  // namespace

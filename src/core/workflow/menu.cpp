@@ -159,4 +159,30 @@ ItemMarks itemMarks(const MenuState& s, Command c) {
   return m;
 }
 
+std::vector<std::size_t> mnemonicPositions(const std::vector<MenuEntry>& entries) {
+  auto isLetter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  std::string taken;
+  std::vector<std::size_t> out;
+  for (const MenuEntry& e : entries) {
+    const std::string& label = e.label;
+    std::size_t chosen = std::string::npos;
+    if (e.kind != MenuEntry::Kind::Separator) {
+      auto free = [&](std::size_t i) {
+        return isLetter(label[i]) && taken.find(lower(label[i])) == std::string::npos;
+      };
+      // Word starts first (the label's own first letter is one), then any letter.
+      for (std::size_t i = 0; i < label.size() && chosen == std::string::npos; ++i)
+        if ((i == 0 || label[i - 1] == ' ') && free(i)) chosen = i;
+      for (std::size_t i = 0; i < label.size() && chosen == std::string::npos; ++i)
+        if (free(i)) chosen = i;
+      if (chosen != std::string::npos) taken += lower(label[chosen]);
+    }
+    out.push_back(chosen);
+  }
+  return out;
+}
+
 }  // namespace cw

@@ -25,6 +25,14 @@ struct MenuEntry {
 // File, Edit, View, Web Views and Help as submenus of the menu bar.
 const std::vector<MenuEntry>& menuTree();
 
+// Where in each entry's label the letter sits that chooses it from the keyboard (Alt and the
+// letter on the menu bar, the letter alone in an open menu), so that no two entries of one
+// menu share a letter: the label's first letter when no earlier entry took it, else the first
+// free letter that starts a later word, else any free letter; npos for a separator or when
+// every letter of the label is taken. Byte positions of ASCII letters and digits ("3D" is
+// chosen by its 3).
+std::vector<std::size_t> mnemonicPositions(const std::vector<MenuEntry>& entries);
+
 struct ItemMarks {
   bool enabled = true;
   std::optional<bool> checked;  // only for check items

@@ -2,6 +2,7 @@
 // addresses, the menu's marks and tree, and the command line.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 #include "core/workflow/command_line.h"
@@ -146,6 +147,40 @@ TEST(MenuTree, ExportLabelsAndEveryIdOnce) {
   EXPECT_NE(std::find(ids.begin(), ids.end(), "export_dxf_all=DXF \u2013 All Gears\u2026"),
             ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), "about=About Cogwright Pro"), ids.end());
+}
+
+// Every menu can be worked from the keyboard: each entry has a letter of its own in its
+// menu, the menus on the bar are opened by their first letters.
+TEST(MenuTree, EveryEntryHasALetterOfItsOwnInItsMenu) {
+  const std::vector<std::size_t> bar = mnemonicPositions(menuTree());
+  ASSERT_EQ(bar.size(), menuTree().size());
+  for (std::size_t i = 0; i < bar.size(); ++i) EXPECT_EQ(bar[i], 0u) << menuTree()[i].label;
+
+  std::function<void(const std::vector<MenuEntry>&)> walk = [&](const auto& entries) {
+    const std::vector<std::size_t> at = mnemonicPositions(entries);
+    std::set<char> letters;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].kind == MenuEntry::Kind::Separator) {
+        EXPECT_EQ(at[i], std::string::npos);
+        continue;
+      }
+      ASSERT_LT(at[i], entries[i].label.size()) << entries[i].label;
+      const char c = static_cast<char>(std::tolower(entries[i].label[at[i]]));
+      EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << entries[i].label;
+      EXPECT_TRUE(letters.insert(c).second) << entries[i].label << " repeats " << c;
+      if (entries[i].kind == MenuEntry::Kind::Submenu) walk(entries[i].items);
+    }
+  };
+  walk(menuTree());
+
+  // Taken letters move on to a later word, then to any letter; none left gives none.
+  auto entry = [](const char* label) {
+    MenuEntry e;
+    e.label = label;
+    return e;
+  };
+  EXPECT_EQ(mnemonicPositions({entry("Save"), entry("Save As"), entry("Sample"), entry("as")}),
+            (std::vector<std::size_t>{0, 5, 2, std::string::npos}));
 }
 
 }  // namespace
