@@ -25,12 +25,15 @@ QPixmap drawIcon(int size) {
   QPainterPath gear;
   for (int i = 0; i < teeth; ++i) {
     const double a = 2 * pi * i / teeth, w = pi / teeth;
-    const double pts[4][2] = {{root, a - w * 0.55}, {tip, a - w * 0.3}, {tip, a + w * 0.3},
-                              {root, a + w * 0.55}};
+    const double pts[4][2] = {
+        {root, a - w * 0.55}, {tip, a - w * 0.3}, {tip, a + w * 0.3}, {root, a + w * 0.55}};
     for (int k = 0; k < 4; ++k) {
-      const QPointF q(s / 2 + pts[k][0] * std::cos(pts[k][1]), s / 2 + pts[k][0] * std::sin(pts[k][1]));
-      if (i == 0 && k == 0) gear.moveTo(q);
-      else gear.lineTo(q);
+      const QPointF q(s / 2 + pts[k][0] * std::cos(pts[k][1]),
+                      s / 2 + pts[k][0] * std::sin(pts[k][1]));
+      if (i == 0 && k == 0)
+        gear.moveTo(q);
+      else
+        gear.lineTo(q);
     }
     const double next = 2 * pi * (i + 1) / teeth - w * 0.55;
     gear.arcTo(QRectF(s / 2 - root, s / 2 - root, 2 * root, 2 * root), -(a + w * 0.55) * 180 / pi,

@@ -117,8 +117,9 @@ void QtShell::sendFile(const QString& path) {
   ReadResult read = readWholeFile(path);
   if (!read.error && !isValidUtf8(read.bytes)) read.error = QStringLiteral("not valid UTF-8 text");
   if (read.error) {
-    std::fprintf(stderr, "open %s: %s\n", path.toLocal8Bit().constData(),
-                 read.error->toLocal8Bit().constData());
+    std::fprintf(
+        stderr, "cogwright: %s\n",
+        fileProblem(FileOperation::Open, path.toStdString(), read.error->toStdString()).c_str());
     return;
   }
   if (openFile_)
@@ -151,7 +152,8 @@ void QtShell::openDocument(Then<std::optional<OpenedDocument>> done) {
   ReadResult read = readWholeFile(path);
   if (!read.error && !isValidUtf8(read.bytes)) read.error = QStringLiteral("not valid UTF-8 text");
   if (read.error)
-    return done(Reply<std::optional<OpenedDocument>>::failed(read.error->toStdString()));
+    return done(Reply<std::optional<OpenedDocument>>::failed(
+        fileProblem(FileOperation::Open, path.toStdString(), read.error->toStdString())));
   done(Reply<std::optional<OpenedDocument>>::done(OpenedDocument{
       path.toStdString(), QFileInfo(path).fileName().toStdString(), read.bytes.toStdString()}));
 }
@@ -159,7 +161,8 @@ void QtShell::openDocument(Then<std::optional<OpenedDocument>> done) {
 void QtShell::saveDocument(const std::string& path, const std::string& text, Then<Nothing> done) {
   if (!isDocumentPath(path)) return done(Reply<Nothing>::failed(kNotADocumentPath));
   if (std::optional<QString> error = writeFileAtomically(qs(path), QByteArray::fromStdString(text)))
-    return done(Reply<Nothing>::failed(error->toStdString()));
+    return done(
+        Reply<Nothing>::failed(fileProblem(FileOperation::Save, path, error->toStdString())));
   done(Reply<Nothing>::done({}));
 }
 
@@ -178,7 +181,8 @@ void QtShell::saveDocumentAs(const std::string& defaultName, const std::string& 
       return done(Reply<std::optional<SavedDocument>>::done(std::nullopt));
   }
   if (std::optional<QString> error = writeFileAtomically(path, QByteArray::fromStdString(text)))
-    return done(Reply<std::optional<SavedDocument>>::failed(error->toStdString()));
+    return done(Reply<std::optional<SavedDocument>>::failed(
+        fileProblem(FileOperation::Save, path.toStdString(), error->toStdString())));
   done(Reply<std::optional<SavedDocument>>::done(
       SavedDocument{path.toStdString(), QFileInfo(path).fileName().toStdString()}));
 }
@@ -188,7 +192,8 @@ void QtShell::saveExport(const std::string& bytes, const std::string& proposed, 
   const QString path = chooseSavePath(window_, "Export", qs(name), exportFilter(name));
   if (path.isEmpty()) return done(Reply<bool>::done(false));
   if (std::optional<QString> error = writeFileAtomically(path, QByteArray::fromStdString(bytes)))
-    return done(Reply<bool>::failed(error->toStdString()));
+    return done(Reply<bool>::failed(
+        fileProblem(FileOperation::Export, path.toStdString(), error->toStdString())));
   done(Reply<bool>::done(true));
 }
 

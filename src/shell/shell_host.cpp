@@ -2,10 +2,12 @@
 #include "shell/shell_host.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
+#include <cstdio>
 
 #include "core/workflow/file_names.h"
 #include "desktop/desktop_app.h"
@@ -84,6 +86,12 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
     if (std::optional<QString> path = firstDocumentArgument(handed)) shell_->fileFromOutside(*path);
   });
   if (std::optional<QString> path = firstDocumentArgument(paths)) shell_->fileFromOutside(*path);
+  // A file named on the command line that is not there is said on the terminal; the window
+  // opens all the same.
+  for (const QString& path : paths)
+    if (!QFileInfo::exists(path))
+      std::fprintf(stderr, "cogwright: %s\n",
+                   fileProblem(FileOperation::Open, path.toStdString(), "no such file").c_str());
   QTimer::singleShot(kShowFallbackMs, &window, [this] {
     if (!shell_->frontendIsReady()) app_.window().show();
   });

@@ -128,6 +128,15 @@ TEST_F(ShellTest, AtomicWritesReplaceWholeOrReportTheFailure) {
       shell::writeFileAtomically(dir.filePath("missing/plate.cw"), "x");
   ASSERT_TRUE(error);
   EXPECT_FALSE(error->isEmpty());
+  // A failed write names the operation, the file and its folder, then the system's reason.
+  std::optional<std::string> failed;
+  shell->shell().saveDocument(dir.filePath("missing/plate.cw").toStdString(), "x",
+                              [&](Reply<Nothing> r) { failed = r.error; });
+  ASSERT_TRUE(failed);
+  const std::string start =
+      "Could not save \"plate.cw\" in " + dir.filePath("missing").toStdString() + ": ";
+  EXPECT_EQ(failed->rfind(start, 0), 0u) << *failed;
+  EXPECT_GT(failed->size(), start.size() + 2) << *failed;
   // Saving in place refuses a path that is not a document path.
   std::optional<std::string> refused;
   shell->shell().saveDocument(dir.filePath("notes.txt").toStdString(), "x",

@@ -183,4 +183,10 @@ std::string baseName(std::string_view fileName) {
   return std::string(fileName);
 }
 
+std::string openFailedText(std::string_view fileName) {
+  if (fileName.empty()) return kOpenFailed;
+  constexpr std::string_view kThisFile = "This file";
+  return "\"" + std::string(fileName) + "\"" + std::string(kOpenFailed).substr(kThisFile.size());
+}
+
 }  // namespace cw

@@ -35,6 +35,8 @@ std::string baseName(std::string_view fileName);
 inline constexpr const char* kOpenTitle = "Open";
 inline constexpr const char* kOpenFailed =
     "This file could not be read as a Cogwright 3 or Cogwright 2 document.";
+// The same, naming the file: "\"plate.cw\" could not be read as …"; kOpenFailed without a name.
+std::string openFailedText(std::string_view fileName);
 inline constexpr const char* kDefaultDocumentName = "gearset";
 
 }  // namespace cw

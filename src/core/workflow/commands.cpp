@@ -97,8 +97,6 @@ CommandInfo commandInfo(Command command) {
       return item("pro_websites", "Websites\u2026");
     case Command::Manual:
       return item("help", "Cogwright Manual", "H");
-    case Command::Website:
-      return item("website", kWebsiteLabel);
     case Command::About:
       return item("about", "About Cogwright Pro");
   }

@@ -6,9 +6,6 @@
 
 namespace cw {
 
-inline constexpr const char* kWebsiteLabel = "cogwright.example";
-inline constexpr const char* kWebsiteAddress = "https://cogwright.example/";
-
 // A new command is one enumerator here. The build then asks for its row in `commandInfo`
 // and its action in `FrontEnd::run` (both switch over every command without a default);
 // `menuTree` places it in the menu.
@@ -52,7 +49,6 @@ enum class Command {
   NewWebView,
   Websites,
   Manual,
-  Website,
   About,
 };
 

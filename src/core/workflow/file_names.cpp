@@ -94,4 +94,20 @@ bool isOpenableAddress(std::string_view url) {
   return !host.empty();
 }
 
+std::string fileProblem(FileOperation operation, std::string_view path, std::string_view reason) {
+  const std::string name = lastComponent(path);
+  const std::size_t cut = path.size() - name.size();
+  // The folder without its last separator; the root keeps its own.
+  std::string folder(path.substr(0, cut > 1 ? cut - 1 : cut));
+  const char* verb = operation == FileOperation::Open   ? "open"
+                     : operation == FileOperation::Save ? "save"
+                                                        : "export to";
+  std::string text = std::string("Could not ") + verb + " \"" + name + "\"";
+  if (!folder.empty()) text += (operation == FileOperation::Open ? " from " : " in ") + folder;
+  text += ": ";
+  text += reason.empty() ? std::string_view("the system gave no reason") : reason;
+  if (text.back() != '.') text += '.';
+  return text;
+}
+
 }  // namespace cw

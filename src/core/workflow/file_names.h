@@ -29,6 +29,13 @@ bool isDocumentPath(std::string_view path);
 // The chosen path when it is a document path, else the path with ".cw" appended.
 std::string documentSavePath(std::string_view chosen);
 
+enum class FileOperation { Open, Save, Export };
+
+// What the user is told when a file cannot be read or written: the operation, the file's name
+// and its folder, and the system's reason, e.g. `Could not save "plate.cw" in /home/ann/gone:
+// No such file or directory.`
+std::string fileProblem(FileOperation operation, std::string_view path, std::string_view reason);
+
 // The window title: the name, "*" when edited, " - Cogwright Pro".
 std::string windowTitle(std::string_view displayName, bool edited);
 

@@ -462,9 +462,6 @@ void FrontEnd::run(Command command) {
     case Command::UnitsImperial:
       setUnits(UnitSystem::Imperial);
       break;
-    case Command::Website:
-      shell_.openUrl(kWebsiteAddress);
-      break;
     case Command::About:
       if (hooks_.about) hooks_.about();
       break;

@@ -65,7 +65,7 @@ std::vector<MenuEntry> buildTree() {
                                                item(C::ThemeDark)})}),
       submenu("Web Views", {item(C::NewWebView), separator(), item(C::Websites)}),
       submenu("Help",
-              {item(C::Manual), separator(), item(C::Website), separator(), item(C::About)}),
+              {item(C::Manual), separator(), item(C::About)}),
   };
 }
 

@@ -10,7 +10,7 @@ OpenResult openDocumentText(Store& store, std::string_view text, std::string_vie
   std::optional<ReadDocument> read = readDocumentText(text);
   if (!read) {
     logDiagnostic(store.platform().log, "the opened text is not a document");
-    return {false, false, UserMessage{kOpenTitle, kOpenFailed}};
+    return {false, false, UserMessage{kOpenTitle, openFailedText(fileName)}};
   }
   const bool fromCW2 = read->fromCW2;
   store.setFileName(baseName(fileName));

@@ -295,8 +295,6 @@ TEST(MenuState, SentWheneverAFieldChanges) {
   EXPECT_EQ(b.shell.menuStates.size(), after + 1);
   b.front->run(Command::Manual);
   EXPECT_NE(b.host.log.lines.back().find("menu: nothing for help"), std::string::npos);
-  b.front->run(Command::Website);
-  EXPECT_EQ(b.shell.urls, std::vector<std::string>{"https://cogwright.example/"});
 }
 
 TEST(MenuState, EachDisplayToggleFlipsItsOwnSettingAndItsMark) {

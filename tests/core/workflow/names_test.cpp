@@ -126,6 +126,27 @@ TEST(MenuMarks, FollowTheState) {
   EXPECT_FALSE(itemMarks(s, C::ZoomAll).checked.has_value());
 }
 
+TEST(FileProblem, NamesTheOperationTheFileAndItsFolder) {
+  using F = FileOperation;
+  struct Case {
+    F operation;
+    const char* path;
+    const char* reason;
+    const char* text;
+  };
+  const Case cases[] = {
+      {F::Save, "/home/ann/gone/plate.cw", "No such file or directory",
+       "Could not save \"plate.cw\" in /home/ann/gone: No such file or directory."},
+      {F::Open, "/plate.cw", "not valid UTF-8 text",
+       "Could not open \"plate.cw\" from /: not valid UTF-8 text."},
+      {F::Export, "C:\\work\\gear.svg", "Access is denied.",
+       "Could not export to \"gear.svg\" in C:\\work: Access is denied."},
+      {F::Open, "missing.cw", "no such file", "Could not open \"missing.cw\": no such file."},
+      {F::Save, "/tmp/a.cw", "", "Could not save \"a.cw\" in /tmp: the system gave no reason."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fileProblem(c.operation, c.path, c.reason), c.text);
+}
+
 TEST(MenuTree, ExportLabelsAndEveryIdOnce) {
   std::vector<std::string> ids;
   std::set<std::string> distinctIds;
@@ -141,7 +162,7 @@ TEST(MenuTree, ExportLabelsAndEveryIdOnce) {
     }
   };
   walk(menuTree());
-  EXPECT_EQ(ids.size(), 41u);
+  EXPECT_EQ(ids.size(), 40u);
   EXPECT_EQ(distinctIds.size(), ids.size());
   EXPECT_EQ(commands.size(), ids.size());
   EXPECT_NE(std::find(ids.begin(), ids.end(), "export_dxf_all=DXF \u2013 All Gears\u2026"),

@@ -26,9 +26,9 @@ TEST_F(OpenFixture, ARefusedTextChangesNothingAndSaysOpen) {
   const OpenResult r = openDocumentText(store, "{ broken", "broken.cw", true);
   EXPECT_FALSE(r.ok);
   ASSERT_TRUE(r.message);
-  EXPECT_EQ(*r.message, (UserMessage{"Open", kOpenFailed}));
+  EXPECT_EQ(*r.message, (UserMessage{"Open", openFailedText("broken.cw")}));
   EXPECT_EQ(r.message->text,
-            "This file could not be read as a Cogwright 3 or Cogwright 2 document.");
+            "\"broken.cw\" could not be read as a Cogwright 3 or Cogwright 2 document.");
   EXPECT_EQ(store.doc(), before);
   EXPECT_TRUE(store.history().canUndo());
   EXPECT_EQ(store.fileName(), std::optional<std::string>("current"));
