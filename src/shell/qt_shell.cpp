@@ -24,12 +24,14 @@ namespace {
 
 using desktop::qs;
 
-// The system's save dialog, modal to the window, with a default name and at most one filter.
-QString chooseSavePath(QWidget& window, const QString& title, const QString& defaultName,
-                       const std::optional<FileFilter>& filter) {
+// The system's save dialog, modal to the window, in the folder (when there is one) with a
+// default name and at most one filter.
+QString chooseSavePath(QWidget& window, const QString& title, const std::string& folder,
+                       const QString& defaultName, const std::optional<FileFilter>& filter) {
   QFileDialog dialog(&window, title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  if (!folder.empty()) dialog.setDirectory(qs(folder));
   dialog.selectFile(defaultName);
   if (filter) {
     dialog.setNameFilter(qs(filter->name) + " (*." + qs(filter->pattern) + ")");
@@ -145,8 +147,8 @@ void QtShell::ask(const Question& q, Then<Answer> done) {
                                           : Answer::Cancel));
 }
 
-void QtShell::openDocument(Then<std::optional<OpenedDocument>> done) {
-  const QString path = QFileDialog::getOpenFileName(&window_, "Open", QString(),
+void QtShell::openDocument(const std::string& folder, Then<std::optional<OpenedDocument>> done) {
+  const QString path = QFileDialog::getOpenFileName(&window_, "Open", qs(folder),
                                                     QString(kDocumentFilterName) + " (*.cw *.cw3)");
   if (path.isEmpty()) return done(Reply<std::optional<OpenedDocument>>::done(std::nullopt));
   ReadResult read = readWholeFile(path);
@@ -166,10 +168,10 @@ void QtShell::saveDocument(const std::string& path, const std::string& text, The
   done(Reply<Nothing>::done({}));
 }
 
-void QtShell::saveDocumentAs(const std::string& defaultName, const std::string& text,
-                             Then<std::optional<SavedDocument>> done) {
-  const QString chosen =
-      chooseSavePath(window_, "Save As", qs(defaultName), FileFilter{kDocumentFilterName, "cw"});
+void QtShell::saveDocumentAs(const std::string& folder, const std::string& defaultName,
+                             const std::string& text, Then<std::optional<SavedDocument>> done) {
+  const QString chosen = chooseSavePath(window_, "Save As", folder, qs(defaultName),
+                                        FileFilter{kDocumentFilterName, "cw"});
   if (chosen.isEmpty()) return done(Reply<std::optional<SavedDocument>>::done(std::nullopt));
   const QString path = qs(documentSavePath(chosen.toStdString()));
   // The dialog asked about the name it returned, not about one we lengthened.
@@ -187,14 +189,16 @@ void QtShell::saveDocumentAs(const std::string& defaultName, const std::string& 
       SavedDocument{path.toStdString(), QFileInfo(path).fileName().toStdString()}));
 }
 
-void QtShell::saveExport(const std::string& bytes, const std::string& proposed, Then<bool> done) {
+void QtShell::saveExport(const std::string& folder, const std::string& bytes,
+                         const std::string& proposed, Then<std::optional<std::string>> done) {
+  using Written = std::optional<std::string>;
   const std::string name = exportSaveName(proposed);
-  const QString path = chooseSavePath(window_, "Export", qs(name), exportFilter(name));
-  if (path.isEmpty()) return done(Reply<bool>::done(false));
+  const QString path = chooseSavePath(window_, "Export", folder, qs(name), exportFilter(name));
+  if (path.isEmpty()) return done(Reply<Written>::done(std::nullopt));
   if (std::optional<QString> error = writeFileAtomically(path, QByteArray::fromStdString(bytes)))
-    return done(Reply<bool>::failed(
+    return done(Reply<Written>::failed(
         fileProblem(FileOperation::Export, path.toStdString(), error->toStdString())));
-  done(Reply<bool>::done(true));
+  done(Reply<Written>::done(path.toStdString()));
 }
 
 void QtShell::copyText(const std::string& text, Then<Nothing> done) {

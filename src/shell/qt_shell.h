@@ -31,11 +31,12 @@ class QtShell : public Shell {
   void frontendReady() override;
   void sessionSave(const std::string& json, Then<Nothing> done) override;
   void ask(const Question& question, Then<Answer> done) override;
-  void openDocument(Then<std::optional<OpenedDocument>> done) override;
+  void openDocument(const std::string& folder, Then<std::optional<OpenedDocument>> done) override;
   void saveDocument(const std::string& path, const std::string& text, Then<Nothing> done) override;
-  void saveDocumentAs(const std::string& defaultName, const std::string& text,
-                      Then<std::optional<SavedDocument>> done) override;
-  void saveExport(const std::string& bytes, const std::string& name, Then<bool> done) override;
+  void saveDocumentAs(const std::string& folder, const std::string& defaultName,
+                      const std::string& text, Then<std::optional<SavedDocument>> done) override;
+  void saveExport(const std::string& folder, const std::string& bytes, const std::string& name,
+                  Then<std::optional<std::string>> done) override;
   void copyText(const std::string& text, Then<Nothing> done) override;
   void openUrl(const std::string& url) override;
   void openHelpWindow() override {}

@@ -175,15 +175,19 @@ class Shell {
   // The session file's text; none when there is none or it cannot be read.
   virtual void sessionLoad(Then<std::optional<std::string>> done) = 0;
   virtual void sessionSave(const std::string& json, Then<Nothing> done) = 0;
+  // The open and save dialogs start in `folder` (empty: where the system likes).
   // None when the dialog is cancelled.
-  virtual void openDocument(Then<std::optional<OpenedDocument>> done) = 0;
+  virtual void openDocument(const std::string& folder,
+                            Then<std::optional<OpenedDocument>> done) = 0;
   virtual void saveDocument(const std::string& path, const std::string& text,
                             Then<Nothing> done) = 0;
   // None when the dialog is cancelled.
-  virtual void saveDocumentAs(const std::string& defaultName, const std::string& text,
-                              Then<std::optional<SavedDocument>> done) = 0;
-  // The file's bytes and the name the core proposes for it; false when cancelled.
-  virtual void saveExport(const std::string& bytes, const std::string& name, Then<bool> done) = 0;
+  virtual void saveDocumentAs(const std::string& folder, const std::string& defaultName,
+                              const std::string& text, Then<std::optional<SavedDocument>> done) = 0;
+  // The file's bytes and the name the core proposes for it; the path written, none when
+  // cancelled.
+  virtual void saveExport(const std::string& folder, const std::string& bytes,
+                          const std::string& name, Then<std::optional<std::string>> done) = 0;
 
   // Dialogs.
   virtual void ask(const Question& question, Then<Answer> done) = 0;

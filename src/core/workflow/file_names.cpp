@@ -23,6 +23,12 @@ std::string lastComponent(std::string_view path) {
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
+std::string folderOf(std::string_view path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  if (cut == std::string_view::npos) return "";
+  return std::string(path.substr(0, cut == 0 ? 1 : cut));
+}
+
 std::string pathExtension(std::string_view path) {
   const std::string name = lastComponent(path);
   const size_t dot = name.rfind('.');
@@ -96,9 +102,7 @@ bool isOpenableAddress(std::string_view url) {
 
 std::string fileProblem(FileOperation operation, std::string_view path, std::string_view reason) {
   const std::string name = lastComponent(path);
-  const std::size_t cut = path.size() - name.size();
-  // The folder without its last separator; the root keeps its own.
-  std::string folder(path.substr(0, cut > 1 ? cut - 1 : cut));
+  const std::string folder = folderOf(path);
   const char* verb = operation == FileOperation::Open   ? "open"
                      : operation == FileOperation::Save ? "save"
                                                         : "export to";

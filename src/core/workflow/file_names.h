@@ -19,6 +19,10 @@ inline constexpr std::size_t kMaxExportNameBytes = 200;
 // The last component of a path split at "/" and "\".
 std::string lastComponent(std::string_view path);
 
+// The path without its last component and the separator before it ("/" for a file in the
+// root); empty when the path names no folder.
+std::string folderOf(std::string_view path);
+
 // The extension of the last component (after its last "." when that is not its first
 // character), in the case given; empty when there is none.
 std::string pathExtension(std::string_view path);

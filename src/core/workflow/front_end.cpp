@@ -196,6 +196,16 @@ void FrontEnd::message(const std::string& title, const std::string& text) {
   if (hooks_.showMessage) hooks_.showMessage({title, text});
 }
 
+std::string FrontEnd::dialogFolder() {
+  if (record_.path) return folderOf(*record_.path);
+  return store_.platform().storage.get(kLastFolderKey).value_or("");
+}
+
+void FrontEnd::rememberFolder(const std::string& path) {
+  const std::string folder = folderOf(path);
+  if (!folder.empty()) store_.platform().storage.set(kLastFolderKey, folder);
+}
+
 void FrontEnd::log(const std::string& line) { logDiagnostic(store_.platform().log, line); }
 
 void FrontEnd::adopt(std::optional<std::string> path, std::string name, bool cw2) {
@@ -239,8 +249,11 @@ void FrontEnd::open() {
   askToSave(
       false,
       [this] {
-        shell_.openDocument([this](Reply<std::optional<OpenedDocument>> reply) {
-          if (reply.ok() && reply.value && *reply.value) readOpened(**reply.value);
+        shell_.openDocument(dialogFolder(), [this](Reply<std::optional<OpenedDocument>> reply) {
+          if (reply.ok() && reply.value && *reply.value) {
+            rememberFolder((*reply.value)->path);
+            readOpened(**reply.value);
+          }
           end();
         });
       },
@@ -306,7 +319,7 @@ void FrontEnd::saveInPlace(const std::string& text, std::function<void(bool)> do
 
 void FrontEnd::saveWithDialog(const std::string& text, std::function<void(bool)> done) {
   const std::string base = record_.path ? record_.name : std::string(kDefaultDocumentName);
-  shell_.saveDocumentAs(base + ".cw", text,
+  shell_.saveDocumentAs(dialogFolder(), base + ".cw", text,
                         [this, done](Reply<std::optional<SavedDocument>> reply) {
                           if (!reply.ok()) {
                             message(kSaveTitle, *reply.error);
@@ -314,6 +327,7 @@ void FrontEnd::saveWithDialog(const std::string& text, std::function<void(bool)>
                           }
                           if (!reply.value || !*reply.value) return done(false);
                           const SavedDocument& saved = **reply.value;
+                          rememberFolder(saved.path);
                           adopt(saved.path, baseName(saved.name), false);
                           done(true);
                         });
@@ -333,9 +347,11 @@ void FrontEnd::exportFile(ExportFormat format, ExportScope scope) {
     if (out.message) message(out.message->title, out.message->text);
     return;
   }
-  shell_.saveExport(out.file->data, out.file->name, [this](Reply<bool> reply) {
-    if (!reply.ok()) message(kExportTitle, *reply.error);
-  });
+  shell_.saveExport(dialogFolder(), out.file->data, out.file->name,
+                    [this](Reply<std::optional<std::string>> reply) {
+                      if (!reply.ok()) return message(kExportTitle, *reply.error);
+                      if (reply.value && *reply.value) rememberFolder(**reply.value);
+                    });
 }
 
 // --- The action table ---

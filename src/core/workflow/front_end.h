@@ -23,6 +23,8 @@ inline constexpr double kTitleWaitMs = 250;
 inline constexpr double kSessionWaitMs = 1000;
 inline constexpr const char* kFileRecordKey = "cw3.file";
 inline constexpr const char* kInfoKey = "cw3.info";
+// The folder the last open, save or export dialog chose a file in.
+inline constexpr const char* kLastFolderKey = "cw3.folder";
 inline constexpr const char* kSaveTitle = "Save";
 inline constexpr const char* kDiscardDetail = "Your changes will be lost if you don't save them.";
 inline constexpr const char* kQuitDetail =
@@ -115,6 +117,9 @@ class FrontEnd {
   void ready();
   void flipSetting(Command command);
   void message(const std::string& title, const std::string& text);
+  // Where a file dialog starts: the document's folder, else the last one a dialog chose.
+  std::string dialogFolder();
+  void rememberFolder(const std::string& path);
   void log(const std::string& line);
 
   Store& store_;

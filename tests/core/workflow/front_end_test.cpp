@@ -151,6 +151,27 @@ TEST(OpenFlow, PromptThenReadOrRefuse) {
   EXPECT_FALSE(b.store().history().canUndo());
 }
 
+// File dialogs start in the document's folder, else in the last folder a dialog chose, which
+// is kept for the next start.
+TEST(OpenFlow, DialogsStartInTheDocumentsFolderElseTheLastOneChosen) {
+  ShellBench b;
+  b.front->run(Command::SaveAs);
+  b.shell.chooseSavePath("/home/ann/gears/plate.cw");
+  // The export writes to /exports: the last folder chosen, but not the document's.
+  b.front->run(Command::ExportDxfAll);
+  EXPECT_EQ(b.host.storage.values.at(kLastFolderKey), "/exports");
+  b.front->run(Command::ExportSvgAll);
+  EXPECT_EQ(b.shell.dialogFolders,
+            (std::vector<std::string>{"", "/home/ann/gears", "/home/ann/gears"}));
+  // A document without a file starts where the last dialog chose.
+  b.front->run(Command::New);
+  b.front->run(Command::Open);
+  EXPECT_EQ(b.shell.dialogFolders.back(), "/exports");
+  b.shell.chooseOpen(
+      OpenedDocument{"/srv/shared/plate.cw", "plate.cw", documentText(b.store().doc())});
+  EXPECT_EQ(b.host.storage.values.at(kLastFolderKey), "/srv/shared");
+}
+
 TEST(OpenFlow, SecondOpenFileWhilePromptShowsIsIgnored) {
   ShellBench b;
   ShellBench one, two;
@@ -251,9 +272,11 @@ TEST(Exports, NameGoesAsItIsAndFailuresAreShown) {
   EXPECT_EQ(b.shell.exports[1].name, "cw_gear N15 M2 PA20.svg");
   EXPECT_EQ(b.shell.exports[1].bytes.rfind("<", 0), 0u);
   b.shell.failExport = "Permission denied";
+  b.shell.exportFolder = "/read-only";
   b.front->run(Command::ExportSvgAll);
   ASSERT_EQ(b.messages.size(), 1u);
   EXPECT_EQ(b.messages[0], (UserMessage{"Export", "Permission denied"}));
+  EXPECT_EQ(b.host.storage.values.at(kLastFolderKey), "/exports") << "a failed export chose none";
 }
 
 TEST(Exports, StlAndObjOfTheSelectedObjectOrTheReasonWhyNot) {

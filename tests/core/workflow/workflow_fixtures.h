@@ -36,6 +36,8 @@ class FakeShell : public Shell {
   std::vector<Export> exports;
   std::optional<std::string> failExport;
   std::vector<std::string> urls;
+  std::vector<std::string> dialogFolders;  // where each open, save or export dialog started
+  std::string exportFolder = "/exports";   // where the export dialog writes
 
   void sessionLoad(Then<std::optional<std::string>> done) override {
     done(Reply<std::optional<std::string>>::done(session));
@@ -54,7 +56,8 @@ class FakeShell : public Shell {
     questions.push_back(q);
     pendingAsks.push_back(std::move(done));
   }
-  void openDocument(Then<std::optional<OpenedDocument>> done) override {
+  void openDocument(const std::string& folder, Then<std::optional<OpenedDocument>> done) override {
+    dialogFolders.push_back(folder);
     pendingOpens.push_back(std::move(done));
   }
   void saveDocument(const std::string& path, const std::string& text, Then<Nothing> done) override {
@@ -62,15 +65,18 @@ class FakeShell : public Shell {
     inPlace.emplace_back(path, text);
     done(Reply<Nothing>::done({}));
   }
-  void saveDocumentAs(const std::string& defaultName, const std::string&,
+  void saveDocumentAs(const std::string& folder, const std::string& defaultName, const std::string&,
                       Then<std::optional<SavedDocument>> done) override {
+    dialogFolders.push_back(folder);
     saveAsNames.push_back(defaultName);
     pendingSaveAs.push_back(std::move(done));
   }
-  void saveExport(const std::string& bytes, const std::string& name, Then<bool> done) override {
-    if (failExport) return done(Reply<bool>::failed(*failExport));
+  void saveExport(const std::string& folder, const std::string& bytes, const std::string& name,
+                  Then<std::optional<std::string>> done) override {
+    dialogFolders.push_back(folder);
+    if (failExport) return done(Reply<std::optional<std::string>>::failed(*failExport));
     exports.push_back({bytes, name});
-    done(Reply<bool>::done(true));
+    done(Reply<std::optional<std::string>>::done(exportFolder + "/" + name));
   }
   void copyText(const std::string&, Then<Nothing> done) override { done(Reply<Nothing>::done({})); }
   void openUrl(const std::string& url) override { urls.push_back(url); }
