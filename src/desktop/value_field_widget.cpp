@@ -87,8 +87,8 @@ void Stepper::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(pressed_ ? palette().color(QPalette::Highlight) : background);
   p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 3, 3);
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                           QPalette::ButtonText));
+  p.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   p.drawText(rect(), Qt::AlignCenter, qs(direction_ < 0 ? kStepDownCaption : kStepUpCaption));
 }
 
@@ -101,8 +101,7 @@ void Stepper::mousePressEvent(QMouseEvent* event) {
 
 void Stepper::mouseMoveEvent(QMouseEvent* event) {
   if (!pressed_ || !owner_.field_) return;
-  owner_.field_->stepperMove(event->globalPosition().x(),
-                             event->modifiers() & Qt::ShiftModifier);
+  owner_.field_->stepperMove(event->globalPosition().x(), event->modifiers() & Qt::ShiftModifier);
   // While dragging the whole window shows the sideways cursor, wherever the pointer is.
   if (owner_.field_ && owner_.field_->dragging() && !owner_.draggingCursor_) {
     QApplication::setOverrideCursor(Qt::SizeHorCursor);
@@ -123,8 +122,8 @@ void Stepper::mouseReleaseEvent(QMouseEvent* event) {
   update();
 }
 
-ValueFieldWidget::ValueFieldWidget(ValueField& field, std::function<double()> nowMs,
-                                   bool showLabel, QWidget* parent)
+ValueFieldWidget::ValueFieldWidget(ValueField& field, std::function<double()> nowMs, bool showLabel,
+                                   QWidget* parent)
     : QWidget(parent), field_(&field), nowMs_(std::move(nowMs)) {
   const ValueFieldOptions& o = field.options();
   auto* layout = new QHBoxLayout(this);
@@ -171,6 +170,10 @@ void ValueFieldWidget::refresh() {
   if (!field_) return;
   if (!field_->focused() && input_->text().toStdString() != field_->text())
     input_->setText(qs(field_->text()));
+  // Unfocused, a field shows the start of its text: a long value cut off at its start reads
+  // as another number (":32 mm (7 teeth)" for 23.28 mm).
+  if (!field_->focused() && !input_->hasFocus() && input_->cursorPosition() != 0)
+    input_->setCursorPosition(0);
   input_->setReadOnly(field_->options().readOnly);
   // A read-only input fades as a whole, its frame with its text.
   if (field_->inputOpacity() < 1 && !input_->graphicsEffect()) {

@@ -91,6 +91,21 @@ TEST_F(PanelTest, AClickOnALineSelectsItsObjectAndOnTheSelectedLineClearsTheSele
   EXPECT_FALSE(store().doc().selectedId);
 }
 
+TEST_F(PanelTest, AnUnfocusedFieldShowsTheStartOfItsText) {
+  ValueFieldWidget& field = speedField();
+  store().edit("", [](Document& d) { d.drives[0].rpm = 987654.321; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field.input().text().startsWith("987654"); }, 3000));
+  EXPECT_EQ(field.input().cursorPosition(), 0);
+  // Left after typing, the field shows its start again.
+  focus(field);
+  QTest::keyClicks(&field.input(), "123456.789");
+  QTest::keyClick(&field.input(), Qt::Key_Return);
+  app->stage().setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !field.input().hasFocus(); }, 3000));
+  EXPECT_EQ(field.input().text(), "123456.789 rpm");
+  EXPECT_EQ(field.input().cursorPosition(), 0);
+}
+
 TEST_F(PanelTest, TheSpeedFieldCommitsOnEnterKeepsTheValueOnErrorsAndRestoresOnEscape) {
   ValueFieldWidget& field = speedField();
   EXPECT_EQ(field.input().text(), "6 rpm");
@@ -285,7 +300,8 @@ TEST_F(PanelTest, ReadOnlyInputsFadeAndAnErrorShakesTheInput) {
   options.set = [](double, ValueFlags) {};
   options.readOnly = true;
   ValueField readOnly(options);
-  ValueFieldWidget fixed(readOnly, [] { return 0.0; }, false);
+  ValueFieldWidget fixed(
+      readOnly, [] { return 0.0; }, false);
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fixed.input().graphicsEffect());
   ASSERT_NE(effect, nullptr);
   EXPECT_DOUBLE_EQ(effect->opacity(), 0.55);
