@@ -18,8 +18,15 @@ namespace {
 
 constexpr double kTitleMargin = 2.5;
 constexpr int kIndentPx = 12;
-const QString kWarningSign = QStringLiteral(" \u26A0");
+// Layers deeper than this indent no further: the line shows its layer's number instead, so
+// that a long serial train keeps its lines on the panel.
+constexpr int kMaxIndentLevels = 8;
 
+int indentOf(const ObjectLine& line) {
+  return 4 + kIndentPx * std::clamp(line.level, 0, kMaxIndentLevels);
+}
+
+const QString kWarningSign = QStringLiteral(" \u26A0");
 
 }  // namespace
 
@@ -108,6 +115,18 @@ QSize ObjectListWidget::sizeHint() const {
   return {200, lineHeight() * static_cast<int>(lines_.size()) + 4};
 }
 
+int ObjectListWidget::textLeft(int index, bool* layerShown) const {
+  if (index < 0 || index >= static_cast<int>(lines_.size())) return -1;
+  const ObjectLine& line = lines_[index];
+  const bool shown = line.level > kMaxIndentLevels;
+  if (layerShown) *layerShown = shown;
+  if (!shown) return indentOf(line);
+  QFont font = this->font();
+  font.setBold(line.selected);
+  const QFontMetrics metrics(font);
+  return indentOf(line) + metrics.horizontalAdvance(QString::number(line.level) + ' ');
+}
+
 QRect ObjectListWidget::lineRect(int index) const {
   return {0, 2 + index * lineHeight(), width(), lineHeight()};
 }
@@ -129,9 +148,16 @@ void ObjectListWidget::paintEvent(QPaintEvent*) {
     p.setFont(font);
     const QFontMetrics metrics(font);
     if (line.selected) p.fillRect(r, pal.color(QPalette::Highlight));
-    const QColor text =
-        pal.color(line.selected ? QPalette::HighlightedText : QPalette::Text);
-    const int left = 4 + kIndentPx * std::max(0, line.level);
+    const QColor text = pal.color(line.selected ? QPalette::HighlightedText : QPalette::Text);
+    bool layerShown = false;
+    const int left = textLeft(i, &layerShown);
+    if (layerShown) {
+      QColor dim = text;
+      dim.setAlphaF(0.6f);
+      p.setPen(dim);
+      p.drawText(QRect(indentOf(line), r.top(), left - indentOf(line), r.height()),
+                 Qt::AlignVCenter | Qt::AlignLeft, QString::number(line.level));
+    }
     const int warningWidth = line.warning ? metrics.horizontalAdvance(kWarningSign) : 0;
     const int room = std::max(0, r.width() - left - warningWidth - 4);
     const QString shown = metrics.elidedText(qs(line.text), Qt::ElideRight, room);
@@ -160,8 +186,8 @@ bool ObjectListWidget::event(QEvent* event) {
     const int index = lineAt(help->pos());
     if (index >= 0) {
       const ObjectLine& line = lines_[index];
-      QToolTip::showText(help->globalPos(),
-                         line.warning ? qs(line.warningTitle) : qs(line.text), this);
+      QToolTip::showText(help->globalPos(), line.warning ? qs(line.warningTitle) : qs(line.text),
+                         this);
     } else {
       QToolTip::hideText();
     }
@@ -306,7 +332,8 @@ void drawType(QPainter& p, ObjectType type) {
         pen.setWidthF(pen.widthF() * 1.8);
       }
       p.setPen(pen);
-      drawTangents(p, a, type == ObjectType::Chain ? 10 : 9, b, type == ObjectType::Chain ? 7.5 : 6.5);
+      drawTangents(p, a, type == ObjectType::Chain ? 10 : 9, b,
+                   type == ObjectType::Chain ? 7.5 : 6.5);
       break;
     }
   }

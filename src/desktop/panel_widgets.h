@@ -41,6 +41,9 @@ class ObjectListWidget : public QWidget {
   // The line under a point of the widget, or -1.
   int lineAt(QPoint point) const;
   QRect lineRect(int index) const;
+  // Where the line's own text starts: after its indent, and after its layer's number when
+  // the layer is too deep to indent further (shown then); -1 past the lines.
+  int textLeft(int index, bool* layerShown = nullptr) const;
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/model/train_edit.h"
 #include "desktop/panel_view.h"
 #include "desktop/panel_widgets.h"
 #include "desktop/value_field_widget.h"
@@ -89,6 +90,32 @@ TEST_F(PanelTest, AClickOnALineSelectsItsObjectAndOnTheSelectedLineClearsTheSele
   list = view().objectList();
   QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(5, list->height() - 1));
   EXPECT_FALSE(store().doc().selectedId);
+}
+
+TEST_F(PanelTest, DeepLayersIndentNoFurtherAndShowTheirNumber) {
+  // A serial train of 300 gears, each on the axle of the one before: 300 layers.
+  store().edit("", [](Document& d) {
+    int parent = d.rootId;
+    for (int i = 0; i < 299; ++i) {
+      parent = *addChildObject(d, parent, ObjectType::Gear);
+      setConnection(d, parent, Connection::Axle);
+    }
+  });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return view().objectList() && view().objectList()->lines().size() == 300u; }, 5000));
+  const ObjectListWidget& list = *view().objectList();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list.width() >= 200; }, 3000)) << list.width();
+  int deepest = 0;
+  for (int i = 0; i < 300; ++i) {
+    const ObjectLine& line = list.lines()[i];
+    deepest = std::max(deepest, line.level);
+    bool layerShown = false;
+    const int left = list.textLeft(i, &layerShown);
+    EXPECT_EQ(layerShown, line.level > 8) << line.level;
+    EXPECT_LT(left, list.width() / 2) << line.level;
+  }
+  EXPECT_EQ(deepest, 299);
+  EXPECT_EQ(list.textLeft(300), -1);
 }
 
 TEST_F(PanelTest, AnUnfocusedFieldShowsTheStartOfItsText) {
