@@ -1,8 +1,9 @@
 // The automation line protocol over standard input and output.
 #include "desktop/automation.h"
 
-#include <QApplication>
+#include <unistd.h>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "core/common/math.h"
 #include "core/views/scene_hit.h"
@@ -62,8 +62,8 @@ void menusJson(DesktopApp& app, json& out) {
   json menus = json::array();
   if (auto* bar = app.window().findChild<QMenuBar*>()) {
     for (QAction* a : bar->actions())
-      menus.push_back({{"text", a->text().toStdString()},
-                       {"rect", rectJson(*bar, bar->actionGeometry(a))}});
+      menus.push_back(
+          {{"text", a->text().toStdString()}, {"rect", rectJson(*bar, bar->actionGeometry(a))}});
   }
   out["menus"] = menus;
   json popup = json::array();
@@ -89,7 +89,7 @@ json stateJson(DesktopApp& app) {
   const Store& store = app.store();
   const Document& doc = store.doc();
   out["selected"] = doc.selectedId ? json(*doc.selectedId) : json(nullptr);
-  out["theme"] = std::string(keyOf(doc.settings.theme));
+  out["theme"] = std::string(keyOf(doc.settings.view.theme));
   if (const TrainObject* root = doc.root(); root && root->is(ObjectType::Gear))
     out["rootTeeth"] = root->gear().N;
   StageWidget& stage = app.stage();

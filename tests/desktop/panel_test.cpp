@@ -213,7 +213,7 @@ TEST_F(PanelTest, TheTypeBarMarksTheTypeRefusesWithAReasonAndChangesTheType) {
 TEST_F(PanelTest, TheVisibilityGroupSetsTheFilter) {
   EXPECT_TRUE(view().button("All")->isChecked());
   press("Same layer");
-  EXPECT_EQ(store().doc().settings.visibility, Visibility::Level);
+  EXPECT_EQ(store().doc().settings.view.visibility, Visibility::Level);
   EXPECT_TRUE(view().button("Same layer")->isChecked());
   EXPECT_FALSE(view().button("All")->isChecked());
   EXPECT_EQ(view().button("Object")->toolTip(), "Selected object only");
@@ -285,7 +285,8 @@ TEST_F(PanelTest, ReadOnlyInputsFadeAndAnErrorShakesTheInput) {
   options.set = [](double, ValueFlags) {};
   options.readOnly = true;
   ValueField readOnly(options);
-  ValueFieldWidget fixed(readOnly, [] { return 0.0; }, false);
+  ValueFieldWidget fixed(
+      readOnly, [] { return 0.0; }, false);
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fixed.input().graphicsEffect());
   ASSERT_NE(effect, nullptr);
   EXPECT_DOUBLE_EQ(effect->opacity(), 0.55);

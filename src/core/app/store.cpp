@@ -2,21 +2,15 @@
 #include "core/app/store.h"
 
 #include "core/app/display_classes.h"
-#include "core/model/json_text.h"
+#include "core/model/document_fields.h"
 #include "core/model/document_json.h"
 #include "core/model/drives.h"
+#include "core/model/json_text.h"
 #include "core/sim/solve_geometry.h"
 
 namespace cw {
 
-bool isViewSetting(const std::string& key) {
-  static const char* const kKeys[] = {"theme",        "visibility",  "grid",       "guides",
-                                      "labels",       "centerMarks", "curveTypes", "bezierNodes",
-                                      "lineOfAction", "lostMotion",  "projection"};
-  for (const char* k : kKeys)
-    if (key == k) return true;
-  return false;
-}
+bool isViewSetting(const std::string& key) { return fields::hasKey<ViewSettings>(key); }
 
 Store::Store(Platform platform) : platform_(platform) {
   hooks_.lostMotion.push_back([this] {
@@ -38,7 +32,7 @@ Store::~Store() {
 
 DisplayContext Store::ctx() const {
   const Settings& s = doc_.settings;
-  return {s.unitSystem, s.scale, s.labels, s.lineOfAction};
+  return {s.unitSystem, s.scale, s.view.labels, s.view.lineOfAction};
 }
 
 KinematicsOptions Store::kinematicsOptions() const {
@@ -99,7 +93,7 @@ void Store::rewalk() {
 }
 
 void Store::applyDisplayClasses() {
-  const std::string classes = displayClasses(doc_.settings);
+  const std::string classes = displayClasses(doc_.settings.view);
   if (classes != displayClasses_) {
     displayClasses_ = classes;
     for (auto& f : hooks_.displayClasses) f(displayClasses_);
@@ -136,6 +130,12 @@ void Store::editSettings(const std::string& key, const std::function<void(Settin
   edit("settings:" + key, [&](Document& d) { change(d.settings); });
 }
 
+void Store::editView(const std::function<void(ViewSettings&)>& change) {
+  if (!hasDoc_) return;
+  change(doc_.settings.view);
+  refresh();
+}
+
 void Store::replaceDocument(Document doc, ReplaceOptions options) {
   if (options.resetHistory)
     history_.clear();
@@ -157,7 +157,7 @@ void Store::replaceDocument(Document doc, ReplaceOptions options) {
 void Store::newDocument() {
   fileName_.reset();
   Document fresh = createDocument();
-  if (hasDoc_) copyViewSettings(fresh, doc_);
+  if (hasDoc_) fresh.settings.view = doc_.settings.view;
   replaceDocument(std::move(fresh), {true, true});
 }
 
@@ -165,7 +165,7 @@ void Store::restoreSnapshot(const std::string& text) {
   const Json value = parseJsonText(text);
   std::optional<Document> restored = value.is_discarded() ? std::nullopt : documentFromJson(value);
   if (!restored) return;
-  copyViewSettings(*restored, doc_);
+  restored->settings.view = doc_.settings.view;
   doc_ = std::move(*restored);
   refresh();
 }

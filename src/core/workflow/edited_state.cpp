@@ -2,6 +2,7 @@
 #include "core/workflow/edited_state.h"
 
 #include "core/editor/utf8.h"
+#include "core/model/document_fields.h"
 #include "core/model/document_json.h"
 
 namespace cw {
@@ -39,12 +40,9 @@ std::string canonicalText(const Document& doc) {
   json.erase("view");
   json.erase("selected3d");
   json["selectedId"] = nullptr;
-  if (json.contains("settings") && json["settings"].is_object()) {
-    static const char* const kViewSettings[] = {
-        "theme",      "visibility",  "grid",         "guides",     "labels",    "centerMarks",
-        "curveTypes", "bezierNodes", "lineOfAction", "lostMotion", "projection"};
-    for (const char* key : kViewSettings) json["settings"].erase(key);
-  }
+  if (json.contains("settings") && json["settings"].is_object())
+    for (std::string_view key : fields::tableKeys<ViewSettings>())
+      json["settings"].erase(std::string(key));
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

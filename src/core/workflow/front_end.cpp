@@ -121,17 +121,8 @@ MenuState FrontEnd::menuState() const {
   s.canRedo = store_.history().canRedo();
   s.hasSelection = d.selectedId.has_value() || (d.selected3d && !d.selected3d->is_null());
   s.viewMode = store_.viewMode();
-  const Settings& st = d.settings;
-  s.grid = st.grid;
-  s.guides = st.guides;
-  s.labels = st.labels;
-  s.centerMarks = st.centerMarks;
-  s.curveTypes = st.curveTypes;
-  s.bezierNodes = st.bezierNodes;
-  s.lineOfAction = st.lineOfAction;
-  s.lostMotion = st.lostMotion;
-  s.theme = st.theme;
-  s.unitSystem = st.unitSystem;
+  s.view = d.settings.view;
+  s.unitSystem = d.settings.unitSystem;
   s.info = info_;
   return s;
 }
@@ -341,29 +332,13 @@ void FrontEnd::exportFile(ExportFormat format, ExportScope scope) {
 // --- The action table ---
 
 void FrontEnd::flipSetting(Command command) {
-  // The settings' names are the keys their edits coalesce under.
-  struct Flag {
-    Command command;
-    const char* key;
-    bool Settings::*field;
-  };
-  static constexpr Flag kFlags[] = {
-      {Command::ToggleGrid, "grid", &Settings::grid},
-      {Command::ToggleGuides, "guides", &Settings::guides},
-      {Command::ToggleLabels, "labels", &Settings::labels},
-      {Command::ToggleCenterMarks, "centerMarks", &Settings::centerMarks},
-      {Command::ToggleCurveTypes, "curveTypes", &Settings::curveTypes},
-      {Command::ToggleBezierNodes, "bezierNodes", &Settings::bezierNodes},
-      {Command::ToggleLineOfAction, "lineOfAction", &Settings::lineOfAction},
-      {Command::ToggleLostMotion, "lostMotion", &Settings::lostMotion}};
-  for (const Flag& flag : kFlags)
-    if (flag.command == command)
-      store_.editSettings(flag.key, [&flag](Settings& s) { s.*flag.field = !(s.*flag.field); });
+  if (bool ViewSettings::*setting = toggledSetting(command))
+    store_.editView([setting](ViewSettings& v) { v.*setting = !(v.*setting); });
 }
 
 void FrontEnd::run(Command command) {
   auto setTheme = [this](Theme theme) {
-    store_.editSettings("theme", [theme](Settings& s) { s.theme = theme; });
+    store_.editView([theme](ViewSettings& v) { v.theme = theme; });
   };
   auto setUnits = [this](UnitSystem units) {
     if (store_.doc().settings.unitSystem == units) return;

@@ -58,16 +58,16 @@ TEST(StoreHistory, After201EditsOnly200CanBeUndone) {
 TEST(StoreHistory, ViewSettingsBypassHistoryAndSurviveUndo) {
   StoreBench b;
   b.setTeeth(20);
-  b.store.editSettings("grid", [](Settings& s) { s.grid = false; });
-  b.store.editSettings("theme", [](Settings& s) { s.theme = Theme::Dark; });
+  b.store.editSettings("grid", [](Settings& s) { s.view.grid = false; });
+  b.store.editSettings("theme", [](Settings& s) { s.view.theme = Theme::Dark; });
   EXPECT_EQ(b.store.history().pastSize(), 1u);
   b.store.undo();
   EXPECT_EQ(b.teeth(), 15);
-  EXPECT_FALSE(b.store.doc().settings.grid);
-  EXPECT_EQ(b.store.doc().settings.theme, Theme::Dark);
+  EXPECT_FALSE(b.store.doc().settings.view.grid);
+  EXPECT_EQ(b.store.doc().settings.view.theme, Theme::Dark);
   b.store.redo();
   EXPECT_EQ(b.teeth(), 20);
-  EXPECT_FALSE(b.store.doc().settings.grid);
+  EXPECT_FALSE(b.store.doc().settings.view.grid);
 }
 
 TEST(StoreHistory, DesignSettingsAreUndoableUnderTheirKey) {

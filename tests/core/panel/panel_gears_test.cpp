@@ -268,7 +268,7 @@ TEST(PanelVisibility, RadioSetsTheViewSettingWithoutUndoStep) {
   EXPECT_TRUE(buttons[0].selected);
   const size_t steps = b.store.history().pastSize();
   chooseRadio(*row.radio, 2);
-  EXPECT_EQ(b.store.doc().settings.visibility, Visibility::Object);
+  EXPECT_EQ(b.store.doc().settings.view.visibility, Visibility::Object);
   EXPECT_EQ(b.store.history().pastSize(), steps);
   EXPECT_TRUE(radioButtons(*row.radio)[2].selected);
 }

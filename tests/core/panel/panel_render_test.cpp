@@ -48,7 +48,7 @@ TEST(PanelRender, RowsAreRebuiltExactlyWhenTheKeyChanges) {
       {"drive speed",
        [&] { b.store.edit("drive:1:rpm", [](Document& d) { d.drives[0].rpm = 9; }); }, false},
       {"grid (a view setting)",
-       [&] { b.store.editSettings("grid", [](Settings& s) { s.grid = false; }); }, false},
+       [&] { b.store.editSettings("grid", [](Settings& s) { s.view.grid = false; }); }, false},
       {"same selection again", [&] { b.store.select(second); }, false},
       {"another gear", [&] { b.store.select(third); }, true},
       {"unit system",

@@ -302,24 +302,24 @@ TEST(MenuState, SentWheneverAFieldChanges) {
 TEST(MenuState, EachDisplayToggleFlipsItsOwnSettingAndItsMark) {
   struct Case {
     Command command;
-    bool Settings::*setting;
+    bool ViewSettings::*setting;
   };
-  const Case cases[] = {{Command::ToggleGrid, &Settings::grid},
-                        {Command::ToggleGuides, &Settings::guides},
-                        {Command::ToggleLabels, &Settings::labels},
-                        {Command::ToggleCenterMarks, &Settings::centerMarks},
-                        {Command::ToggleCurveTypes, &Settings::curveTypes},
-                        {Command::ToggleBezierNodes, &Settings::bezierNodes},
-                        {Command::ToggleLineOfAction, &Settings::lineOfAction},
-                        {Command::ToggleLostMotion, &Settings::lostMotion}};
+  const Case cases[] = {{Command::ToggleGrid, &ViewSettings::grid},
+                        {Command::ToggleGuides, &ViewSettings::guides},
+                        {Command::ToggleLabels, &ViewSettings::labels},
+                        {Command::ToggleCenterMarks, &ViewSettings::centerMarks},
+                        {Command::ToggleCurveTypes, &ViewSettings::curveTypes},
+                        {Command::ToggleBezierNodes, &ViewSettings::bezierNodes},
+                        {Command::ToggleLineOfAction, &ViewSettings::lineOfAction},
+                        {Command::ToggleLostMotion, &ViewSettings::lostMotion}};
   for (const Case& c : cases) {
     ShellBench b;
     const Settings before = b.store().doc().settings;
     b.front->run(c.command);
     Settings expected = before;
-    expected.*c.setting = !(before.*c.setting);
+    expected.view.*c.setting = !(before.view.*c.setting);
     EXPECT_EQ(b.store().doc().settings, expected) << commandInfo(c.command).id;
-    EXPECT_EQ(itemMarks(b.shell.menuStates.back(), c.command).checked, expected.*c.setting)
+    EXPECT_EQ(itemMarks(b.shell.menuStates.back(), c.command).checked, expected.view.*c.setting)
         << commandInfo(c.command).id;
   }
 }
