@@ -93,7 +93,8 @@ void FrontEnd::beforeStart(StepDone done) {
       const Json old = Json::parse(*stored, nullptr, false);
       if (old.is_object() && old.contains("path")) record_ = readFileRecord(old);
     }
-    if (record_.saved == 0 && store_.hasDocument()) record_.saved = documentHash(store_.doc());
+    if (store_.hasDocument() && (record_.saved == 0 || record_.saved == documentHash(store_.doc())))
+      markSaved();
     done(std::nullopt);
   });
 }
@@ -111,7 +112,14 @@ std::string FrontEnd::displayName() const {
 }
 
 bool FrontEnd::edited() const {
-  return store_.hasDocument() && documentHash(store_.doc()) != record_.saved;
+  if (!store_.hasDocument()) return false;
+  if (savedDesign_) return designPart(store_.doc()) != *savedDesign_;
+  return documentHash(store_.doc()) != record_.saved;
+}
+
+void FrontEnd::markSaved() {
+  savedDesign_ = designPart(store_.doc());
+  record_.saved = documentHash(*savedDesign_);
 }
 
 MenuState FrontEnd::menuState() const {
@@ -192,7 +200,7 @@ void FrontEnd::log(const std::string& line) { logDiagnostic(store_.platform().lo
 void FrontEnd::adopt(std::optional<std::string> path, std::string name, bool cw2) {
   record_.path = std::move(path);
   record_.name = name.empty() ? std::string(kUntitled) : std::move(name);
-  record_.saved = documentHash(store_.doc());
+  markSaved();
   record_.cw2 = cw2;
   writeSession({});
   sendTitle(true);
