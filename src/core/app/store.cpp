@@ -3,9 +3,7 @@
 
 #include "core/app/display_classes.h"
 #include "core/model/document_fields.h"
-#include "core/model/document_json.h"
 #include "core/model/drives.h"
-#include "core/model/json_text.h"
 #include "core/sim/solve_geometry.h"
 
 namespace cw {
@@ -42,10 +40,6 @@ KinematicsOptions Store::kinematicsOptions() const {
   options.takes = takes_;
   options.phases = phases_;
   return options;
-}
-
-std::string Store::snapshot() const {
-  return documentToJson(doc_).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void Store::setInitialDocument(Document doc) {
@@ -114,7 +108,8 @@ void Store::edit(const std::string& key, const std::function<void(Document&)>& c
   Document next = doc_;
   change(next);
   if (!(next == doc_)) {
-    history_.record(key, nowMs(), [this] { return snapshot(); });
+    // The document is replaced right after: a step pushed takes it rather than a copy.
+    history_.record(key, nowMs(), [this] { return std::move(doc_); });
     doc_ = std::move(next);
   }
   refresh();
@@ -140,7 +135,7 @@ void Store::replaceDocument(Document doc, ReplaceOptions options) {
   if (options.resetHistory)
     history_.clear();
   else if (hasDoc_)
-    history_.record("", nowMs(), [this] { return snapshot(); });
+    history_.record("", nowMs(), [this] { return std::move(doc_); });
   doc_ = std::move(doc);
   hasDoc_ = true;
   anim_.thetas.assign(doc_.drives.size(), 0.0);
@@ -161,23 +156,25 @@ void Store::newDocument() {
   replaceDocument(std::move(fresh), {true, true});
 }
 
-void Store::restoreSnapshot(const std::string& text) {
-  const Json value = parseJsonText(text);
-  std::optional<Document> restored = value.is_discarded() ? std::nullopt : documentFromJson(value);
-  if (!restored) return;
-  restored->settings.view = doc_.settings.view;
-  doc_ = std::move(*restored);
+void Store::restore(Document doc, const ViewSettings& view) {
+  doc.settings.view = view;
+  doc_ = std::move(doc);
   refresh();
 }
 
 void Store::undo() {
   if (!hasDoc_ || !history_.canUndo()) return;
-  if (std::optional<std::string> past = history_.undo(snapshot())) restoreSnapshot(*past);
+  // The current document goes to the redo list as it is; the view settings stay as they are.
+  const ViewSettings view = doc_.settings.view;
+  if (std::optional<Document> past = history_.undo(std::move(doc_)))
+    restore(std::move(*past), view);
 }
 
 void Store::redo() {
   if (!hasDoc_ || !history_.canRedo()) return;
-  if (std::optional<std::string> future = history_.redo(snapshot())) restoreSnapshot(*future);
+  const ViewSettings view = doc_.settings.view;
+  if (std::optional<Document> future = history_.redo(std::move(doc_)))
+    restore(std::move(*future), view);
 }
 
 void Store::select(std::optional<int> id) {

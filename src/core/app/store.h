@@ -206,14 +206,14 @@ class Store {
   bool readyFired() const { return readyFired_; }
 
  private:
-  std::string snapshot() const;
   void applyDisplayClasses();
   void follow(SyncCause cause);
   void notifyChange();
   void notifyAnimation();
   AnimationHost animationHost();
   double nowMs() const { return platform_.clock.nowMs(); }
-  void restoreSnapshot(const std::string& text);
+  // Puts a document from the history in place, with the view settings given.
+  void restore(Document doc, const ViewSettings& view);
 
   Platform platform_;
   StoreHooks hooks_;
