@@ -81,14 +81,14 @@ std::vector<View> views() {
       {"ring-dark",
        [] {
          cw::Document d = withChild(cw::ObjectType::Internal);
-         d.settings.theme = cw::Theme::Dark;
+         d.settings.view.theme = cw::Theme::Dark;
          return d;
        },
        [](App&) {}},
       {"light-selected-nodes",
        [] {
          cw::Document d = withChild(cw::ObjectType::Gear);
-         d.settings.theme = cw::Theme::Light;
+         d.settings.view.theme = cw::Theme::Light;
          d.selectedId = 1;
          return d;
        },

@@ -17,7 +17,8 @@ namespace cw::cli {
 namespace {
 
 int exportUsage(const std::string& problem) {
-  std::cerr << "cogwright-cli: " << problem << "\nUsage: cogwright-cli export FILE -f svg|dxf|stl|obj "
+  std::cerr << "cogwright-cli: " << problem
+            << "\nUsage: cogwright-cli export FILE -f svg|dxf|stl|obj "
             << "[--object ID] [-o PATH] [--units metric|imperial] [--tolerance MM] "
             << "[--no-marks] [--no-labels] [--no-guides]\n";
   return 2;
@@ -109,9 +110,9 @@ int exportCommand(int argc, char** argv) {
   if (a.units) s.unitSystem = *a.units;
   // The precision the wheels are fitted at as well as the one DXF flattens at.
   if (a.tolerance) s.curveTolerance = std::clamp(*a.tolerance, 0.0001, 0.05);
-  s.centerMarks = s.centerMarks && a.marks;
-  s.labels = s.labels && a.labels;
-  s.guides = s.guides && a.guides;
+  s.view.centerMarks = s.view.centerMarks && a.marks;
+  s.view.labels = s.view.labels && a.labels;
+  s.view.guides = s.view.guides && a.guides;
   // STL and OBJ print the selected object: the file's own selection unless --object names
   // another.
   ExportScope scope = ExportScope::All;

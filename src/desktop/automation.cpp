@@ -99,7 +99,7 @@ json stateJson(DesktopApp& app) {
   const Store& store = app.store();
   const Document& doc = store.doc();
   out["selected"] = doc.selectedId ? json(*doc.selectedId) : json(nullptr);
-  out["theme"] = std::string(keyOf(doc.settings.theme));
+  out["theme"] = std::string(keyOf(doc.settings.view.theme));
   if (const TrainObject* root = doc.root(); root && root->is(ObjectType::Gear))
     out["rootTeeth"] = root->gear().N;
   StageWidget& stage = app.stage();

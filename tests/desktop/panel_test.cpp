@@ -255,7 +255,7 @@ TEST_F(PanelTest, TheTypeBarMarksTheTypeRefusesWithAReasonAndChangesTheType) {
 TEST_F(PanelTest, TheVisibilityGroupSetsTheFilter) {
   EXPECT_TRUE(view().button("All")->isChecked());
   press("Same layer");
-  EXPECT_EQ(store().doc().settings.visibility, Visibility::Level);
+  EXPECT_EQ(store().doc().settings.view.visibility, Visibility::Level);
   EXPECT_TRUE(view().button("Same layer")->isChecked());
   EXPECT_FALSE(view().button("All")->isChecked());
   EXPECT_EQ(view().button("Object")->toolTip(), "Selected object only");

@@ -83,7 +83,7 @@ TEST_F(ShellTest, ColorThemeSwitchesStageAndPanelWithoutMarkingTheDocument) {
   EXPECT_EQ(w().windowTitle(), "Untitled - Cogwright Pro");
   EXPECT_TRUE(action(Command::ThemeBlueprint).isChecked());
   action(Command::ThemeDark).trigger();
-  EXPECT_EQ(app->store().doc().settings.theme, Theme::Dark);
+  EXPECT_EQ(app->store().doc().settings.view.theme, Theme::Dark);
   EXPECT_TRUE(action(Command::ThemeDark).isChecked());
   EXPECT_FALSE(action(Command::ThemeBlueprint).isChecked());
   EXPECT_EQ(app->stage().options().style.theme, Theme::Dark);
@@ -91,7 +91,7 @@ TEST_F(ShellTest, ColorThemeSwitchesStageAndPanelWithoutMarkingTheDocument) {
   // A check item the user clicked is set back from the front end's state.
   action(Command::ToggleGrid).trigger();
   EXPECT_FALSE(action(Command::ToggleGrid).isChecked());
-  EXPECT_FALSE(app->store().doc().settings.grid);
+  EXPECT_FALSE(app->store().doc().settings.view.grid);
   spin(400);
   EXPECT_EQ(w().windowTitle(), "Untitled - Cogwright Pro");
   EXPECT_FALSE(app->store().history().canUndo());

@@ -16,7 +16,7 @@ bool isThemeWord(std::string_view w) { return w == "light" || w == "blueprint" |
 
 }  // namespace
 
-std::string displayClasses(const Settings& s) {
+std::string displayClasses(const ViewSettings& s) {
   std::string out(keyOf(s.theme));
   const bool off[] = {!s.grid,       !s.guides,      !s.labels,      !s.centerMarks,
                       !s.curveTypes, !s.bezierNodes, !s.lineOfAction};

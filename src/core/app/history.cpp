@@ -1,10 +1,10 @@
-// Recording, coalescing, undo and redo of snapshots.
+// Recording, coalescing, undo and redo of documents.
 #include "core/app/history.h"
 
 namespace cw {
 
 void History::record(const std::string& key, double nowMs,
-                     const std::function<std::string()>& snapshot) {
+                     const std::function<Document()>& snapshot) {
   if (!key.empty() && lastKey_ == key && nowMs - lastTime_ < kCoalesceMs) {
     lastTime_ = nowMs;
     return;
@@ -16,21 +16,21 @@ void History::record(const std::string& key, double nowMs,
   lastTime_ = nowMs;
 }
 
-std::optional<std::string> History::undo(std::string current) {
+std::optional<Document> History::undo(Document current) {
   if (past_.empty()) return std::nullopt;
   future_.push_back(std::move(current));
   lastKey_.reset();
-  std::string taken = std::move(past_.back());
+  Document taken = std::move(past_.back());
   past_.pop_back();
   return taken;
 }
 
-std::optional<std::string> History::redo(std::string current) {
+std::optional<Document> History::redo(Document current) {
   if (future_.empty()) return std::nullopt;
   past_.push_back(std::move(current));
   while (past_.size() > kHistoryDepth) past_.pop_front();
   lastKey_.reset();
-  std::string taken = std::move(future_.back());
+  Document taken = std::move(future_.back());
   future_.pop_back();
   return taken;
 }

@@ -1,4 +1,4 @@
-// The undo history: past and future snapshots of the document as JSON text.
+// The undo history: past and future documents.
 #pragma once
 
 #include <deque>
@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/model/document.h"
 
 namespace cw {
 
@@ -17,16 +19,16 @@ class History {
   // Records a step for a change about to be made. An edit with the same non-empty key as the
   // last recorded one, less than 1500 ms after it, only moves that time: a steady stream of
   // edits of one field stays one step. `snapshot` is asked for only when a step is pushed.
-  void record(const std::string& key, double nowMs, const std::function<std::string()>& snapshot);
+  void record(const std::string& key, double nowMs, const std::function<Document()>& snapshot);
 
-  // The latest past snapshot, without taking it.
-  const std::string* peekPast() const { return past_.empty() ? nullptr : &past_.back(); }
-  const std::string* peekFuture() const { return future_.empty() ? nullptr : &future_.back(); }
+  // The latest past document, without taking it.
+  const Document* peekPast() const { return past_.empty() ? nullptr : &past_.back(); }
+  const Document* peekFuture() const { return future_.empty() ? nullptr : &future_.back(); }
 
-  // Takes the latest past snapshot and keeps `current` for redo; none when there is no past.
-  std::optional<std::string> undo(std::string current);
+  // Takes the latest past document and keeps `current` for redo; none when there is no past.
+  std::optional<Document> undo(Document current);
   // The mirror image of undo.
-  std::optional<std::string> redo(std::string current);
+  std::optional<Document> redo(Document current);
 
   void clear();
 
@@ -37,8 +39,8 @@ class History {
   const std::optional<std::string>& lastKey() const { return lastKey_; }
 
  private:
-  std::deque<std::string> past_;
-  std::vector<std::string> future_;
+  std::deque<Document> past_;
+  std::vector<Document> future_;
   std::optional<std::string> lastKey_;
   double lastTime_ = 0;
 };

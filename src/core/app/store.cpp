@@ -2,21 +2,13 @@
 #include "core/app/store.h"
 
 #include "core/app/display_classes.h"
-#include "core/model/json_text.h"
-#include "core/model/document_json.h"
+#include "core/model/document_fields.h"
 #include "core/model/drives.h"
 #include "core/sim/solve_geometry.h"
 
 namespace cw {
 
-bool isViewSetting(const std::string& key) {
-  static const char* const kKeys[] = {"theme",        "visibility",  "grid",       "guides",
-                                      "labels",       "centerMarks", "curveTypes", "bezierNodes",
-                                      "lineOfAction", "lostMotion",  "projection"};
-  for (const char* k : kKeys)
-    if (key == k) return true;
-  return false;
-}
+bool isViewSetting(const std::string& key) { return fields::hasKey<ViewSettings>(key); }
 
 Store::Store(Platform platform) : platform_(platform) {
   hooks_.lostMotion.push_back([this] {
@@ -38,7 +30,7 @@ Store::~Store() {
 
 DisplayContext Store::ctx() const {
   const Settings& s = doc_.settings;
-  return {s.unitSystem, s.scale, s.labels, s.lineOfAction};
+  return {s.unitSystem, s.scale, s.view.labels, s.view.lineOfAction};
 }
 
 KinematicsOptions Store::kinematicsOptions() const {
@@ -48,10 +40,6 @@ KinematicsOptions Store::kinematicsOptions() const {
   options.takes = takes_;
   options.phases = phases_;
   return options;
-}
-
-std::string Store::snapshot() const {
-  return documentToJson(doc_).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void Store::setInitialDocument(Document doc) {
@@ -99,7 +87,7 @@ void Store::rewalk() {
 }
 
 void Store::applyDisplayClasses() {
-  const std::string classes = displayClasses(doc_.settings);
+  const std::string classes = displayClasses(doc_.settings.view);
   if (classes != displayClasses_) {
     displayClasses_ = classes;
     for (auto& f : hooks_.displayClasses) f(displayClasses_);
@@ -120,7 +108,8 @@ void Store::edit(const std::string& key, const std::function<void(Document&)>& c
   Document next = doc_;
   change(next);
   if (!(next == doc_)) {
-    history_.record(key, nowMs(), [this] { return snapshot(); });
+    // The document is replaced right after: a step pushed takes it rather than a copy.
+    history_.record(key, nowMs(), [this] { return std::move(doc_); });
     doc_ = std::move(next);
   }
   refresh();
@@ -136,11 +125,17 @@ void Store::editSettings(const std::string& key, const std::function<void(Settin
   edit("settings:" + key, [&](Document& d) { change(d.settings); });
 }
 
+void Store::editView(const std::function<void(ViewSettings&)>& change) {
+  if (!hasDoc_) return;
+  change(doc_.settings.view);
+  refresh();
+}
+
 void Store::replaceDocument(Document doc, ReplaceOptions options) {
   if (options.resetHistory)
     history_.clear();
   else if (hasDoc_)
-    history_.record("", nowMs(), [this] { return snapshot(); });
+    history_.record("", nowMs(), [this] { return std::move(doc_); });
   doc_ = std::move(doc);
   hasDoc_ = true;
   anim_.thetas.assign(doc_.drives.size(), 0.0);
@@ -157,27 +152,29 @@ void Store::replaceDocument(Document doc, ReplaceOptions options) {
 void Store::newDocument() {
   fileName_.reset();
   Document fresh = createDocument();
-  if (hasDoc_) copyViewSettings(fresh, doc_);
+  if (hasDoc_) fresh.settings.view = doc_.settings.view;
   replaceDocument(std::move(fresh), {true, true});
 }
 
-void Store::restoreSnapshot(const std::string& text) {
-  const Json value = parseJsonText(text);
-  std::optional<Document> restored = value.is_discarded() ? std::nullopt : documentFromJson(value);
-  if (!restored) return;
-  copyViewSettings(*restored, doc_);
-  doc_ = std::move(*restored);
+void Store::restore(Document doc, const ViewSettings& view) {
+  doc.settings.view = view;
+  doc_ = std::move(doc);
   refresh();
 }
 
 void Store::undo() {
   if (!hasDoc_ || !history_.canUndo()) return;
-  if (std::optional<std::string> past = history_.undo(snapshot())) restoreSnapshot(*past);
+  // The current document goes to the redo list as it is; the view settings stay as they are.
+  const ViewSettings view = doc_.settings.view;
+  if (std::optional<Document> past = history_.undo(std::move(doc_)))
+    restore(std::move(*past), view);
 }
 
 void Store::redo() {
   if (!hasDoc_ || !history_.canRedo()) return;
-  if (std::optional<std::string> future = history_.redo(snapshot())) restoreSnapshot(*future);
+  const ViewSettings view = doc_.settings.view;
+  if (std::optional<Document> future = history_.redo(std::move(doc_)))
+    restore(std::move(*future), view);
 }
 
 void Store::select(std::optional<int> id) {

@@ -139,8 +139,11 @@ class Store {
   void refresh();
   void onChange(std::function<void()> listener);
   void edit(const std::string& key, const std::function<void(Document&)>& change);
-  // `key` is the settings key ("grid", "unitSystem", …); view settings bypass the history.
+  // `key` is the settings key ("unitSystem", "scale", …), under which edits coalesce; a view
+  // setting's key goes to editView.
   void editSettings(const std::string& key, const std::function<void(Settings&)>& change);
+  // View settings change the document without a history step.
+  void editView(const std::function<void(ViewSettings&)>& change);
   void replaceDocument(Document doc, ReplaceOptions options);
   void newDocument();
   void undo();
@@ -203,14 +206,14 @@ class Store {
   bool readyFired() const { return readyFired_; }
 
  private:
-  std::string snapshot() const;
   void applyDisplayClasses();
   void follow(SyncCause cause);
   void notifyChange();
   void notifyAnimation();
   AnimationHost animationHost();
   double nowMs() const { return platform_.clock.nowMs(); }
-  void restoreSnapshot(const std::string& text);
+  // Puts a document from the history in place, with the view settings given.
+  void restore(Document doc, const ViewSettings& view);
 
   Platform platform_;
   StoreHooks hooks_;
@@ -248,7 +251,7 @@ class Store {
   bool readyFired_ = false;
 };
 
-// Whether a settings key names one of the eleven view settings.
+// Whether a settings key names a view setting (a key of the view settings' field table).
 bool isViewSetting(const std::string& key);
 
 }  // namespace cw

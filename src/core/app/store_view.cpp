@@ -56,7 +56,7 @@ bool Store::restoreView(const std::optional<Json>& view) {
   const bool solid = state->mode == ViewMode::Solid && view3dAvailable();
   setViewMode(solid ? ViewMode::Solid : ViewMode::Flat);
   if (solid && state->v3)
-    view3d_->setCamera(*state->v3, doc_.settings.projection == Projection::Perspective);
+    view3d_->setCamera(*state->v3, doc_.settings.view.projection == Projection::Perspective);
   return true;
 }
 

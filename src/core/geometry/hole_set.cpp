@@ -69,32 +69,21 @@ HoleSet holeSet(const HoleParams& hole, const ScrewParams& screws, const HoleLim
   return set;
 }
 
-namespace {
-
-// An unset value is written as "-" so that it never shares a key with a number.
-void appendValue(std::string& key, const std::optional<double>& v) {
-  key += '|';
-  key += v ? formatFixed(*v, 6) : std::string("-");
-}
-
-}  // namespace
-
-std::string holeSetCacheKey(const HoleParams& hole, const ScrewParams& screws,
-                            const HoleLimits& limits) {
-  std::string key = cacheKey("holes", {static_cast<double>(hole.type)});
+CacheKey holeSetCacheKey(const HoleParams& hole, const ScrewParams& screws,
+                         const HoleLimits& limits) {
+  CacheKey key(CacheKind::Holes, {static_cast<double>(hole.type)});
   for (const std::optional<double>& v :
        {hole.d, hole.angle, hole.flat, hole.af, hole.bcd, hole.bore, hole.clearance})
-    appendValue(key, v);
-  appendValue(key, hole.key ? std::optional<double>(hole.key->b) : std::nullopt);
-  appendValue(key, hole.key ? std::optional<double>(hole.key->t2) : std::nullopt);
-  appendValue(key, hole.count ? std::optional<double>(*hole.count) : std::nullopt);
-  key += '|';
-  key += hole.size;
-  key += cacheKey("", {static_cast<double>(screws.count), screws.r, screws.d, screws.angle});
-  // rMax to 4 decimals, like the module it comes from; an unlimited rMax has its own word.
-  key += std::isfinite(limits.rMax) ? "|" + formatFixed(roundHalfUp(limits.rMax * 1e4) / 1e4, 4)
-                                    : std::string("|inf");
-  key += cacheKey("", {limits.rMin, limits.wall});
+    key.add(v);
+  key.add(hole.key ? std::optional<double>(hole.key->b) : std::nullopt);
+  key.add(hole.key ? std::optional<double>(hole.key->t2) : std::nullopt);
+  key.add(hole.count ? std::optional<double>(*hole.count) : std::nullopt);
+  key.setWord(hole.size);
+  for (double v : {static_cast<double>(screws.count), screws.r, screws.d, screws.angle}) key.add(v);
+  // rMax to 4 decimals, like the module it comes from.
+  key.addBound(std::isfinite(limits.rMax) ? roundHalfUp(limits.rMax * 1e4) / 1e4 : limits.rMax, 4);
+  key.add(limits.rMin);
+  key.add(limits.wall);
   return key;
 }
 

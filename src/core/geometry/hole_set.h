@@ -11,10 +11,9 @@
 
 #include "core/common/kinds.h"
 #include "core/geometry/bezier.h"
+#include "core/geometry/geometry_cache.h"
 
 namespace cw {
-
-class GeometryCache;
 
 // One row of the DIN 6885 parallel key table; an explicit key has only `b` and `t2`.
 struct KeySpec {
@@ -125,9 +124,9 @@ struct HoleSet {
 
 HoleSet holeSet(const HoleParams& hole, const ScrewParams& screws, const HoleLimits& limits);
 
-// "holes|…": every field of both records and the limits.
-std::string holeSetCacheKey(const HoleParams& hole, const ScrewParams& screws,
-                            const HoleLimits& limits);
+// Every field of both records and the limits.
+CacheKey holeSetCacheKey(const HoleParams& hole, const ScrewParams& screws,
+                         const HoleLimits& limits);
 std::shared_ptr<const HoleSet> cachedHoleSet(GeometryCache& cache, const HoleParams& hole,
                                              const ScrewParams& screws, const HoleLimits& limits);
 

@@ -63,9 +63,9 @@ PlanetAngles planetAngles(int sunN, int ringN, int n) {
   return out;
 }
 
-std::string planetaryCacheKey(const PlanetaryParams& p) {
+CacheKey planetaryCacheKey(const PlanetaryParams& p) {
   const double tol = p.tol > 0 ? p.tol : 0.001 * p.m;
-  return cacheKey("planetary",
+  return CacheKey(CacheKind::Planetary,
                   {double(p.sunN), double(p.planetN), double(p.ringN), double(p.n), p.m, p.alpha,
                    p.xs, p.xp, p.rim * p.m, p.backlash * p.m, tol});
 }

@@ -7,6 +7,7 @@
 
 #include "core/geometry/centre_distance.h"
 #include "core/geometry/gear_geometry.h"
+#include "core/geometry/geometry_cache.h"
 #include "core/geometry/ring_geometry.h"
 
 namespace cw {
@@ -17,14 +18,14 @@ struct PlanetaryParams {
   int sunN = 0;
   int planetN = 0;
   int ringN = 0;
-  int n = 1;           // planets
-  double m = 0;        // transverse module, mm
-  double alpha = 0;    // transverse pressure angle, rad
-  double xs = 0;       // sun shift coefficient
-  double xp = 0;       // planet shift coefficient
-  double tol = 0;      // fit tolerance, mm
-  double rim = 0;      // ring rim in units of m
-  double backlash = 0; // the whole set's backlash in units of m
+  int n = 1;            // planets
+  double m = 0;         // transverse module, mm
+  double alpha = 0;     // transverse pressure angle, rad
+  double xs = 0;        // sun shift coefficient
+  double xp = 0;        // planet shift coefficient
+  double tol = 0;       // fit tolerance, mm
+  double rim = 0;       // ring rim in units of m
+  double backlash = 0;  // the whole set's backlash in units of m
 };
 
 struct PlanetAngles {
@@ -39,9 +40,9 @@ struct PlanetarySetGeometry {
   CentreDistance sunPlanet;   // the external mesh; its k lowers both tips
   CentreDistance planetRing;  // the internal mesh at the balancing ring shift
   int n = 0;
-  double a = 0;       // carrier radius: the sun–planet centre distance
-  double xr = 0;      // ring shift
-  double alphaW = 0;  // working pressure angle of the sun–planet mesh
+  double a = 0;          // carrier radius: the sun–planet centre distance
+  double xr = 0;         // ring shift
+  double alphaW = 0;     // working pressure angle of the sun–planet mesh
   double lagPlanet = 0;  // half the sun–planet play as a planet angle
   double lagRing = 0;    // half the planet–ring play as a ring angle
 };
@@ -56,7 +57,7 @@ PlanetarySetGeometry planetarySetGeometry(const PlanetaryParams& p);
 // it mesh with sun and ring when planet 0 does.
 PlanetAngles planetAngles(int sunN, int ringN, int n);
 
-// "planetary|SN|PN|RN|n|m|alpha|xs|xp|rim mm|backlash mm|tol".
-std::string planetaryCacheKey(const PlanetaryParams& p);
+// SN, PN, RN, n, m, alpha, xs, xp, rim in mm, backlash in mm, tol.
+CacheKey planetaryCacheKey(const PlanetaryParams& p);
 
 }  // namespace cw

@@ -72,7 +72,7 @@ const char* exportExtension(ExportFormat format) {
 }
 
 ExportOptions exportOptions(const Settings& s) {
-  return {s.unitSystem, s.centerMarks, s.labels, s.guides, s.curveTolerance};
+  return {s.unitSystem, s.view.centerMarks, s.view.labels, s.view.guides, s.curveTolerance};
 }
 
 std::string exportName(const ExportSource& src, ExportScope scope, std::string_view extension) {

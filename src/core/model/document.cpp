@@ -211,21 +211,4 @@ const TrainObject* parentOf(const Document& doc, int id) {
   return doc.find(*object->parentId);
 }
 
-Document& copyViewSettings(Document& target, const Document& source) {
-  const Settings& s = source.settings;
-  Settings& t = target.settings;
-  t.theme = s.theme;
-  t.visibility = s.visibility;
-  t.grid = s.grid;
-  t.guides = s.guides;
-  t.labels = s.labels;
-  t.centerMarks = s.centerMarks;
-  t.curveTypes = s.curveTypes;
-  t.bezierNodes = s.bezierNodes;
-  t.lineOfAction = s.lineOfAction;
-  t.lostMotion = s.lostMotion;
-  t.projection = s.projection;
-  return target;
-}
-
 }  // namespace cw

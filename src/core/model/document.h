@@ -12,6 +12,7 @@
 
 #include "core/common/math.h"
 #include "core/model/enums.h"
+#include "core/model/view_settings.h"
 
 namespace cw {
 
@@ -273,19 +274,9 @@ struct Drive {
 struct Settings {
   UnitSystem unitSystem = UnitSystem::Metric;
   double scale = 4;
-  Theme theme = Theme::Blueprint;
-  bool grid = true;
-  bool guides = true;
-  bool labels = true;
-  bool centerMarks = true;
-  bool curveTypes = false;
-  bool bezierNodes = false;
-  bool lineOfAction = false;
-  bool lostMotion = true;
-  Visibility visibility = Visibility::All;
-  Projection projection = Projection::Axonometric;
+  ViewSettings view;
   double curveTolerance = 0.002;  // mm, 0.0001 – 0.05
-  Json extra;                     // unknown setting keys, kept
+  Json extra;                     // unknown setting keys (and unknown view words), kept
   bool operator==(const Settings&) const = default;
 };
 
@@ -339,8 +330,5 @@ std::vector<TrainObject*> childrenOf(Document& doc, int id);
 std::vector<const TrainObject*> childrenOf(const Document& doc, int id);
 TrainObject* parentOf(Document& doc, int id);
 const TrainObject* parentOf(const Document& doc, int id);
-
-// Copies the eleven view settings; returns the target.
-Document& copyViewSettings(Document& target, const Document& source);
 
 }  // namespace cw

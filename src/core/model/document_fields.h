@@ -226,22 +226,30 @@ struct RecordFields<BeltRecord> : fields::Kinds {
   };
 };
 
+// The view settings, in the order they stand among the settings' keys.
+template <>
+struct RecordFields<ViewSettings> : fields::Kinds {
+  static constexpr auto list = std::tuple{
+      field("theme", &ViewSettings::theme),
+      field("grid", &ViewSettings::grid),
+      field("guides", &ViewSettings::guides),
+      field("labels", &ViewSettings::labels),
+      field("centerMarks", &ViewSettings::centerMarks),
+      field("curveTypes", &ViewSettings::curveTypes),
+      field("bezierNodes", &ViewSettings::bezierNodes),
+      field("lineOfAction", &ViewSettings::lineOfAction),
+      field("lostMotion", &ViewSettings::lostMotion),  // on unless stored false
+      field("visibility", &ViewSettings::visibility),
+      field("projection", &ViewSettings::projection),
+  };
+};
+
 template <>
 struct RecordFields<Settings> : fields::Kinds {
   static constexpr auto list = std::tuple{
       field("unitSystem", &Settings::unitSystem),
       number("scale", &Settings::scale, {1e-6, kMaxMagnitude}),
-      field("theme", &Settings::theme),
-      field("grid", &Settings::grid),
-      field("guides", &Settings::guides),
-      field("labels", &Settings::labels),
-      field("centerMarks", &Settings::centerMarks),
-      field("curveTypes", &Settings::curveTypes),
-      field("bezierNodes", &Settings::bezierNodes),
-      field("lineOfAction", &Settings::lineOfAction),
-      field("lostMotion", &Settings::lostMotion),  // on unless stored false
-      field("visibility", &Settings::visibility),
-      field("projection", &Settings::projection),
+      flat(&Settings::view),
       number("curveTolerance", &Settings::curveTolerance, kCurveTolerance),
   };
 };

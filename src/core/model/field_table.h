@@ -109,21 +109,23 @@ struct TextField {
 // An enumerated word. A word this release does not know (written by a later one, or by hand)
 // is kept in the record's `extra` under its key and written back while the field still holds
 // the default it was read as; only the solve and the views see the default.
+// `extra` is the record's own, or the enclosing record's when the field stands in a flat
+// sub-record (FlatRecordField).
 template <typename R, typename E>
 struct WordField {
   const char* key;
   E R::*member;
-  void read(R& r, const Json& x) const {
-    if (isUnknownWord<E>(x)) keep(r.extra, key, x);
+  void read(R& r, const Json& x, Json& extra) const {
+    if (isUnknownWord<E>(x)) keep(extra, key, x);
     if (x.is_string()) {
       r.*member = parseKey<E>(x.get_ref<const std::string&>()).value_or(r.*member);
     }
   }
-  void write(Json& out, const R& r) const {
+  void write(Json& out, const R& r, const Json& extra) const {
     const E v = r.*member;
-    if (v == defaultRecord<R>().*member && r.extra.is_object()) {
-      auto it = r.extra.find(key);
-      if (it != r.extra.end() && isUnknownWord<E>(*it)) {
+    if (v == defaultRecord<R>().*member && extra.is_object()) {
+      auto it = extra.find(key);
+      if (it != extra.end() && isUnknownWord<E>(*it)) {
         append(out, key, *it);
         return;
       }
@@ -283,6 +285,20 @@ struct CustomField {
   }
 };
 
+// A sub-record whose keys stand flat among the record's own keys, at this place in its table
+// (the view settings within the settings). Unknown words its fields keep go to the enclosing
+// record's `extra`, so the record's JSON is as if the sub-record's table stood in its own.
+template <typename R, typename S>
+struct FlatRecordField {
+  using Sub = S;
+  S R::*member;
+};
+
+template <typename F>
+struct IsFlat : std::false_type {};
+template <typename R, typename S>
+struct IsFlat<FlatRecordField<R, S>> : std::true_type {};
+
 template <typename T>
 struct IsOptional : std::false_type {};
 template <typename T>
@@ -367,6 +383,10 @@ struct Kinds {
       return RecordField<R, T>{key, m};
     }
   }
+  template <typename R, typename S>
+  static constexpr FlatRecordField<R, S> flat(S R::*m) {
+    return {m};
+  }
   template <typename R>
   static constexpr CustomField<R> custom(const char* key,
                                          void (*reader)(std::type_identity_t<R>&, const Json&),
@@ -377,32 +397,124 @@ struct Kinds {
 
 // ---- running a table -------------------------------------------------------------------
 
+template <std::size_t... N>
+constexpr auto joinKeys(const std::array<std::string_view, N>&... parts) {
+  std::array<std::string_view, (N + ... + 0)> out{};
+  std::size_t i = 0;
+  const auto add = [&](const auto& part) {
+    for (std::string_view k : part) out[i++] = k;
+  };
+  (add(parts), ...);
+  return out;
+}
+
+template <typename R>
+constexpr auto tableKeys();
+
+template <typename F>
+constexpr auto keysOf(const F& f) {
+  if constexpr (IsFlat<F>::value) {
+    return tableKeys<typename F::Sub>();
+  } else {
+    return std::array<std::string_view, 1>{f.key};
+  }
+}
+
+// Every key a record's table reads and writes, a flat sub-record's keys in its place.
+template <typename R>
+constexpr auto tableKeys() {
+  return std::apply([](const auto&... f) { return joinKeys(keysOf(f)...); }, RecordFields<R>::list);
+}
+
+template <std::size_t N>
+constexpr bool distinctKeys(const std::array<std::string_view, N>& keys) {
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = i + 1; j < N; ++j)
+      if (keys[i] == keys[j]) return false;
+  return true;
+}
+
 template <typename... F>
 constexpr bool distinctKeys(const std::tuple<F...>& list) {
-  return std::apply(
-      [](const auto&... f) {
-        const std::string_view keys[] = {std::string_view(f.key)...};
-        for (std::size_t i = 0; i < sizeof...(f); ++i)
-          for (std::size_t j = i + 1; j < sizeof...(f); ++j)
-            if (keys[i] == keys[j]) return false;
-        return true;
-      },
-      list);
+  return std::apply([](const auto&... f) { return distinctKeys(joinKeys(keysOf(f)...)); }, list);
+}
+
+// Whether `key` is one of a record's keys.
+template <typename R>
+constexpr bool hasKey(std::string_view key) {
+  for (std::string_view k : tableKeys<R>())
+    if (k == key) return true;
+  return false;
+}
+
+template <typename R>
+Json& extraOf(R& r, Json& none) {
+  if constexpr (requires { r.extra; }) {
+    return r.extra;
+  } else {
+    return none;
+  }
+}
+
+template <typename R>
+bool readFieldInto(R& r, std::string_view key, const Json& x, Json& extra);
+
+template <typename R, typename F>
+bool readOne(const F& f, R& r, std::string_view key, const Json& x, Json& extra) {
+  if constexpr (IsFlat<F>::value) {
+    return readFieldInto(r.*f.member, key, x, extra);
+  } else {
+    if (key != f.key) return false;
+    if constexpr (requires { f.read(r, x, extra); }) {
+      f.read(r, x, extra);
+    } else {
+      f.read(r, x);
+    }
+    return true;
+  }
+}
+
+template <typename R>
+bool readFieldInto(R& r, std::string_view key, const Json& x, Json& extra) {
+  return std::apply([&](const auto&... f) { return (readOne(f, r, key, x, extra) || ...); },
+                    RecordFields<R>::list);
 }
 
 // Reads `x` into the field of `key`; false when the table has no such key.
 template <typename R>
 bool readField(R& r, std::string_view key, const Json& x) {
-  static_assert(distinctKeys(RecordFields<R>::list), "a key stands twice in a field table");
-  return std::apply(
-      [&](const auto&... f) { return ((key == f.key && (f.read(r, x), true)) || ...); },
-      RecordFields<R>::list);
+  static_assert(distinctKeys(tableKeys<R>()), "a key stands twice in a field table");
+  Json none;
+  return readFieldInto(r, key, x, extraOf(r, none));
+}
+
+template <typename R>
+void writeFieldsInto(Json& out, const R& r, const Json& extra);
+
+template <typename R, typename F>
+void writeOne(const F& f, Json& out, const R& r, const Json& extra) {
+  if constexpr (IsFlat<F>::value) {
+    writeFieldsInto(out, r.*f.member, extra);
+  } else if constexpr (requires { f.write(out, r, extra); }) {
+    f.write(out, r, extra);
+  } else {
+    f.write(out, r);
+  }
+}
+
+template <typename R>
+void writeFieldsInto(Json& out, const R& r, const Json& extra) {
+  std::apply([&](const auto&... f) { (writeOne(f, out, r, extra), ...); }, RecordFields<R>::list);
 }
 
 // Every field in table order.
 template <typename R>
 void writeFields(Json& out, const R& r) {
-  std::apply([&](const auto&... f) { (f.write(out, r), ...); }, RecordFields<R>::list);
+  if constexpr (requires { r.extra; }) {
+    writeFieldsInto(out, r, r.extra);
+  } else {
+    writeFieldsInto(out, r, Json());
+  }
 }
 
 // The fields, then the unknown keys kept in `extra`.

@@ -144,9 +144,9 @@ void Panel::render(bool force) {
   // A row replaced inside a widget's callback may still be running; it goes once that is over.
   if (depth_ == 0) retired_.clear();
   if (!store_.hasDocument()) return;
-  const std::string key = cw::structureKey(store_.doc(), store_.viewMode());
+  StructureKey key = cw::structureKey(store_.doc(), store_.viewMode());
   if (force || key != key_) {
-    key_ = key;
+    key_ = std::move(key);
     rebuild();
   }
   update();

@@ -11,6 +11,7 @@
 #include "core/model/mesh_groups.h"
 #include "core/panel/panel_rows.h"
 #include "core/panel/property_rules.h"
+#include "core/panel/structure_key.h"
 
 namespace cw {
 
@@ -39,7 +40,8 @@ struct HoleSlot {
 };
 template <typename Pick>
 HoleSlot holeSlot(Pick pick) {
-  return {[pick](const TrainObject& o) { return pick(o); }, [pick](TrainObject& o) { return pick(o); }};
+  return {[pick](const TrainObject& o) { return pick(o); },
+          [pick](TrainObject& o) { return pick(o); }};
 }
 
 // Where a screw editor reads and writes its bolt circle, where a new circle would fit, and
@@ -53,8 +55,8 @@ struct ScrewSlot {
 template <typename Pick>
 ScrewSlot screwSlot(Pick pick, std::function<ScrewSuggestion()> suggestion,
                     std::function<bool()> dropped) {
-  return {[pick](const TrainObject& o) { return pick(o); }, [pick](TrainObject& o) { return pick(o); },
-          std::move(suggestion), std::move(dropped)};
+  return {[pick](const TrainObject& o) { return pick(o); },
+          [pick](TrainObject& o) { return pick(o); }, std::move(suggestion), std::move(dropped)};
 }
 
 // Whether the type bar offers a type: the types whose objects can be built and drawn.
@@ -79,7 +81,7 @@ class Panel {
   // Refreshes every row without rebuilding any.
   void update();
 
-  const std::string& structureKey() const { return key_; }
+  const StructureKey& structureKey() const { return key_; }
   // Counts the rebuilds of the document rows: a widget layer rebuilds its widgets when it moves.
   int generation() const { return generation_; }
   bool mode3d() const { return mode3d_; }
@@ -141,7 +143,8 @@ class Panel {
   void addAngleField(SectionId section, int id, const std::string& label, const std::string& title);
 
   // panel_properties.cpp
-  void editObject(int id, const std::string& field, const std::function<void(TrainObject&)>& change);
+  void editObject(int id, const std::string& field,
+                  const std::function<void(TrainObject&)>& change);
   PanelRow& addLengthRow(SectionId s, const std::string& label, ValueFieldOptions options);
   void buildProperties(int id);
   void addNameRow(int id);
@@ -183,7 +186,7 @@ class Panel {
   std::vector<PanelSection> sections_;
   PanelRows retired_;
   int depth_ = 0;
-  std::string key_;
+  StructureKey key_;
   int generation_ = 0;
   bool mode3d_ = false;
 

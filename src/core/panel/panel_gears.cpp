@@ -61,11 +61,11 @@ void Panel::buildGears() {
     group.options = {{"all", "All", "All layers are visible", nullptr},
                      {"level", "Same layer", "Selected object's layer only", nullptr},
                      {"object", "Object", "Selected object only", nullptr}};
-    group.get = [this] { return std::string(keyOf(store_.doc().settings.visibility)); };
+    group.get = [this] { return std::string(keyOf(store_.doc().settings.view.visibility)); };
     group.set = [this](const std::string& value) {
       guarded([&] {
         if (std::optional<Visibility> v = parseKey<Visibility>(value))
-          store_.editSettings("visibility", [v](Settings& s) { s.visibility = *v; });
+          store_.editSettings("visibility", [v](Settings& s) { s.view.visibility = *v; });
       });
     };
     row.radio = std::move(group);

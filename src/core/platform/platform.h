@@ -11,6 +11,7 @@
 
 #include "core/geometry/bezier.h"
 #include "core/model/enums.h"
+#include "core/model/view_settings.h"
 #include "core/model/view_state.h"
 
 namespace cw {
@@ -157,9 +158,7 @@ struct MenuState {
   bool canRedo = false;
   bool hasSelection = false;
   ViewMode viewMode = ViewMode::Flat;
-  bool grid = true, guides = true, labels = true, centerMarks = true, curveTypes = false,
-       bezierNodes = false, lineOfAction = false, lostMotion = true;
-  Theme theme = Theme::Blueprint;
+  ViewSettings view;
   UnitSystem unitSystem = UnitSystem::Metric;
   bool info = false;
   bool operator==(const MenuState&) const = default;

@@ -8,7 +8,7 @@
 namespace cw {
 
 bool lostMotionActive(const Document& doc) {
-  if (!doc.settings.lostMotion) return false;
+  if (!doc.settings.view.lostMotion) return false;
   for (const auto& [id, obj] : doc.objects) {
     if (obj.is(ObjectType::Gear) && obj.gear().backlash > 0) return true;
     if (obj.is(ObjectType::Internal) && obj.internal().backlash > 0) return true;
@@ -156,9 +156,8 @@ class Solver {
         // than the set's band allows.
         const SetPart set = setPartOf(*ps);
         if (!set.takes) return abandon();
-        const double input =
-            x + std::clamp(remembered(keyOf(parentId)).value_or(x - set.seed) - x, -set.limit,
-                           set.limit);
+        const double input = x + std::clamp(remembered(keyOf(parentId)).value_or(x - set.seed) - x,
+                                            -set.limit, set.limit);
         place(parentId, input);
         setOutput(parentId, *ps, set, input, x);
       } else {

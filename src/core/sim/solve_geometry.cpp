@@ -150,10 +150,8 @@ class Solver {
         p.backlash = rec.backlash / t.m;
         p.tol = tol;
         p.cutters = cuttersOf(obj);
-        std::string k =
-            cacheKey("ring", {double(p.N), p.m, p.alpha, p.x, rec.rim, rec.backlash, tol});
-        for (const RingCutter& c : p.cutters)
-          k += "|" + std::to_string(c.N) + ":" + formatFixed(c.x, 6);
+        CacheKey k(CacheKind::Ring, {double(p.N), p.m, p.alpha, p.x, rec.rim, rec.backlash, tol});
+        for (const RingCutter& c : p.cutters) k.add(double(c.N)).add(c.x);
         g.ring = cache_.get<RingGeometry>(k, [&] { return ringGeometry(p); });
         g.r = g.ring->r;
         g.ra = g.ring->ra;
@@ -166,9 +164,9 @@ class Solver {
       }
       case ObjectType::Rack: {
         const RackRecord& rec = obj.rack();
-        g.rack = cache_.get<RackGeometry>(cacheKey("rack", {t.m, t.alpha, rec.bodyHeight}), [&] {
-          return rackGeometry(t.m, t.alpha, rec.bodyHeight / t.m);
-        });
+        g.rack = cache_.get<RackGeometry>(
+            CacheKey(CacheKind::Rack, {t.m, t.alpha, rec.bodyHeight}),
+            [&] { return rackGeometry(t.m, t.alpha, rec.bodyHeight / t.m); });
         g.teeth = std::max(1, static_cast<int>(roundHalfUp(rec.teeth)));
         g.pitch = g.rack->p;
         g.length = g.pitch * g.teeth;
@@ -277,7 +275,7 @@ class Solver {
   }
 
   std::shared_ptr<const SprocketGeometry> cachedSprocket(int N, const ChainSpec& c) {
-    return cache_.get<SprocketGeometry>(cacheKey("sprocket", {double(N), c.p, c.d1}),
+    return cache_.get<SprocketGeometry>(CacheKey(CacheKind::Sprocket, {double(N), c.p, c.d1}),
                                         [&] { return sprocketGeometry(N, c.p, c.d1); });
   }
 
@@ -324,7 +322,7 @@ class Solver {
   }
 
   std::shared_ptr<const PulleyGeometry> cachedPulley(int N, const BeltSpec& b) {
-    return cache_.get<PulleyGeometry>(cacheKey("pulley|" + std::string(b.key), {double(N)}),
+    return cache_.get<PulleyGeometry>(CacheKey(CacheKind::Pulley, {double(N)}).setWord(b.key),
                                       [&] { return pulleyGeometry(N, b); });
   }
 

@@ -215,8 +215,8 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     const ObjectState* st = kin.find(id);
     const int level = st ? st->level : 0;
     bool dimmed = false;
-    if (doc.settings.visibility == Visibility::Level) dimmed = level != selLevel;
-    if (doc.settings.visibility == Visibility::Object) dimmed = !selected;
+    if (doc.settings.view.visibility == Visibility::Level) dimmed = level != selLevel;
+    if (doc.settings.view.visibility == Visibility::Object) dimmed = !selected;
     d->group->setClass("selected", selected);
     d->group->setClass("related", related);
     d->group->setClass("dimmed", dimmed);

@@ -1,7 +1,8 @@
-// The edited-state hash.
+// The design part of a document and the hash the session file keeps of it.
 #include "core/workflow/edited_state.h"
 
 #include "core/editor/utf8.h"
+#include "core/model/document_fields.h"
 #include "core/model/document_json.h"
 
 namespace cw {
@@ -13,6 +14,20 @@ std::uint32_t mul(std::uint32_t a, std::uint32_t b) {
 }
 
 }  // namespace
+
+Document designPart(Document doc) {
+  doc.settings.view = ViewSettings{};
+  Json& extra = doc.settings.extra;
+  if (extra.is_object()) {
+    for (std::string_view key : fields::tableKeys<ViewSettings>()) extra.erase(std::string(key));
+    // As read from a file without unknown keys.
+    if (extra.empty()) extra = Json();
+  }
+  doc.view.reset();
+  doc.selected3d.reset();
+  doc.selectedId.reset();
+  return doc;
+}
 
 std::uint64_t cyrb53(std::string_view utf8) {
   std::uint32_t h1 = 0xDEADBEEFu, h2 = 0x41C6CE57u;
@@ -39,12 +54,9 @@ std::string canonicalText(const Document& doc) {
   json.erase("view");
   json.erase("selected3d");
   json["selectedId"] = nullptr;
-  if (json.contains("settings") && json["settings"].is_object()) {
-    static const char* const kViewSettings[] = {
-        "theme",      "visibility",  "grid",         "guides",     "labels",    "centerMarks",
-        "curveTypes", "bezierNodes", "lineOfAction", "lostMotion", "projection"};
-    for (const char* key : kViewSettings) json["settings"].erase(key);
-  }
+  if (json.contains("settings") && json["settings"].is_object())
+    for (std::string_view key : fields::tableKeys<ViewSettings>())
+      json["settings"].erase(std::string(key));
   return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -93,7 +93,8 @@ void FrontEnd::beforeStart(StepDone done) {
       const Json old = Json::parse(*stored, nullptr, false);
       if (old.is_object() && old.contains("path")) record_ = readFileRecord(old);
     }
-    if (record_.saved == 0 && store_.hasDocument()) record_.saved = documentHash(store_.doc());
+    if (store_.hasDocument() && (record_.saved == 0 || record_.saved == documentHash(store_.doc())))
+      markSaved();
     done(std::nullopt);
   });
 }
@@ -111,7 +112,14 @@ std::string FrontEnd::displayName() const {
 }
 
 bool FrontEnd::edited() const {
-  return store_.hasDocument() && documentHash(store_.doc()) != record_.saved;
+  if (!store_.hasDocument()) return false;
+  if (savedDesign_) return designPart(store_.doc()) != *savedDesign_;
+  return documentHash(store_.doc()) != record_.saved;
+}
+
+void FrontEnd::markSaved() {
+  savedDesign_ = designPart(store_.doc());
+  record_.saved = documentHash(*savedDesign_);
 }
 
 MenuState FrontEnd::menuState() const {
@@ -121,17 +129,8 @@ MenuState FrontEnd::menuState() const {
   s.canRedo = store_.history().canRedo();
   s.hasSelection = d.selectedId.has_value() || (d.selected3d && !d.selected3d->is_null());
   s.viewMode = store_.viewMode();
-  const Settings& st = d.settings;
-  s.grid = st.grid;
-  s.guides = st.guides;
-  s.labels = st.labels;
-  s.centerMarks = st.centerMarks;
-  s.curveTypes = st.curveTypes;
-  s.bezierNodes = st.bezierNodes;
-  s.lineOfAction = st.lineOfAction;
-  s.lostMotion = st.lostMotion;
-  s.theme = st.theme;
-  s.unitSystem = st.unitSystem;
+  s.view = d.settings.view;
+  s.unitSystem = d.settings.unitSystem;
   s.info = info_;
   return s;
 }
@@ -211,7 +210,7 @@ void FrontEnd::log(const std::string& line) { logDiagnostic(store_.platform().lo
 void FrontEnd::adopt(std::optional<std::string> path, std::string name, bool cw2) {
   record_.path = std::move(path);
   record_.name = name.empty() ? std::string(kUntitled) : std::move(name);
-  record_.saved = documentHash(store_.doc());
+  markSaved();
   record_.cw2 = cw2;
   writeSession({});
   sendTitle(true);
@@ -357,29 +356,13 @@ void FrontEnd::exportFile(ExportFormat format, ExportScope scope) {
 // --- The action table ---
 
 void FrontEnd::flipSetting(Command command) {
-  // The settings' names are the keys their edits coalesce under.
-  struct Flag {
-    Command command;
-    const char* key;
-    bool Settings::*field;
-  };
-  static constexpr Flag kFlags[] = {
-      {Command::ToggleGrid, "grid", &Settings::grid},
-      {Command::ToggleGuides, "guides", &Settings::guides},
-      {Command::ToggleLabels, "labels", &Settings::labels},
-      {Command::ToggleCenterMarks, "centerMarks", &Settings::centerMarks},
-      {Command::ToggleCurveTypes, "curveTypes", &Settings::curveTypes},
-      {Command::ToggleBezierNodes, "bezierNodes", &Settings::bezierNodes},
-      {Command::ToggleLineOfAction, "lineOfAction", &Settings::lineOfAction},
-      {Command::ToggleLostMotion, "lostMotion", &Settings::lostMotion}};
-  for (const Flag& flag : kFlags)
-    if (flag.command == command)
-      store_.editSettings(flag.key, [&flag](Settings& s) { s.*flag.field = !(s.*flag.field); });
+  if (bool ViewSettings::*setting = toggledSetting(command))
+    store_.editView([setting](ViewSettings& v) { v.*setting = !(v.*setting); });
 }
 
 void FrontEnd::run(Command command) {
   auto setTheme = [this](Theme theme) {
-    store_.editSettings("theme", [theme](Settings& s) { s.theme = theme; });
+    store_.editView([theme](ViewSettings& v) { v.theme = theme; });
   };
   auto setUnits = [this](UnitSystem units) {
     if (store_.doc().settings.unitSystem == units) return;

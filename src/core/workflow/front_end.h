@@ -37,7 +37,9 @@ inline constexpr const char* kCw2Detail =
 struct FileRecord {
   std::optional<std::string> path;
   std::string name = "Untitled";
-  std::uint64_t saved = 0;  // edited-state hash when last opened, saved or started; 0 unknown
+  // documentHash of the design when last opened, saved or started, as the session file keeps
+  // it; 0 unknown.
+  std::uint64_t saved = 0;
   bool cw2 = false;
   bool operator==(const FileRecord&) const = default;
 };
@@ -109,6 +111,8 @@ class FrontEnd {
   void saveWithDialog(const std::string& text, std::function<void(bool)> done);
   void readOpened(const OpenedDocument& file);
   void adopt(std::optional<std::string> path, std::string name, bool cw2);
+  // Takes the document as it is now as the saved design.
+  void markSaved();
   void scheduleTitle();
   void sendTitle(bool force);
   void scheduleSession();
@@ -126,6 +130,10 @@ class FrontEnd {
   Shell& shell_;
   FrontEndHooks hooks_;
   FileRecord record_;
+  // The design part of the document when last opened, saved or started. None only after a
+  // session whose document had changed since: the session keeps just the hash of that design
+  // (record_.saved), and the edited check compares hashes until the next open or save.
+  std::optional<Document> savedDesign_;
   bool busy_ = false;
   bool info_ = false;
   bool ready_ = false;

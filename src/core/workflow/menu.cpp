@@ -32,7 +32,13 @@ MenuEntry submenu(std::string label, std::vector<MenuEntry> items) {
 
 std::vector<MenuEntry> buildTree() {
   using C = Command;
-  return {
+  std::vector<MenuEntry> view;
+  for (const ViewToggle& t : kViewToggles) view.push_back(item(t.command));
+  view.push_back(separator());
+  view.push_back(submenu("Unit System", {item(C::UnitsMetric), item(C::UnitsImperial)}));
+  view.push_back(
+      submenu("Color Theme", {item(C::ThemeLight), item(C::ThemeBlueprint), item(C::ThemeDark)}));
+  std::vector<MenuEntry> tree = {
       submenu("File",
               {item(C::New), item(C::Open), separator(), item(C::Close), separator(), item(C::Save),
                item(C::SaveAs), separator(), submenu("Import", {item(C::ImportShareLink)}),
@@ -41,32 +47,16 @@ std::vector<MenuEntry> buildTree() {
                                   item(C::ExportStlSelected), item(C::ExportObjSelected)}),
                separator(), item(C::CopyShareLink), separator(), item(C::Quit)}),
       submenu("Edit", {item(C::Undo), item(C::Redo)}),
-      submenu("View", {item(C::View2d),
-                       item(C::View3d),
-                       separator(),
-                       item(C::ZoomAll),
-                       item(C::ZoomSelection),
-                       item(C::ZoomConnection),
-                       item(C::Zoom100),
-                       separator(),
-                       item(C::ToggleInfo),
-                       separator(),
-                       item(C::ToggleGrid),
-                       item(C::ToggleGuides),
-                       item(C::ToggleLabels),
-                       item(C::ToggleCenterMarks),
-                       item(C::ToggleCurveTypes),
-                       item(C::ToggleBezierNodes),
-                       item(C::ToggleLineOfAction),
-                       item(C::ToggleLostMotion),
-                       separator(),
-                       submenu("Unit System", {item(C::UnitsMetric), item(C::UnitsImperial)}),
-                       submenu("Color Theme", {item(C::ThemeLight), item(C::ThemeBlueprint),
-                                               item(C::ThemeDark)})}),
+      submenu("View", {item(C::View2d), item(C::View3d), separator(), item(C::ZoomAll),
+                       item(C::ZoomSelection), item(C::ZoomConnection), item(C::Zoom100),
+                       separator(), item(C::ToggleInfo), separator()}),
       submenu("Web Views", {item(C::NewWebView), separator(), item(C::Websites)}),
       submenu("Help",
               {item(C::Manual), separator(), item(C::About)}),
   };
+  std::vector<MenuEntry>& viewItems = tree[2].items;
+  viewItems.insert(viewItems.end(), view.begin(), view.end());
+  return tree;
 }
 
 }  // namespace
@@ -81,8 +71,15 @@ bool isPendingFeature(Command c) {
          c == Command::NewWebView || c == Command::Websites || c == Command::Manual;
 }
 
+bool ViewSettings::*toggledSetting(Command command) {
+  for (const ViewToggle& t : kViewToggles)
+    if (t.command == command) return t.setting;
+  return nullptr;
+}
+
 ItemMarks itemMarks(const MenuState& s, Command c) {
   ItemMarks m;
+  if (bool ViewSettings::*setting = toggledSetting(c)) m.checked = s.view.*setting;
   const bool in3d = s.viewMode == ViewMode::Solid;
   switch (c) {
     case Command::Undo:
@@ -111,31 +108,9 @@ ItemMarks itemMarks(const MenuState& s, Command c) {
     case Command::ToggleInfo:
       m.checked = s.info;
       break;
-    case Command::ToggleGrid:
-      m.checked = s.grid;
-      break;
-    case Command::ToggleGuides:
-      m.checked = s.guides;
-      break;
-    case Command::ToggleLabels:
-      m.checked = s.labels;
-      break;
-    case Command::ToggleCenterMarks:
-      m.checked = s.centerMarks;
-      break;
     case Command::ToggleCurveTypes:
-      m.enabled = !in3d;
-      m.checked = s.curveTypes;
-      break;
     case Command::ToggleBezierNodes:
       m.enabled = !in3d;
-      m.checked = s.bezierNodes;
-      break;
-    case Command::ToggleLineOfAction:
-      m.checked = s.lineOfAction;
-      break;
-    case Command::ToggleLostMotion:
-      m.checked = s.lostMotion;
       break;
     case Command::UnitsMetric:
       m.checked = s.unitSystem == UnitSystem::Metric;
@@ -144,13 +119,13 @@ ItemMarks itemMarks(const MenuState& s, Command c) {
       m.checked = s.unitSystem == UnitSystem::Imperial;
       break;
     case Command::ThemeLight:
-      m.checked = s.theme == Theme::Light;
+      m.checked = s.view.theme == Theme::Light;
       break;
     case Command::ThemeBlueprint:
-      m.checked = s.theme == Theme::Blueprint;
+      m.checked = s.view.theme == Theme::Blueprint;
       break;
     case Command::ThemeDark:
-      m.checked = s.theme == Theme::Dark;
+      m.checked = s.view.theme == Theme::Dark;
       break;
     default:
       break;

@@ -25,6 +25,27 @@ struct MenuEntry {
 // File, Edit, View, Web Views and Help as submenus of the menu bar.
 const std::vector<MenuEntry>& menuTree();
 
+// The view switches the View menu flips, in menu order: each one's command and the view setting
+// it flips. A new switch in the menu is its command and one line here; the menu's items, their
+// check marks and what the command does follow from it.
+struct ViewToggle {
+  Command command;
+  bool ViewSettings::*setting;
+};
+inline constexpr ViewToggle kViewToggles[] = {
+    {Command::ToggleGrid, &ViewSettings::grid},
+    {Command::ToggleGuides, &ViewSettings::guides},
+    {Command::ToggleLabels, &ViewSettings::labels},
+    {Command::ToggleCenterMarks, &ViewSettings::centerMarks},
+    {Command::ToggleCurveTypes, &ViewSettings::curveTypes},
+    {Command::ToggleBezierNodes, &ViewSettings::bezierNodes},
+    {Command::ToggleLineOfAction, &ViewSettings::lineOfAction},
+    {Command::ToggleLostMotion, &ViewSettings::lostMotion},
+};
+
+// The view setting a command flips; null for any other command.
+bool ViewSettings::*toggledSetting(Command command);
+
 // Where in each entry's label the letter sits that chooses it from the keyboard (Alt and the
 // letter on the menu bar, the letter alone in an open menu), so that no two entries of one
 // menu share a letter: the label's first letter when no earlier entry took it, else the first

@@ -6,6 +6,13 @@
 namespace cw {
 namespace {
 
+// Documents told apart by a number.
+Document numbered(int n) {
+  Document doc;
+  doc.nextId = n;
+  return doc;
+}
+
 TEST(History, CoalescesOnlyTheSameKeyWithinTheWindowFromTheLastEdit) {
   struct Step {
     const char* key;
@@ -28,8 +35,7 @@ TEST(History, CoalescesOnlyTheSameKeyWithinTheWindowFromTheLastEdit) {
   for (const Case& c : cases) {
     History h;
     int made = 0;
-    for (const Step& s : c.steps)
-      h.record(s.key, s.at, [&] { return "snapshot " + std::to_string(made++); });
+    for (const Step& s : c.steps) h.record(s.key, s.at, [&] { return numbered(made++); });
     EXPECT_EQ(h.pastSize(), c.expectedSteps) << c.name;
     EXPECT_EQ(made, static_cast<int>(c.expectedSteps)) << c.name << ": snapshots taken";
   }
@@ -37,26 +43,28 @@ TEST(History, CoalescesOnlyTheSameKeyWithinTheWindowFromTheLastEdit) {
 
 TEST(History, KeepsTheNewest200) {
   History h;
-  for (int i = 0; i < 201; ++i) h.record("", i * 10.0, [&] { return std::to_string(i); });
+  for (int i = 0; i < 201; ++i) h.record("", i * 10.0, [&] { return numbered(i); });
   EXPECT_EQ(h.pastSize(), 200u);
-  std::string last;
-  for (int i = 0; i < 200; ++i) last = *h.undo("current");
-  EXPECT_EQ(last, "1");  // snapshot 0 was dropped
-  EXPECT_FALSE(h.undo("current").has_value());
+  int last = -1;
+  for (int i = 0; i < 200; ++i) last = h.undo(numbered(-1))->nextId;
+  EXPECT_EQ(last, 1);  // document 0 was dropped
+  EXPECT_FALSE(h.undo(numbered(-1)).has_value());
 }
 
 TEST(History, UndoAndRedoMirrorEachOtherAndARecordEmptiesTheFuture) {
   History h;
-  h.record("a", 0, [] { return "A"; });
-  h.record("b", 10, [] { return "B"; });
-  EXPECT_EQ(*h.undo("C"), "B");
+  h.record("a", 0, [] { return numbered(1); });
+  h.record("b", 10, [] { return numbered(2); });
+  EXPECT_EQ(h.undo(numbered(3)), numbered(2));
   EXPECT_FALSE(h.lastKey().has_value());
-  EXPECT_EQ(*h.undo("B"), "A");
-  EXPECT_FALSE(h.undo("A").has_value());
-  EXPECT_EQ(*h.redo("A"), "B");
+  EXPECT_EQ(h.undo(numbered(2)), numbered(1));
+  EXPECT_FALSE(h.undo(numbered(1)).has_value());
+  EXPECT_EQ(h.redo(numbered(1)), numbered(2));
   EXPECT_EQ(h.futureSize(), 1u);
+  ASSERT_NE(h.peekFuture(), nullptr);
+  EXPECT_EQ(*h.peekFuture(), numbered(3));
   // After an undo the same key starts a new step even within the window.
-  h.record("b", 20, [] { return "B2"; });
+  h.record("b", 20, [] { return numbered(4); });
   EXPECT_EQ(h.pastSize(), 2u);
   EXPECT_FALSE(h.canRedo());
   h.clear();

@@ -78,12 +78,12 @@ TEST(StoreCommands, ReplacingZeroesTheDriveAngles) {
 TEST(StoreCommands, NewDocumentKeepsTheViewSettingsAndForgetsTheFile) {
   StoreBench b;
   b.store.setFileName("pump");
-  b.store.editSettings("labels", [](Settings& s) { s.labels = false; });
+  b.store.editSettings("labels", [](Settings& s) { s.view.labels = false; });
   b.store.editSettings("curveTolerance", [](Settings& s) { s.curveTolerance = 0.01; });
   b.setTeeth(30);
   b.store.newDocument();
   EXPECT_FALSE(b.store.fileName().has_value());
-  EXPECT_FALSE(b.store.doc().settings.labels);
+  EXPECT_FALSE(b.store.doc().settings.view.labels);
   EXPECT_DOUBLE_EQ(b.store.doc().settings.curveTolerance, 0.002);
   EXPECT_EQ(b.teeth(), 15);
   EXPECT_FALSE(b.store.history().canUndo());
@@ -91,7 +91,7 @@ TEST(StoreCommands, NewDocumentKeepsTheViewSettingsAndForgetsTheFile) {
 }
 
 TEST(StoreCommands, DisplayClassesFollowTheSettingsAndAreStoredWhenTheyChange) {
-  Settings s;
+  ViewSettings s;
   EXPECT_EQ(displayClasses(s), "blueprint hide-curves hide-nodes hide-loa");
   s.theme = Theme::Light;
   s.grid = s.guides = s.labels = s.centerMarks = false;
@@ -105,7 +105,7 @@ TEST(StoreCommands, DisplayClassesFollowTheSettingsAndAreStoredWhenTheyChange) {
   const int writes = b.host.storage.writes;
   b.setTeeth(20);
   EXPECT_EQ(b.host.storage.writes, writes) << "unchanged classes are not written again";
-  b.store.editSettings("theme", [](Settings& t) { t.theme = Theme::Dark; });
+  b.store.editSettings("theme", [](Settings& t) { t.view.theme = Theme::Dark; });
   EXPECT_EQ(seen, "dark hide-curves hide-nodes hide-loa");
   EXPECT_EQ(b.host.storage.values.at(kViewClassKey), seen);
 }

@@ -1,6 +1,9 @@
 // Edits through the store: undo steps, coalescing, view settings and selection in history.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "app_fixtures.h"
 #include "core/model/drives.h"
 #include "core/model/train_edit.h"
@@ -55,19 +58,57 @@ TEST(StoreHistory, After201EditsOnly200CanBeUndone) {
   EXPECT_EQ(c.store.doc().objects.at(1).name, "step 0");
 }
 
+// Each step gives back the document as it was, down to what a file would not keep (an
+// automatic key's sizes), with the view settings as they are now.
+TEST(StoreHistory, UndoAndRedoRestoreEachDocumentExactlyButTheViewSettings) {
+  StoreBench b;
+  std::vector<Document> seen{b.store.doc()};
+  const std::function<void(Document&)> edits[] = {
+      [](Document& d) { addChildObject(d, 1, ObjectType::Planetary); },
+      [](Document& d) {
+        d.objects.at(1).gear().hole.key = HoleKey{true, 3, 1.4, Json()};
+      },
+      [](Document& d) {
+        d.objects.at(1).angle = 0.1 + 0.2;
+        d.selectedId = 2;
+      },
+      [](Document& d) { d.drives[0].rpm = -1.0 / 3; },
+  };
+  for (const auto& edit : edits) {
+    b.store.edit("", edit);
+    seen.push_back(b.store.doc());
+  }
+  b.store.editView([](ViewSettings& v) { v.grid = false; });
+  const auto withView = [&](Document doc) {
+    doc.settings.view = b.store.doc().settings.view;
+    return doc;
+  };
+  for (std::size_t i = seen.size() - 1; i-- > 0;) {
+    b.store.undo();
+    EXPECT_EQ(b.store.doc(), withView(seen[i])) << "undo to " << i;
+  }
+  EXPECT_FALSE(b.store.history().canUndo());
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    b.store.redo();
+    EXPECT_EQ(b.store.doc(), withView(seen[i])) << "redo to " << i;
+  }
+  EXPECT_FALSE(b.store.history().canRedo());
+  EXPECT_FALSE(b.store.doc().settings.view.grid);
+}
+
 TEST(StoreHistory, ViewSettingsBypassHistoryAndSurviveUndo) {
   StoreBench b;
   b.setTeeth(20);
-  b.store.editSettings("grid", [](Settings& s) { s.grid = false; });
-  b.store.editSettings("theme", [](Settings& s) { s.theme = Theme::Dark; });
+  b.store.editSettings("grid", [](Settings& s) { s.view.grid = false; });
+  b.store.editSettings("theme", [](Settings& s) { s.view.theme = Theme::Dark; });
   EXPECT_EQ(b.store.history().pastSize(), 1u);
   b.store.undo();
   EXPECT_EQ(b.teeth(), 15);
-  EXPECT_FALSE(b.store.doc().settings.grid);
-  EXPECT_EQ(b.store.doc().settings.theme, Theme::Dark);
+  EXPECT_FALSE(b.store.doc().settings.view.grid);
+  EXPECT_EQ(b.store.doc().settings.view.theme, Theme::Dark);
   b.store.redo();
   EXPECT_EQ(b.teeth(), 20);
-  EXPECT_FALSE(b.store.doc().settings.grid);
+  EXPECT_FALSE(b.store.doc().settings.view.grid);
 }
 
 TEST(StoreHistory, DesignSettingsAreUndoableUnderTheirKey) {

@@ -37,11 +37,11 @@ TEST(StoreLostMotion, FramesKeepTheGapAndTheSettingSwitchesItOffAndOn) {
   EXPECT_EQ(b.child().flank, 0);
   EXPECT_NEAR(formValue(b.child().rot, b.store.animation().thetas), before, 1e-12);
 
-  b.store.editSettings("lostMotion", [](Settings& s) { s.lostMotion = false; });
+  b.store.editSettings("lostMotion", [](Settings& s) { s.view.lostMotion = false; });
   EXPECT_EQ(b.child().flank, 1);
   EXPECT_FALSE(b.child().phase.has_value());
   EXPECT_TRUE(b.store.lostMotionMemory().empty());
-  b.store.editSettings("lostMotion", [](Settings& s) { s.lostMotion = true; });
+  b.store.editSettings("lostMotion", [](Settings& s) { s.view.lostMotion = true; });
   EXPECT_EQ(b.child().flank, 1);
   EXPECT_NEAR(b.child().meshTake, b.child().meshRef, 1e-15);
 }

@@ -75,7 +75,7 @@ TEST(StoreView, ThreeDViewsComeBackOnlyWhereA3DViewExists) {
   FakeOrbit orbit;
   b.store.attachView3d(&orbit);
   Document doc = createDocument();
-  doc.settings.projection = Projection::Perspective;
+  doc.settings.view.projection = Projection::Perspective;
   doc.view = Json::parse(
       R"({"mode":"3d","v2":{"c":[0,0],"k":1},"v3":{"t":[1,2,3],"y":0.5,"p":0.25,"d":300}})");
   b.store.replaceDocument(doc, {true, true});
@@ -193,7 +193,7 @@ TEST(StoreAutosave, FailingStorageStopsNothing) {
   b.host.storage.failReads = true;
   b.host.storage.failWrites = true;
   b.setTeeth(20);
-  b.store.editSettings("theme", [](Settings& s) { s.theme = Theme::Light; });
+  b.store.editSettings("theme", [](Settings& s) { s.view.theme = Theme::Light; });
   b.wait(1000);
   b.store.windowHidden();
   b.store.undo();

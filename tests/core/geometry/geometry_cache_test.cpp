@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/common/math.h"
+#include "core/common/numbers.h"
 
 namespace cw {
 namespace {
@@ -13,15 +16,84 @@ struct OtherRecord {
 };
 
 TEST(GeometryCache, KeysAgreeExactlyWhenTheNumbersRoundAlikeToSixDecimals) {
-  const std::string base = cacheKey("gear", {15, 2, 0.3490658503988659, 0});
-  EXPECT_EQ(cacheKey("gear", {15, 2, 0.34906585, 4e-7}), base);
-  EXPECT_EQ(cacheKey("gear", {15, 2, 0.3490658503988659, -4e-7}), base);  // no "-0"
-  EXPECT_NE(cacheKey("gear", {15, 2, 0.349067, 0}), base);
-  EXPECT_NE(cacheKey("gear", {15, 2, 0.3490658503988659, 2e-6}), base);
-  EXPECT_NE(cacheKey("ring", {15, 2, 0.3490658503988659, 0}), base);
-  // Separated numbers never run together.
-  EXPECT_NE(cacheKey("gear", {1, 52}), cacheKey("gear", {15, 2}));
-  EXPECT_NE(cacheKey("gear", {15, 2}), cacheKey("gear", {15, 2, 0}));
+  const CacheKey base(CacheKind::Gear, {15, 2, 0.3490658503988659, 0});
+  EXPECT_EQ(CacheKey(CacheKind::Gear, {15, 2, 0.34906585, 4e-7}), base);
+  EXPECT_EQ(CacheKey(CacheKind::Gear, {15, 2, 0.3490658503988659, -4e-7}), base);
+  EXPECT_EQ(CacheKey(CacheKind::Gear, {15, 2, 0.3490658503988659, -0.0}), base);
+  EXPECT_NE(CacheKey(CacheKind::Gear, {15, 2, 0.349067, 0}), base);
+  EXPECT_NE(CacheKey(CacheKind::Gear, {15, 2, 0.3490658503988659, 2e-6}), base);
+  EXPECT_NE(CacheKey(CacheKind::Ring, {15, 2, 0.3490658503988659, 0}), base);
+  EXPECT_NE(CacheKey(CacheKind::Gear, {1, 52}), CacheKey(CacheKind::Gear, {15, 2}));
+  EXPECT_NE(CacheKey(CacheKind::Gear, {15, 2}), CacheKey(CacheKind::Gear, {15, 2, 0}));
+  EXPECT_NE(CacheKey(CacheKind::Pulley, {20}).setWord("HTD5M"),
+            CacheKey(CacheKind::Pulley, {20}).setWord("HTD8M"));
+  // Unset and unbounded values are values of their own.
+  const auto with = [](auto add) {
+    CacheKey key(CacheKind::Holes);
+    add(key);
+    return key;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const CacheKey unset = with([](CacheKey& k) { k.add(std::nullopt); });
+  const CacheKey unbounded = with([&](CacheKey& k) { k.addBound(inf, 4); });
+  for (const double x : {0.0, -0.0, inf, -9.2e18, std::numeric_limits<double>::lowest()}) {
+    const CacheKey number = with([&](CacheKey& k) { k.add(x); });
+    EXPECT_NE(number, unset) << x;
+    EXPECT_NE(number, unbounded) << x;
+  }
+  EXPECT_NE(unset, unbounded);
+}
+
+// Keys were once text: "kind|n1|n2|…", each number written with formatFixed to 6 decimals.
+// Two numbers make one key exactly when that text was the same.
+TEST(GeometryCache, NumbersAreOneValueExactlyWhenTheirSixDecimalTextIsOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0,
+                           -0.0,
+                           4e-7,
+                           -4e-7,
+                           5e-7,
+                           -5e-7,
+                           4.999999e-7,
+                           1e-6,
+                           2e-6,
+                           0.3490658503988659,
+                           0.34906585,
+                           0.349067,
+                           15,
+                           15.0000004,
+                           -15.0000005,
+                           1234567.8912345,
+                           1234567.8912355,
+                           nan,
+                           -nan,
+                           inf,
+                           -inf,
+                           1e12,
+                           9.2e12 - 1e-3,
+                           9.2e12,
+                           9.2e12 + 0.4,
+                           1e13,
+                           1e13 + 0.5,
+                           1e13 + 1,
+                           1e13 + 1.5,
+                           -1e13 - 0.5,
+                           1e300,
+                           1e303,
+                           -1e303,
+                           std::numeric_limits<double>::max()};
+  for (const double a : values) {
+    for (const double b : values) {
+      const bool sameText = formatFixed(a, 6) == formatFixed(b, 6);
+      const CacheKey ka(CacheKind::Gear, {a});
+      const CacheKey kb(CacheKind::Gear, {b});
+      EXPECT_EQ(ka == kb, sameText) << formatFixed(a, 6) << " " << formatFixed(b, 6);
+      if (ka == kb) {
+        EXPECT_EQ(ka.hash(), kb.hash());
+      }
+    }
+  }
 }
 
 TEST(GeometryCache, GearKeysFollowEveryParameterThatShapesTheOutline) {
@@ -55,11 +127,12 @@ TEST(GeometryCache, SharesOneRecordPerKeyAndPrunesUnusedEntries) {
   EXPECT_EQ(cachedGearGeometry(cache, nearA), ga);
   const auto gb = cachedGearGeometry(cache, b);
   int builds = 0;
-  const auto other = cache.get<OtherRecord>("other|1", [&] {
+  const CacheKey otherKey(CacheKind::Rack, {1});
+  const auto other = cache.get<OtherRecord>(otherKey, [&] {
     ++builds;
     return OtherRecord{7};
   });
-  cache.get<OtherRecord>("other|1", [&] {
+  cache.get<OtherRecord>(otherKey, [&] {
     ++builds;
     return OtherRecord{8};
   });

@@ -326,8 +326,8 @@ TEST(HoleSet, CachedUnderHolesKeys) {
   const HoleParams a = round(5);
   HoleParams zeroAngle = a;
   zeroAngle.angle = 0;
-  const std::string key = holeSetCacheKey(a, screws(2, 5, 3), defaultGear());
-  EXPECT_EQ(key.rfind("holes|", 0), 0u);
+  const CacheKey key = holeSetCacheKey(a, screws(2, 5, 3), defaultGear());
+  EXPECT_EQ(key.kind(), CacheKind::Holes);
   // An unset value and an explicit zero are different records for some shapes.
   EXPECT_NE(key, holeSetCacheKey(zeroAngle, screws(2, 5, 3), defaultGear()));
   EXPECT_NE(key, holeSetCacheKey(a, screws(2, 5, 3.5), defaultGear()));

@@ -122,8 +122,8 @@ TEST(PlanetaryGeometry, TipGapOfSixPlanetsWithAndWithoutShift) {
 
 TEST(PlanetaryGeometry, ExtremeCountsBuildFinite) {
   const std::vector<PlanetaryParams> sets = {
-      setOf(40, 4, 12, 1, true),    // ring smaller than the sun
-      setOf(4, 4, 12, 12, true),    // twelve planets that collide
+      setOf(40, 4, 12, 1, true),  // ring smaller than the sun
+      setOf(4, 4, 12, 12, true),  // twelve planets that collide
       setOf(300, 300, 400, 2, true),
       setOf(4, 300, 12, 3, false),
   };
@@ -139,8 +139,8 @@ TEST(PlanetaryGeometry, ExtremeCountsBuildFinite) {
 
 TEST(PlanetaryGeometry, CacheKeyTakesEveryInput) {
   const PlanetaryParams base = setOf(12, 9, 30, 3, true);
-  const std::string k = planetaryCacheKey(base);
-  EXPECT_EQ(k.rfind("planetary|12|9|30|3|2|", 0), 0u) << k;
+  const CacheKey k = planetaryCacheKey(base);
+  EXPECT_EQ(k.kind(), CacheKind::Planetary);
   std::vector<PlanetaryParams> changed(11, base);
   changed[0].sunN = 13;
   changed[1].planetN = 10;
@@ -153,8 +153,7 @@ TEST(PlanetaryGeometry, CacheKeyTakesEveryInput) {
   changed[8].rim = 4;
   changed[9].backlash = 0.05;
   changed[10].tol = 0.01;
-  for (std::size_t i = 0; i < changed.size(); ++i)
-    EXPECT_NE(planetaryCacheKey(changed[i]), k) << i;
+  for (std::size_t i = 0; i < changed.size(); ++i) EXPECT_NE(planetaryCacheKey(changed[i]), k) << i;
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(ReadDocumentText, IgnoresByteOrderMarkAndBlankLinesAndTakesEarlyFiles) {
   ASSERT_TRUE(early);
   const Document& d = early->document;
   EXPECT_EQ(d.settings.unitSystem, UnitSystem::Imperial);
-  EXPECT_EQ(d.settings.projection, Projection::Axonometric);
+  EXPECT_EQ(d.settings.view.projection, Projection::Axonometric);
   EXPECT_EQ(d.objects.size(), 2u);
   EXPECT_FALSE(d.find(2));
   EXPECT_EQ(d.objects.at(3).gear().N, 30);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/model/document_json.h"
+
 namespace cw {
 namespace {
 
@@ -99,26 +101,52 @@ TEST(TreeLookups, ChildrenAscendingAndParentOfDriverIsNull) {
   EXPECT_EQ(parentOf(doc, 42), nullptr);
 }
 
-TEST(CopyViewSettings, CopiesTheElevenViewSettingsOnly) {
-  Document source = createDocument();
-  Settings& s = source.settings;
-  s.theme = Theme::Dark;
-  s.visibility = Visibility::Object;
-  s.grid = s.guides = s.labels = s.centerMarks = false;
-  s.curveTypes = s.bezierNodes = s.lineOfAction = true;
-  s.lostMotion = false;
-  s.projection = Projection::Perspective;
-  s.unitSystem = UnitSystem::Imperial;
-  s.curveTolerance = 0.01;
-  s.scale = 2;
-  Document target = createDocument();
-  Document& result = copyViewSettings(target, source);
-  EXPECT_EQ(&result, &target);
-  Settings expected = source.settings;
-  expected.unitSystem = UnitSystem::Metric;
-  expected.curveTolerance = 0.002;
-  expected.scale = 4;
-  EXPECT_EQ(target.settings, expected);
+TEST(ViewSettings, EachViewKeyReadsIntoTheViewAndEachDesignKeyOutsideIt) {
+  struct Case {
+    const char* key;
+    Json stored;
+    bool view;
+  };
+  const Case cases[] = {
+      {"unitSystem", "imperial", false},
+      {"scale", 2, false},
+      {"theme", "dark", true},
+      {"grid", false, true},
+      {"guides", false, true},
+      {"labels", false, true},
+      {"centerMarks", false, true},
+      {"curveTypes", true, true},
+      {"bezierNodes", true, true},
+      {"lineOfAction", true, true},
+      {"lostMotion", false, true},
+      {"visibility", "object", true},
+      {"projection", "perspective", true},
+      {"curveTolerance", 0.01, false},
+  };
+  const Settings defaults;
+  for (const Case& c : cases) {
+    Json stored = Json::object();
+    stored[c.key] = c.stored;
+    Settings read = readSettings(stored);
+    EXPECT_EQ(read.view != defaults.view, c.view) << c.key;
+    read.view = defaults.view;
+    EXPECT_EQ(read != defaults, !c.view) << c.key;
+    EXPECT_TRUE(read.extra.is_null()) << c.key;
+  }
+}
+
+TEST(ViewSettings, AnUnknownViewWordIsKeptWithTheSettingsAndWrittenInItsPlace) {
+  const Settings read =
+      readSettings(Json::parse(R"({"scale": 3, "visibility": "sometimes", "x": 1})"));
+  EXPECT_EQ(read.view, ViewSettings{});
+  EXPECT_EQ(read.extra.dump(), R"({"visibility":"sometimes","x":1})");
+  const Json written = settingsToJson(read);
+  EXPECT_EQ(written["visibility"], "sometimes");
+  std::string keys;
+  for (auto it = written.begin(); it != written.end(); ++it) keys += it.key() + " ";
+  EXPECT_EQ(keys,
+            "unitSystem scale theme grid guides labels centerMarks curveTypes bezierNodes "
+            "lineOfAction lostMotion visibility projection curveTolerance x ");
 }
 
 }  // namespace

@@ -114,10 +114,10 @@ TEST(Normalize, MissingSettingsTakeDefaultsAndLostMotionIsOnUnlessFalse) {
         std::string(R"({"settings": {"unitSystem": "imperial", "lostMotion": )") + c.value +
         R"(}, "objects": {"1": {"type": "gear"}}, "rootId": 1})";
     const Document doc = fromText(text.c_str());
-    EXPECT_EQ(doc.settings.lostMotion, c.lostMotion) << c.value;
+    EXPECT_EQ(doc.settings.view.lostMotion, c.lostMotion) << c.value;
     Settings expected;
     expected.unitSystem = UnitSystem::Imperial;
-    expected.lostMotion = c.lostMotion;
+    expected.view.lostMotion = c.lostMotion;
     EXPECT_EQ(doc.settings, expected) << c.value;
   }
 }
@@ -130,7 +130,7 @@ TEST(Normalize, EarlyReleaseFileGetsDefaultsForMissingKeys) {
     "rootId": 1, "nextId": 2, "selectedId": 1})");
   EXPECT_EQ(doc.version, 1);
   EXPECT_EQ(doc.nextDriveId, 2);
-  EXPECT_EQ(doc.settings.projection, Projection::Axonometric);
+  EXPECT_EQ(doc.settings.view.projection, Projection::Axonometric);
   EXPECT_EQ(doc.find(1)->helix(), Helix{});
   EXPECT_EQ(doc.drives[0].rpm, 12);
   EXPECT_EQ(doc.find(1)->gear().N, 20);
@@ -209,8 +209,8 @@ TEST(Normalize, OtherRecordsAreClampedToo) {
     "rootId": 1})");
   EXPECT_EQ(doc.settings.curveTolerance, 0.05);
   EXPECT_GT(doc.settings.scale, 0);
-  EXPECT_EQ(doc.settings.theme, Theme::Blueprint);
-  EXPECT_TRUE(doc.settings.grid);
+  EXPECT_EQ(doc.settings.view.theme, Theme::Blueprint);
+  EXPECT_TRUE(doc.settings.view.grid);
   const Drive& d = doc.drives[0];
   EXPECT_EQ(d.rpm, kMaxMagnitude);
   EXPECT_EQ(d.load.mode, LoadMode::Torque);
@@ -505,7 +505,7 @@ TEST(Normalize, ARoundTripKeepsUnplacedObjectsAndUnknownWords) {
   // A word the user then changes is written as changed.
   Document edited = *doc;
   edited.objects.at(1).helix().form = HelixForm::Helical;
-  edited.settings.theme = Theme::Dark;
+  edited.settings.view.theme = Theme::Dark;
   edited.objects.at(1).gear().hole.type = HoleType::Hex;
   edited.objects.at(6).rack().display = RackDisplay::Length;
   EXPECT_EQ(documentToJson(edited)["objects"]["1"]["helix"]["form"], "helical");

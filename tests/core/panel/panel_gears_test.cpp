@@ -251,7 +251,7 @@ TEST(PanelObjectList, ClickingSelectsAndClickingTheSelectedLineClears) {
   EXPECT_TRUE(b.panel.objectList().lines.at(0).selected);
   b.panel.clickLine(1);
   EXPECT_EQ(b.store.doc().selectedId, std::nullopt);
-  EXPECT_EQ(b.panel.structureKey().substr(0, 5), "none|");
+  EXPECT_FALSE(b.panel.structureKey().selection);
   EXPECT_TRUE(b.panel.section(SectionId::Connection).hidden);
   EXPECT_TRUE(b.panel.section(SectionId::Connection).rows.empty());
 }
@@ -268,7 +268,7 @@ TEST(PanelVisibility, RadioSetsTheViewSettingWithoutUndoStep) {
   EXPECT_TRUE(buttons[0].selected);
   const size_t steps = b.store.history().pastSize();
   chooseRadio(*row.radio, 2);
-  EXPECT_EQ(b.store.doc().settings.visibility, Visibility::Object);
+  EXPECT_EQ(b.store.doc().settings.view.visibility, Visibility::Object);
   EXPECT_EQ(b.store.history().pastSize(), steps);
   EXPECT_TRUE(radioButtons(*row.radio)[2].selected);
 }

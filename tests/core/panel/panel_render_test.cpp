@@ -8,27 +8,56 @@ namespace {
 
 using testing::PanelBench;
 
-TEST(PanelStructureKey, TextsForNothingSelectedAndForEachKindOfSelection) {
+TEST(PanelStructureKey, NothingSelectedAndEachKindOfSelection) {
   PanelBench b;
+  const std::vector<DriveRowsKey> oneDrive{{1, LoadMode::Torque}};
+  const std::vector<DriveRowsKey> twoDrives{{1, LoadMode::Torque}, {2, LoadMode::Torque}};
+  SelectionRowsKey driver;
+  driver.id = 1;
+  driver.holeTypes = {HoleType::Round};
+  driver.objectCount = 1;
   EXPECT_EQ(b.panel.structureKey(),
-            "1|gear|-|-|null|[\"round\"]|metric|-|-|[]|-|1torque|1|2d|spur");
+            (StructureKey{UnitSystem::Metric, ViewMode::Flat, oneDrive, driver}));
+
   const int set = b.add(1, ObjectType::Planetary);
+  SelectionRowsKey planetary;
+  planetary.id = set;
+  planetary.type = ObjectType::Planetary;
+  planetary.parentType = ObjectType::Gear;
+  planetary.connection = Connection::Axle;
+  planetary.roles = std::array<Role, 3>{Role::Input, Role::Output, Role::Fixed};
+  planetary.holeTypes = {HoleType::Round, HoleType::Round};
+  planetary.objectCount = 2;
   EXPECT_EQ(b.panel.structureKey(),
-            "2|planetary|gear|axle|{\"sun\":\"input\",\"carrier\":\"output\",\"ring\":\"fixed\"}|"
-            "[\"round\",\"round\"]|metric|-|-|[]|-|1torque|2|2d|spur");
+            (StructureKey{UnitSystem::Metric, ViewMode::Flat, oneDrive, planetary}));
   b.build([&](Document& d) { setRole(d, set, Member::Ring, Role::Input2); });
-  EXPECT_NE(b.panel.structureKey().find("|1torque,2torque|"), std::string::npos);
+  EXPECT_EQ(b.panel.structureKey().drives, twoDrives);
+
   const int chain = b.add(1, ObjectType::Chain);
+  SelectionRowsKey chainSet;
+  chainSet.id = chain;
+  chainSet.type = ObjectType::Chain;
+  chainSet.parentType = ObjectType::Gear;
+  chainSet.connection = Connection::Axle;
+  chainSet.holeTypes = {HoleType::Round, HoleType::Round};
+  chainSet.chain = "04C";
+  chainSet.hubSides = {HubSide::None, HubSide::None};
+  chainSet.objectCount = 3;
   EXPECT_EQ(b.panel.structureKey(),
-            std::to_string(chain) +
-                "|chain|gear|axle|null|[\"round\",\"round\"]|metric|-|04C|[\"none\",\"none\"]|-|"
-                "1torque,2torque|3|2d|spur");
-  const int rack = b.add(1, ObjectType::Rack);
-  EXPECT_NE(b.panel.structureKey().find("|gear|mesh|null|[]|metric|-|-|[]|fade|"),
-            std::string::npos);
-  (void)rack;
+            (StructureKey{UnitSystem::Metric, ViewMode::Flat, twoDrives, chainSet}));
+
+  b.add(1, ObjectType::Rack);
+  const std::optional<SelectionRowsKey>& rack = b.panel.structureKey().selection;
+  ASSERT_TRUE(rack);
+  EXPECT_EQ(rack->parentType, ObjectType::Gear);
+  EXPECT_EQ(rack->connection, Connection::Mesh);
+  EXPECT_EQ(rack->rackDisplay, RackDisplay::Fade);
+  EXPECT_TRUE(rack->holeTypes.empty());
+  EXPECT_FALSE(rack->roles || rack->belt || rack->chain);
+
   b.store.select(std::nullopt);
-  EXPECT_EQ(b.panel.structureKey(), "none|2|metric|2d|1torque,2torque");
+  EXPECT_EQ(b.panel.structureKey(),
+            (StructureKey{UnitSystem::Metric, ViewMode::Flat, twoDrives, std::nullopt}));
 }
 
 TEST(PanelRender, RowsAreRebuiltExactlyWhenTheKeyChanges) {
@@ -48,7 +77,7 @@ TEST(PanelRender, RowsAreRebuiltExactlyWhenTheKeyChanges) {
       {"drive speed",
        [&] { b.store.edit("drive:1:rpm", [](Document& d) { d.drives[0].rpm = 9; }); }, false},
       {"grid (a view setting)",
-       [&] { b.store.editSettings("grid", [](Settings& s) { s.grid = false; }); }, false},
+       [&] { b.store.editSettings("grid", [](Settings& s) { s.view.grid = false; }); }, false},
       {"same selection again", [&] { b.store.select(second); }, false},
       {"another gear", [&] { b.store.select(third); }, true},
       {"unit system",
@@ -94,7 +123,7 @@ TEST(PanelRender, RowsAreRebuiltExactlyWhenTheKeyChanges) {
   };
   for (const Step& s : steps) {
     const int before = b.panel.generation();
-    const std::string key = b.panel.structureKey();
+    const StructureKey key = b.panel.structureKey();
     s.act();
     EXPECT_EQ(b.panel.generation() != before, s.rebuilds) << s.what;
     EXPECT_EQ(b.panel.structureKey() != key, s.rebuilds) << s.what;

@@ -68,7 +68,7 @@ TEST(LostMotion, ActiveOnlyWithTheSettingAndSomeBacklash) {
   const int set = addChild(doc, 1, ObjectType::Planetary, Connection::Axle);
   doc.objects.at(set).planetary().backlash = 0.1;
   EXPECT_TRUE(lostMotionActive(doc));
-  doc.settings.lostMotion = false;
+  doc.settings.view.lostMotion = false;
   EXPECT_FALSE(lostMotionActive(doc));
 }
 
@@ -205,8 +205,7 @@ TEST(LostMotion, PlanetarySetWithoutPlayPassesThePhaseOnAndPlanetsStayFinite) {
   for (int id : {set, after}) {
     const ObjectState& s = t.state(id);
     EXPECT_TRUE(std::isfinite(formValue(s.rot, t.thetas)));
-    for (const PlanetState& p : s.planets)
-      EXPECT_TRUE(std::isfinite(formValue(p.rot, t.thetas)));
+    for (const PlanetState& p : s.planets) EXPECT_TRUE(std::isfinite(formValue(p.rot, t.thetas)));
   }
   EXPECT_TRUE(t.state(after).phase.has_value());
 }

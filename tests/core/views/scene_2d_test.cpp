@@ -333,7 +333,7 @@ TEST(SceneSync, SelectionRelatedAndDimmedClasses) {
       {Visibility::Level, g4, {g4}, {g2, g4}, {1, g2, g3, g5}},
   };
   for (const Case& c : cases) {
-    f.doc.settings.visibility = c.vis;
+    f.doc.settings.view.visibility = c.vis;
     f.doc.selectedId = c.sel;
     f.solveAndSync();
     for (int id : {1, g2, g3, g4, g5}) {

@@ -80,13 +80,14 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
     std::vector<std::string> guides;
     for (const auto& c : posOf(g, member).children()[0]->children())
       guides.push_back(c->classText());
-    EXPECT_EQ(guides, std::string(member).rfind("planet", 0) == 0 ? std::vector<std::string>{}
-                                                                   : rst)
+    EXPECT_EQ(guides,
+              std::string(member).rfind("planet", 0) == 0 ? std::vector<std::string>{} : rst)
         << member;
   }
   // Every body carries the set's id; each member has its label.
   EXPECT_EQ(g.allWithClass("body").size(), 5u);
-  for (const SceneNode* b : g.allWithClass("body")) EXPECT_EQ(b->attrOr("data-id"), std::to_string(s.id));
+  for (const SceneNode* b : g.allWithClass("body"))
+    EXPECT_EQ(b->attrOr("data-id"), std::to_string(s.id));
   EXPECT_EQ(g.allWithClass("label").size(), 2u * 5);  // a group and its path per wheel
 
   // Sun and planet bodies end with their round holes: Ø 4 and Ø 3 by default.
@@ -138,7 +139,8 @@ TEST(ScenePlanetary, PosesFollowTheWalk) {
   };
   const double c0 = carrierAngle();
   std::vector<double> planet0;
-  for (int i = 0; i < 3; ++i) planet0.push_back(spinDegrees(posOf(g, "planet:" + std::to_string(i))));
+  for (int i = 0; i < 3; ++i)
+    planet0.push_back(spinDegrees(posOf(g, "planet:" + std::to_string(i))));
   const double sun0 = spinDegrees(posOf(g, "sun"));
   const double ring0 = spinDegrees(posOf(g, "ring"));
 
@@ -174,7 +176,7 @@ TEST(ScenePlanetary, PosesFollowTheWalk) {
 TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
   SetScene s;
   s.doc.selectedId = s.id;
-  s.doc.settings.visibility = Visibility::Object;
+  s.doc.settings.view.visibility = Visibility::Object;
   s.solveAndSync();
   s.frame(0.7);
   EXPECT_TRUE(s.group().hasClass("selected"));
@@ -258,7 +260,8 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
       for (const Point& p : pts[0]) EXPECT_NEAR(norm(p), a, a * 2.8e-4);
       double span = 0;
       for (std::size_t k = 1; k < pts[0].size(); ++k) {
-        const double step = std::atan2(cross(pts[0][k - 1], pts[0][k]), dot(pts[0][k - 1], pts[0][k]));
+        const double step =
+            std::atan2(cross(pts[0][k - 1], pts[0][k]), dot(pts[0][k - 1], pts[0][k]));
         EXPECT_GE(step, -1e-9);
         span += step;
       }

@@ -171,8 +171,7 @@ TEST(SceneChain, SeatedRollersTurnWithTheirWheel) {
       const Point now = origin(*links[k]);
       // Seated on this wheel before and after, away from the run's tangent points.
       if (std::fabs(distance(at[k], centres[w]) - R) > 1e-9 ||
-          std::fabs(distance(now, centres[w]) - R) > 1e-9 ||
-          std::fabs(at[k].y) < 0.3 * R)
+          std::fabs(distance(now, centres[w]) - R) > 1e-9 || std::fabs(at[k].y) < 0.3 * R)
         continue;
       const double moved =
           wrapDegrees((angleAbout(now, centres[w]) - angleAbout(at[k], centres[w])) * 180 / kPi);
@@ -336,8 +335,9 @@ TEST(SceneWheelSets, LinksAndBandAreHitAsTheirSet) {
   // The belt's band on its free run, pointing the other way from the driver.
   const BeltSetGeometry& g = *f.geo.find(belt)->belt;
   const PathPoint beltRun = g.path.pos(g.path.WA + g.path.L / 2);
-  const Point onBand = Point{-beltRun.at.x, -beltRun.at.y} +
-                       Point{beltRun.direction.y, -beltRun.direction.x} * (g.belt->a - g.belt->back / 2);
+  const Point onBand =
+      Point{-beltRun.at.x, -beltRun.at.y} +
+      Point{beltRun.direction.y, -beltRun.direction.x} * (g.belt->a - g.belt->back / 2);
   const SceneNode* band = hitAt(onBand);
   ASSERT_NE(band, nullptr);
   EXPECT_EQ(objectElement(band)->dataId(), belt);
@@ -348,7 +348,7 @@ TEST(SceneWheelSets, SelectionAndDimmingLikeOtherObjects) {
   const int chain = f.addSet(ObjectType::Chain, 0);
   const int belt = f.addSet(ObjectType::Belt, kPi);
   f.doc.selectedId = chain;
-  f.doc.settings.visibility = Visibility::Object;
+  f.doc.settings.view.visibility = Visibility::Object;
   f.solveAndSync();
   EXPECT_TRUE(f.scene.objectGroup(chain)->hasClass("selected"));
   EXPECT_FALSE(f.scene.objectGroup(chain)->hasClass("dimmed"));

@@ -85,7 +85,7 @@ struct StyledScene {
   StyledScene() {
     g2 = *addChildObject(doc, 1, ObjectType::Gear);
     doc.selectedId = 1;
-    doc.settings.visibility = Visibility::Object;
+    doc.settings.view.visibility = Visibility::Object;
     const Solution geo = solveGeometry(doc, cache);
     scene.sync(doc, geo, solveKinematics(doc, geo), {});
   }

@@ -41,6 +41,48 @@ TEST(EditedState, ViewChangesNeverMarkTheDocumentButATeethCountDoes) {
   EXPECT_EQ(b.shell.titles.back(), std::make_pair(std::string("Untitled"), false));
 }
 
+// The session keeps only the hash of the saved design; a document that was edited when the
+// session was written is told from it by that hash until the next save.
+TEST(EditedState, AnEditedSessionIsEditedUntilItsDesignIsTheSavedOneAgain) {
+  ShellBench b;
+  const Document original = b.store().doc();
+  EXPECT_EQ(b.front->record().saved, documentHash(original));
+  const int n = b.teeth();
+  b.setTeeth(n + 1);
+  b.front->run(Command::ThemeDark);
+  b.front->closeRequested();
+  b.shell.answer(Answer::No);
+  ASSERT_FALSE(b.shell.sessions.empty());
+  const Json session = Json::parse(b.shell.sessions.back());
+  EXPECT_EQ(session["file"]["saved"].get<std::uint64_t>(), documentHash(original));
+
+  ShellBench next(b.shell.sessions.back());
+  EXPECT_TRUE(next.front->edited());
+  next.front->run(Command::ToggleGrid);
+  EXPECT_TRUE(next.front->edited());
+  next.setTeeth(n);
+  EXPECT_FALSE(next.front->edited());
+  next.wait(2000);
+  next.setTeeth(n + 2);
+  EXPECT_TRUE(next.front->edited());
+  next.store().undo();
+  EXPECT_FALSE(next.front->edited());
+
+  // Saved: from now on the design itself is what the document is compared with.
+  next.store().redo();
+  next.front->save();
+  next.shell.chooseSavePath("/g/next.cw");
+  EXPECT_FALSE(next.front->edited());
+  EXPECT_EQ(next.front->record().saved, documentHash(next.store().doc()));
+  next.front->run(Command::ToggleLabels);
+  next.store().select(std::nullopt);
+  EXPECT_FALSE(next.front->edited());
+  next.store().undo();
+  EXPECT_TRUE(next.front->edited());
+  next.store().redo();
+  EXPECT_FALSE(next.front->edited());
+}
+
 TEST(EditedState, UnitSystemIsDesignDataWithAnUndoStep) {
   ShellBench b;
   b.front->run(Command::UnitsImperial);
@@ -323,24 +365,24 @@ TEST(MenuState, SentWheneverAFieldChanges) {
 TEST(MenuState, EachDisplayToggleFlipsItsOwnSettingAndItsMark) {
   struct Case {
     Command command;
-    bool Settings::*setting;
+    bool ViewSettings::*setting;
   };
-  const Case cases[] = {{Command::ToggleGrid, &Settings::grid},
-                        {Command::ToggleGuides, &Settings::guides},
-                        {Command::ToggleLabels, &Settings::labels},
-                        {Command::ToggleCenterMarks, &Settings::centerMarks},
-                        {Command::ToggleCurveTypes, &Settings::curveTypes},
-                        {Command::ToggleBezierNodes, &Settings::bezierNodes},
-                        {Command::ToggleLineOfAction, &Settings::lineOfAction},
-                        {Command::ToggleLostMotion, &Settings::lostMotion}};
+  const Case cases[] = {{Command::ToggleGrid, &ViewSettings::grid},
+                        {Command::ToggleGuides, &ViewSettings::guides},
+                        {Command::ToggleLabels, &ViewSettings::labels},
+                        {Command::ToggleCenterMarks, &ViewSettings::centerMarks},
+                        {Command::ToggleCurveTypes, &ViewSettings::curveTypes},
+                        {Command::ToggleBezierNodes, &ViewSettings::bezierNodes},
+                        {Command::ToggleLineOfAction, &ViewSettings::lineOfAction},
+                        {Command::ToggleLostMotion, &ViewSettings::lostMotion}};
   for (const Case& c : cases) {
     ShellBench b;
     const Settings before = b.store().doc().settings;
     b.front->run(c.command);
     Settings expected = before;
-    expected.*c.setting = !(before.*c.setting);
+    expected.view.*c.setting = !(before.view.*c.setting);
     EXPECT_EQ(b.store().doc().settings, expected) << commandInfo(c.command).id;
-    EXPECT_EQ(itemMarks(b.shell.menuStates.back(), c.command).checked, expected.*c.setting)
+    EXPECT_EQ(itemMarks(b.shell.menuStates.back(), c.command).checked, expected.view.*c.setting)
         << commandInfo(c.command).id;
   }
 }

@@ -104,8 +104,8 @@ TEST(MenuMarks, FollowTheState) {
   using C = Command;
   MenuState s;
   s.viewMode = ViewMode::Solid;
-  s.grid = false;
-  s.theme = Theme::Dark;
+  s.view.grid = false;
+  s.view.theme = Theme::Dark;
   for (const C c :
        {C::ZoomSelection, C::ZoomConnection, C::Zoom100, C::ToggleCurveTypes, C::ToggleBezierNodes})
     EXPECT_FALSE(itemMarks(s, c).enabled) << commandInfo(c).id;

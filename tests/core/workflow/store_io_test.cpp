@@ -71,7 +71,7 @@ TEST(ExportFile, TakesTheStoresSelectionSettingsAndCurrentPose) {
             (UserMessage{"Export", "Select an object first."}));
 
   store.select(1);
-  store.editSettings("centerMarks", [](Settings& s) { s.centerMarks = false; });
+  store.editSettings("centerMarks", [](Settings& s) { s.view.centerMarks = false; });
   const ExportOutcome atRest = exportFile(store, ExportFormat::Svg, ExportScope::Selected);
   ASSERT_TRUE(atRest.file);
   EXPECT_EQ(atRest.file->name, "cw_gear N15 M2 PA20.svg");
