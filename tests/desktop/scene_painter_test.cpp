@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
+#include "../core/views/solved_scene.h"
 #include "core/common/math.h"
 #include "core/views/theme_colours.h"
 #include "desktop/scene_painter.h"
-#include "../core/views/solved_scene.h"
 
 namespace cw::desktop {
 namespace {
@@ -28,10 +28,10 @@ struct SquareScene {
     SceneNode& world = svg.append(NodeKind::Group);
     world.setTransform(NodeTransform::scale(1, -1));
     obj = &world.append(NodeKind::Group);
-    obj->setClass("obj", true);
+    obj->setRole(StyleRole::ObjectGroup);
     obj->setDataId(1);
     body = &obj->append(NodeKind::Path);
-    body->setClass("body", true);
+    body->setRole(StyleRole::Body);
     body->setDataId(1);
     auto square = std::make_shared<ScenePath>();
     for (const double h : {20.0, 10.0}) {
@@ -43,7 +43,7 @@ struct SquareScene {
     }
     body->setPath(square);
     mark = &obj->append(NodeKind::Path);
-    mark->setClass("centermark", true);
+    mark->setRole(StyleRole::CenterMark, kHideMarks);
     auto line = std::make_shared<ScenePath>();
     line->moveTo({30, -40});
     line->lineTo({30, 40});
@@ -101,15 +101,15 @@ TEST(ScenePainterTest, SelectionDimmingAndHoverChangeTheFill) {
   PaintOptions options;
   options.style.theme = Theme::Light;
   const Rgba screen = themeColour(Theme::Light, "--screen");
-  s.obj->setClass("selected", true);
+  s.obj->setObjectState(true, false, false);
   expectNear(paint(s.tree, options).pixel(115, 35),
              expected(themeColour(Theme::Light, "--gear-sel"), screen));
-  s.obj->setClass("selected", false);
+  s.obj->setObjectState(false, false, false);
   options.style.hoveredId = 1;
   expectNear(paint(s.tree, options).pixel(115, 35),
              expected(themeColour(Theme::Light, "--gear-hover"), screen));
   options.style.hoveredId.reset();
-  s.obj->setClass("dimmed", true);
+  s.obj->setObjectState(false, false, true);
   Rgba fill = themeColour(Theme::Light, "--gear-fill");
   fill.a *= 0.3;
   expectNear(paint(s.tree, options).pixel(115, 35), expected(fill, screen));
@@ -161,15 +161,17 @@ TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
   SceneNode& world = svg.append(NodeKind::Group);
   world.setTransform(NodeTransform::scale(1, -1));
   SceneNode& obj = world.append(NodeKind::Group);
-  obj.setClass("obj", true);
+  obj.setRole(StyleRole::ObjectGroup);
   obj.setDataId(1);
   SceneNode& body = obj.append(NodeKind::Path);
-  body.setClass("body", true);
+  body.setRole(StyleRole::Body);
   body.setDataId(1);
   auto disc = std::make_shared<ScenePath>();
   for (const double r : {R, R / 2}) {
     const double k = 4.0 / 3 * std::tan(step / 4);
-    auto at = [&](double a, double f) { return Point{r * (std::cos(a) - f * std::sin(a)), r * (std::sin(a) + f * std::cos(a))}; };
+    auto at = [&](double a, double f) {
+      return Point{r * (std::cos(a) - f * std::sin(a)), r * (std::sin(a) + f * std::cos(a))};
+    };
     disc->moveTo(at(0, 0));
     for (int i = 0; i < n; ++i)
       disc->curveTo(at(i * step, k), at((i + 1) * step, -k), at((i + 1) * step, 0));

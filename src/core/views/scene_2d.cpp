@@ -23,6 +23,7 @@ SceneHost createStageTree(SceneTree& tree) {
   host.world->setTransform(NodeTransform::scale(1, -1));
   SceneNode& grid = host.world->append(NodeKind::Rect);
   grid.setId("gridrect");
+  grid.setRole(StyleRole::GridRect, kHideGrid);
   host.objectsLayer = &host.world->append(NodeKind::Group);
   host.objectsLayer->setId("objectsLayer");
   host.overlayLayer = &host.world->append(NodeKind::Group);
@@ -56,7 +57,7 @@ Scene2D::Scene2D(SceneHost host, SceneOptions options) : host_(host), options_(s
   // Made up front, so that a frame never adds a node of its own.
   if (options_.dimensions && host_.overlayLayer) {
     dimension_ = &host_.overlayLayer->append(NodeKind::Group);
-    dimension_->setClass("dimension", true);
+    dimension_->setRole(StyleRole::Dimension);
   }
 }
 
@@ -140,7 +141,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     d->labels = ctx.labels;
     d->record = record;
     SceneNode& group = host_.objectsLayer->insert(at, NodeKind::Group);
-    group.setClass("obj", true);
+    group.setRole(StyleRole::ObjectGroup);
     group.setDataId(id);
     d->group = &group;
     const std::map<std::string, WheelDecor> decorations = options_.decor(obj, g, ctx.unitSystem);
@@ -176,8 +177,8 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         break;
       }
       case ObjectType::Planetary:
-        d->planetary = buildPlanetary(group, id, g, decorations, options_.construction,
-                                      ctx.labels, d->wheels, d->guides);
+        d->planetary = buildPlanetary(group, id, g, decorations, options_.construction, ctx.labels,
+                                      d->wheels, d->guides);
         break;
       case ObjectType::Chain:
         if (g.chain)
@@ -201,7 +202,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     if (i >= groups.size() || groups[i].get() != group) host_.objectsLayer->adopt(i, *group);
   }
 
-  // 4. Selection, related and dimming classes.
+  // 4. Selection, related and dimming states.
   const TrainObject* selObj = doc.selectedId ? doc.find(*doc.selectedId) : nullptr;
   const int selId = selObj ? selObj->id : -1;
   int selLevel = 0;
@@ -217,9 +218,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     bool dimmed = false;
     if (doc.settings.visibility == Visibility::Level) dimmed = level != selLevel;
     if (doc.settings.visibility == Visibility::Object) dimmed = !selected;
-    d->group->setClass("selected", selected);
-    d->group->setClass("related", related);
-    d->group->setClass("dimmed", dimmed);
+    d->group->setObjectState(selected, related, dimmed);
   }
 
   // The window of a rack follows its state even when the rack itself was not rebuilt.
@@ -262,7 +261,7 @@ void Scene2D::drawDimensions(const Document& doc, const Kinematics& kin,
   if (!host_.overlayLayer) return;
   if (!dimension_) {
     dimension_ = &host_.overlayLayer->append(NodeKind::Group);
-    dimension_->setClass("dimension", true);
+    dimension_->setRole(StyleRole::Dimension);
   }
   const int sel = doc.selectedId ? *doc.selectedId : -1;
   const auto found = drawings_.find(sel);
@@ -276,8 +275,9 @@ void Scene2D::drawDimensions(const Document& doc, const Kinematics& kin,
   phis.reserve(st->planets.size());
   for (const PlanetState& p : st->planets) phis.push_back(formValue(p.phi, thetas));
   // A still set under a still view writes nothing.
-  std::vector<double> key = {double(sel), st->x, st->y, found->second->planetary->a, worldPerPixel_,
-                             double(static_cast<int>(ctx.unitSystem))};
+  std::vector<double> key = {double(sel),    st->x,
+                             st->y,          found->second->planetary->a,
+                             worldPerPixel_, double(static_cast<int>(ctx.unitSystem))};
   key.insert(key.end(), phis.begin(), phis.end());
   if (key == dimensionKey_ && !dimension_->children().empty()) return;
   dimensionKey_ = std::move(key);

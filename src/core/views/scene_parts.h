@@ -51,9 +51,9 @@ struct PlanetaryNodes {
 struct WheelSetNodes {
   SceneNode* frame = nullptr;
   ChainPath path;
-  double NA = 0;            // wheel A's teeth (a flat belt's 2 mm steps): pitches per turn
-  bool chordTurn = false;   // links turn towards the next pin; belt pieces follow the tangent
-  double spacing = 1;       // pitches from one piece to the next
+  double NA = 0;           // wheel A's teeth (a flat belt's 2 mm steps): pitches per turn
+  bool chordTurn = false;  // links turn towards the next pin; belt pieces follow the tangent
+  double spacing = 1;      // pitches from one piece to the next
   std::vector<SceneNode*> pieces;
   std::vector<SceneNode*> twins;  // belt teeth: the body copy of each edge copy
 };
@@ -85,9 +85,15 @@ struct WheelSource {
   // Tip, root and (ring gears) rim radii of the simplified drawing used far out.
   double lodTip = 0, lodRoot = 0, lodRim = 0;
   WheelDecor decor;
+  // A planet's tooth-0 marker cannot be grabbed: the set turns by its sun, ring or carrier.
+  StyleRole markerRole = StyleRole::Marker;
 };
 WheelNodes buildWheel(SceneNode& parent, const WheelSource& source, bool construction, bool labels,
                       std::vector<GuideRegistration>& guides);
+
+// The role of a construction path of one curve kind, and of a guide circle or line.
+StyleRole segmentRole(SegmentKind kind);
+StyleRole guideRole(GuideKind kind);
 
 // The construction group (curve kinds and Bézier nodes) of a run of segments.
 void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
@@ -123,9 +129,8 @@ WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& se
                             std::vector<WheelNodes>& wheels,
                             std::vector<GuideRegistration>& guides);
 WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
-                           const std::map<std::string, WheelDecor>& decor,
-                           const std::string& token, bool construction, bool labels,
-                           std::vector<WheelNodes>& wheels,
+                           const std::map<std::string, WheelDecor>& decor, const std::string& token,
+                           bool construction, bool labels, std::vector<WheelNodes>& wheels,
                            std::vector<GuideRegistration>& guides);
 // The per-frame part: the frame, both wheels' turns and every piece along the path.
 void frameWheelSet(WheelSetNodes& set, const std::vector<WheelNodes>& wheels,
@@ -140,7 +145,6 @@ bool updateRackWindow(RackNodes& rack, int id, const RackWindow& window, const s
                       bool construction, std::vector<GuideRegistration>& guides);
 // The per-frame part: frame transform, sliders and (fade, cut) the body polygon.
 void frameRack(RackNodes& rack, const RackFrame& frame, double travel);
-
 
 // The rack body shown through the window: teeth centred at p/2 + k·p + o.
 std::vector<Point> rackWindowPolygon(const RackGeometry& g, double x0, double x1, double o);

@@ -22,9 +22,9 @@ void setGuideLine(SceneNode& path, double x0, double x1, double y) {
   path.setPath(std::move(line));
 }
 
-SceneNode* guidePath(SceneNode& guides, const char* cls) {
+SceneNode* guidePath(SceneNode& guides, StyleRole role) {
   for (const auto& c : guides.children())
-    if (c->hasClass(cls)) return c.get();
+    if (c->role() == role) return c.get();
   return nullptr;
 }
 
@@ -36,7 +36,8 @@ bool sameWindow(const RackWindow& a, const RackWindow& b) {
 // The body's polygon written into its own path, reusing the path's storage.
 void writePolygon(ScenePath& path, const std::vector<Point>& poly) {
   path.clear();
-  for (std::size_t i = 0; i < poly.size(); ++i) i == 0 ? path.moveTo(poly[i]) : path.lineTo(poly[i]);
+  for (std::size_t i = 0; i < poly.size(); ++i)
+    i == 0 ? path.moveTo(poly[i]) : path.lineTo(poly[i]);
   if (!poly.empty()) path.close();
 }
 
@@ -86,20 +87,21 @@ RackNodes buildRack(SceneNode& group, int id, std::shared_ptr<const RackGeometry
   r.geo = std::move(geo);
   r.defs = &group.append(NodeKind::Defs);
   r.frame = &group.append(NodeKind::Group);
-  r.frame->setClass("rackframe", true);
+  r.frame->setRole(StyleRole::RackFrame);
   r.frame->setTransform(NodeTransform::affine({1, 0}, {0, 1}, {0, 0}));
   r.guides = &r.frame->append(NodeKind::Group);
-  r.guides->setClass("guides", true);
-  for (const char* cls : {"ref", "tip", "root"})
-    r.guides->append(NodeKind::Path).setClass(cls, true);
+  r.guides->setRole(StyleRole::Guides, kHideGuides);
+  for (StyleRole role : {StyleRole::GuideRef, StyleRole::GuideTip, StyleRole::GuideRoot})
+    r.guides->append(NodeKind::Path).setRole(role);
   r.body = &r.frame->append(NodeKind::Path);
-  r.body->setClass("body", true);
+  r.body->setRole(StyleRole::Body);
   r.body->setDataId(id);
   r.body->setEvenOdd(true);
   r.slider = &r.frame->append(NodeKind::Group);
   r.slider->setTransform(NodeTransform::translate(0, 0));
   r.rackConstruction = &r.frame->append(NodeKind::Group);
-  r.rackConstruction->setClass("rackconstruction", true);
+  r.rackConstruction->setRole(StyleRole::RackConstruction);
+  r.rackConstruction->setHiddenByCurvesAndNodes(true);
   r.constructionSlider = &r.rackConstruction->append(NodeKind::Group);
   r.constructionSlider->setTransform(NodeTransform::translate(0, 0));
   return r;
@@ -146,9 +148,10 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
                                 return gr.path && gr.path->parent() == r.guides;
                               }),
                guides.end());
-  const std::pair<const char*, double> lines[] = {{"ref", 0.0}, {"tip", g.ha}, {"root", -g.hf}};
-  for (const auto& [cls, y] : lines) {
-    SceneNode* path = guidePath(*r.guides, cls);
+  const std::pair<StyleRole, double> lines[] = {
+      {StyleRole::GuideRef, 0.0}, {StyleRole::GuideTip, g.ha}, {StyleRole::GuideRoot, -g.hf}};
+  for (const auto& [role, y] : lines) {
+    SceneNode* path = guidePath(*r.guides, role);
     if (!path) continue;
     setGuideLine(*path, x0, x1, y);
     guides.push_back({path, false, 0, x0, x1, y});
@@ -169,7 +172,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
       const auto& [suffix, colour] = grads[i];
       SceneNode& grad = r.defs->append(NodeKind::LinearGradient);
       grad.setId(base + suffix);
-      grad.setClass(i == 0 ? "rackfade-fill" : "rackfade-line", true);
+      grad.setRole(i == 0 ? StyleRole::RackFadeFill : StyleRole::RackFadeLine);
       grad.setShape(x0, 0, x1, 0);
       const std::pair<double, double> stops[] = {
           {0, 0}, {std::min(0.5, e), 1}, {std::max(0.5, 1 - e), 1}, {1, 0}};

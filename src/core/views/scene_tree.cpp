@@ -1,4 +1,4 @@
-// The retained scene: node bookkeeping, classification of roles and display flags, the typed
+// The retained scene: node bookkeeping, roles, display flags and object states, the typed
 // content's attribute texts and the markup writer.
 #include "core/views/scene_tree.h"
 
@@ -54,12 +54,6 @@ bool hasWord(std::string_view list, std::string_view word) {
   return false;
 }
 
-bool ancestorHas(const SceneNode& node, std::string_view cls) {
-  for (const SceneNode* n = node.parent(); n; n = n->parent())
-    if (n->hasClass(cls)) return true;
-  return false;
-}
-
 std::string urlOf(const SceneNode& target) { return "url(#" + target.id() + ")"; }
 
 }  // namespace
@@ -67,8 +61,8 @@ std::string urlOf(const SceneNode& target) { return "url(#" + target.id() + ")";
 DisplaySwitches displaySwitches(std::string_view root) {
   DisplaySwitches s = 0;
   const std::pair<const char*, DisplaySwitch> words[] = {
-      {"hide-grid", kHideGrid},     {"hide-guides", kHideGuides}, {"hide-labels", kHideLabels},
-      {"hide-marks", kHideMarks},   {"hide-curves", kHideCurves}, {"hide-nodes", kHideNodes},
+      {"hide-grid", kHideGrid},   {"hide-guides", kHideGuides}, {"hide-labels", kHideLabels},
+      {"hide-marks", kHideMarks}, {"hide-curves", kHideCurves}, {"hide-nodes", kHideNodes},
       {"hide-loa", kHideLoa}};
   for (const auto& [word, bit] : words)
     if (hasWord(root, word)) s |= bit;
@@ -89,7 +83,8 @@ NodeTransform NodeTransform::rotate(double degrees) {
   t.form = Form::Rotate;
   t.v[0] = degrees;
   // Angles from a long run are kept within one turn before the sine is taken, as the text is.
-  t.matrix = Transform::rotation(std::fmod(std::isfinite(degrees) ? degrees : 0, 360.0) * kPi / 180);
+  t.matrix =
+      Transform::rotation(std::fmod(std::isfinite(degrees) ? degrees : 0, 360.0) * kPi / 180);
   return t;
 }
 
@@ -147,121 +142,22 @@ void SceneNode::logOther(const char* attribute) {
 void SceneNode::setId(std::string id) {
   if (id == id_) return;
   id_ = std::move(id);
-  classify();
   logOther("id");
 }
 
-bool SceneNode::hasClass(std::string_view name) const {
-  for (const std::string& c : classes_)
-    if (c == name) return true;
-  return false;
+SceneNode& SceneNode::setRole(StyleRole role, DisplaySwitches hiddenBy) {
+  role_ = role;
+  hiddenBy_ = hiddenBy;
+  return *this;
 }
 
-bool SceneNode::setClass(std::string_view name, bool on) {
-  const auto it = std::find(classes_.begin(), classes_.end(), name);
-  const bool present = it != classes_.end();
-  if (present == on) return false;
-  if (on)
-    classes_.emplace_back(name);
-  else
-    classes_.erase(it);
-  classify();
-  logOther("class");
+bool SceneNode::setObjectState(bool selected, bool related, bool dimmed) {
+  const auto flags = static_cast<std::uint8_t>((selected ? kSelected : 0) |
+                                               (related ? kRelated : 0) | (dimmed ? kDimmed : 0));
+  if (flags == flags_) return false;
+  flags_ = flags;
+  logOther("state");
   return true;
-}
-
-void SceneNode::addClasses(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t j = std::min(text.find(' ', i), text.size());
-    if (j > i) setClass(text.substr(i, j - i), true);
-    i = j + 1;
-  }
-}
-
-std::string SceneNode::classText() const {
-  std::string out;
-  for (const std::string& c : classes_) {
-    if (!out.empty()) out += ' ';
-    out += c;
-  }
-  return out;
-}
-
-void SceneNode::classify() {
-  hiddenBy_ = 0;
-  if (id_ == "gridrect") hiddenBy_ |= kHideGrid;
-  if (hasClass("guides")) hiddenBy_ |= kHideGuides;
-  if (hasClass("label")) hiddenBy_ |= kHideLabels;
-  if (hasClass("centermark") || hasClass("firstmarker")) hiddenBy_ |= kHideMarks;
-  if (hasClass("curves")) hiddenBy_ |= kHideCurves;
-  onlyWhenRelated_ = hasClass("nodes");
-  if (onlyWhenRelated_) hiddenBy_ |= kHideNodes;
-  if (hasClass("mesh")) hiddenBy_ |= kHideLoa;
-  bothCurvesAndNodes_ = hasClass("rackconstruction");
-  flags_ = static_cast<std::uint8_t>((hasClass("selected") ? kSelected : 0) |
-                                     (hasClass("related") ? kRelated : 0) |
-                                     (hasClass("dimmed") ? kDimmed : 0));
-
-  StyleRole r = StyleRole::None;
-  if (kind_ == NodeKind::Group || kind_ == NodeKind::Svg || kind_ == NodeKind::Defs) {
-    if (hasClass("obj")) r = StyleRole::ObjectGroup;
-    else if (hasClass("belt")) r = StyleRole::BeltGroup;
-    else if (hasClass("arms")) r = StyleRole::ArmsGroup;
-  } else if (hasClass("body")) {
-    r = StyleRole::Body;
-  } else if (hasClass("hub")) {
-    r = StyleRole::Hub;
-  } else if ((hasClass("ref") || hasClass("base") || hasClass("tip") || hasClass("root")) &&
-             ancestorHas(*this, "guides")) {
-    r = hasClass("ref")    ? StyleRole::GuideRef
-        : hasClass("base") ? StyleRole::GuideBase
-        : hasClass("tip")  ? StyleRole::GuideTip
-                           : StyleRole::GuideRoot;
-  } else if (hasClass("centermark")) {
-    r = StyleRole::CenterMark;
-  } else if (hasClass("firstmarker")) {
-    r = member_.rfind("planet", 0) == 0 ? StyleRole::PlanetMarker : StyleRole::Marker;
-  } else if (hasClass("label")) {
-    r = StyleRole::Label;
-  } else if (hasClass("seg")) {
-    r = hasClass("involute")                    ? StyleRole::SegInvolute
-        : hasClass("trochoid")                  ? StyleRole::SegTrochoid
-        : hasClass("flank") || hasClass("line") ? StyleRole::SegFlank
-        : hasClass("rim")                       ? StyleRole::SegRim
-                                                : StyleRole::SegTipRoot;
-  } else if (hasClass("handles")) {
-    r = StyleRole::Handles;
-  } else if (hasClass("anchors")) {
-    r = StyleRole::Anchors;
-  } else if (hasClass("ctrl")) {
-    r = StyleRole::Ctrl;
-  } else if (hasClass("arms")) {
-    r = StyleRole::Arms;
-  } else if (hasClass("link")) {
-    r = StyleRole::Link;
-  } else if (hasClass("band")) {
-    r = ancestorHas(*this, "belt-edge") ? StyleRole::BandEdge : StyleRole::BandBody;
-  } else if (hasClass("belt-tooth")) {
-    r = ancestorHas(*this, "belt-edge") ? StyleRole::BeltToothEdge : StyleRole::BeltToothBody;
-  } else if (hasClass("stripe")) {
-    r = StyleRole::Stripe;
-  } else if (hasClass("pitch-path")) {
-    r = StyleRole::PitchPath;
-  } else if (hasClass("connection")) {
-    r = StyleRole::DimConnection;
-  } else if (hasClass("dim-text")) {
-    r = StyleRole::DimText;
-  } else if (hasClass("g-major")) {
-    r = StyleRole::GridMajor;
-  } else if (hasClass("g-mid")) {
-    r = StyleRole::GridMid;
-  } else if (hasClass("g-minor")) {
-    r = StyleRole::GridMinor;
-  } else if (id_ == "gridrect") {
-    r = StyleRole::GridRect;
-  }
-  role_ = r;
 }
 
 void SceneNode::setDataId(int id) {
@@ -273,7 +169,6 @@ void SceneNode::setDataId(int id) {
 void SceneNode::setMember(std::string member) {
   if (member == member_) return;
   member_ = std::move(member);
-  classify();
   logOther("data-member");
 }
 
@@ -356,7 +251,8 @@ void SceneNode::setPx(double px) {
   logOther("style:--px");
 }
 
-void SceneNode::setLod(std::shared_ptr<const ScenePath> body, std::shared_ptr<const ScenePath> band) {
+void SceneNode::setLod(std::shared_ptr<const ScenePath> body,
+                       std::shared_ptr<const ScenePath> band) {
   lod_ = std::move(body);
   lodBand_ = std::move(band);
 }
@@ -372,7 +268,8 @@ std::vector<std::pair<std::string, std::string>> SceneNode::attributes() const {
                                       precise(shape_[2]) + " " + precise(shape_[3]));
     if (px_ > 0) out.emplace_back("style:--px", precise(px_) + "px");
   }
-  if (transform_.form != NodeTransform::Form::None) out.emplace_back("transform", transform_.text());
+  if (transform_.form != NodeTransform::Form::None)
+    out.emplace_back("transform", transform_.text());
   if (dataId_) out.emplace_back("data-id", std::to_string(*dataId_));
   if (!member_.empty()) out.emplace_back("data-member", member_);
   switch (kind_) {
@@ -527,21 +424,17 @@ const SceneNode* SceneNode::findId(std::string_view id) const {
   return nullptr;
 }
 
-SceneNode* SceneNode::findClass(std::string_view name) {
-  return const_cast<SceneNode*>(static_cast<const SceneNode*>(this)->findClass(name));
-}
-
-const SceneNode* SceneNode::findClass(std::string_view name) const {
-  if (hasClass(name)) return this;
+const SceneNode* SceneNode::findRole(StyleRole role) const {
+  if (role_ == role) return this;
   for (const auto& c : children_)
-    if (const SceneNode* n = c->findClass(name)) return n;
+    if (const SceneNode* n = c->findRole(role)) return n;
   return nullptr;
 }
 
 namespace {
-void collect(const SceneNode& n, std::string_view name, std::vector<const SceneNode*>& out) {
-  if (n.hasClass(name)) out.push_back(&n);
-  for (const auto& c : n.children()) collect(*c, name, out);
+void collect(const SceneNode& n, StyleRole role, std::vector<const SceneNode*>& out) {
+  if (n.role() == role) out.push_back(&n);
+  for (const auto& c : n.children()) collect(*c, role, out);
 }
 
 std::string escaped(const std::string& s) {
@@ -569,7 +462,6 @@ void markup(const SceneNode& n, const MarkupOptions& o, int depth, std::string& 
   out += '<';
   out += nodeTag(n.kind());
   if (!n.id().empty()) out += " id=\"" + escaped(n.id()) + "\"";
-  if (!n.classes().empty()) out += " class=\"" + escaped(n.classText()) + "\"";
   std::string style;
   for (const auto& [k, v] : n.attributes()) {
     if (!o.transforms && k == "transform") continue;
@@ -596,9 +488,9 @@ void markup(const SceneNode& n, const MarkupOptions& o, int depth, std::string& 
 }
 }  // namespace
 
-std::vector<const SceneNode*> SceneNode::allWithClass(std::string_view name) const {
+std::vector<const SceneNode*> SceneNode::allWithRole(StyleRole role) const {
   std::vector<const SceneNode*> out;
-  collect(*this, name, out);
+  collect(*this, role, out);
   return out;
 }
 

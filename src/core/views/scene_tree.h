@@ -1,8 +1,8 @@
-// The retained 2D scene in the SVG model, held as typed data: nodes with ids and classes for
-// tests and the web build, and per node its geometry (a shared typed path, a circle, a
-// rectangle), an affine transform as numbers, a style role and display flags worked out when
-// its classes are written. A frame changes numbers only; text exists only when the markup
-// writer (or a test reading an attribute) asks for it.
+// The retained 2D scene in the SVG model, held as typed data: nodes with ids for tests and
+// the web build, and per node its geometry (a shared typed path, a circle, a rectangle), an
+// affine transform as numbers, the role and display switches its builder gave it, and an
+// object group's state. A frame changes numbers only; text exists only when the markup writer
+// (or a test reading an attribute) asks for it.
 #pragma once
 
 #include <cstddef>
@@ -37,12 +37,13 @@ enum class NodeKind {
 // "clipPath".
 const char* nodeTag(NodeKind kind);
 
-// What a node is drawn as: the row of the style table that paints it.
+// What a node is: set by the builder that makes it. Shapes' roles are the rows of the style
+// table that paints them; groups' roles name the part of a drawing they hold (only the object
+// and belt groups carry paint of their own, an opacity).
 enum class StyleRole : std::uint8_t {
   None,
   ObjectGroup,
   BeltGroup,
-  ArmsGroup,
   Body,
   Hub,
   GuideRef,
@@ -75,6 +76,25 @@ enum class StyleRole : std::uint8_t {
   GridMid,
   GridMinor,
   GridRect,
+  // Groups.
+  Pos,               // a wheel at its centre
+  Spin,              // a wheel turned to its angle
+  Guides,            // a wheel's or rack's guide circles or lines
+  LabelGroup,        // a wheel's label
+  Construction,      // curve kinds and Bézier nodes
+  Curves,            // the curve kinds of a construction
+  Nodes,             // the Bézier nodes of a construction
+  RackFrame,         // a rack placed along its line
+  RackConstruction,  // a rack's construction, clipped to its window
+  Chain,             // a chain's links and their symbols
+  LinkSymbol,        // the inner link drawn by every inner link's use
+  BeltEdge,          // a belt's outlines
+  BeltBody,          // a belt's fills
+  Carrier,           // a planetary set's arms
+  Dimension,         // the selection's dimensions
+  // Paint servers.
+  RackFadeFill,
+  RackFadeLine,
   Count
 };
 
@@ -156,13 +176,6 @@ class SceneNode {
   const std::string& id() const { return id_; }
   void setId(std::string id);
 
-  const std::vector<std::string>& classes() const { return classes_; }
-  bool hasClass(std::string_view name) const;
-  // True when the class list changed.
-  bool setClass(std::string_view name, bool on);
-  void addClasses(std::string_view spaceSeparated);
-  std::string classText() const;
-
   // Typed content. Each setter writes only when the value differs and returns whether it did.
   std::optional<int> dataId() const { return dataId_; }  // "data-id"
   void setDataId(int id);
@@ -210,16 +223,22 @@ class SceneNode {
   const WheelCover* wheelCover() const { return cover_.get(); }
   void setWheelCover(std::unique_ptr<const WheelCover> cover) { cover_ = std::move(cover); }
 
-  // Worked out from the classes (and the ancestors' when the node is written).
+  // What the node is and the display switches that hide it, set by its builder.
   StyleRole role() const { return role_; }
   DisplaySwitches hiddenBy() const { return hiddenBy_; }
+  SceneNode& setRole(StyleRole role, DisplaySwitches hiddenBy = 0);
   // Nodes groups show only inside a related object; a rack's construction hides only when
   // both curves and nodes are switched off.
   bool onlyWhenRelated() const { return onlyWhenRelated_; }
   bool hiddenByCurvesAndNodes() const { return bothCurvesAndNodes_; }
+  void setOnlyWhenRelated(bool on) { onlyWhenRelated_ = on; }
+  void setHiddenByCurvesAndNodes(bool on) { bothCurvesAndNodes_ = on; }
+  // An object group's state: the selection, its parent and children, objects faded out.
   bool selected() const { return flags_ & kSelected; }
   bool related() const { return flags_ & kRelated; }
   bool dimmed() const { return flags_ & kDimmed; }
+  // True when the state changed.
+  bool setObjectState(bool selected, bool related, bool dimmed);
 
   // The attribute as the markup writes it, worked out from the typed content; none when the
   // node has no such attribute. For tests and the markup writer, never for a frame.
@@ -240,19 +259,17 @@ class SceneNode {
   void remove(SceneNode& child);
   void clearChildren();
 
-  // The first node below (or equal to) this one with the id / class; null when none.
+  // The first node below (or equal to) this one with the id / role; null when none.
   SceneNode* findId(std::string_view id);
   const SceneNode* findId(std::string_view id) const;
-  SceneNode* findClass(std::string_view name);
-  const SceneNode* findClass(std::string_view name) const;
-  // Every node below (or equal to) this one with the class, in document order.
-  std::vector<const SceneNode*> allWithClass(std::string_view name) const;
+  const SceneNode* findRole(StyleRole role) const;
+  // Every node below (or equal to) this one with the role, in document order.
+  std::vector<const SceneNode*> allWithRole(StyleRole role) const;
 
  private:
   enum Flag : std::uint8_t { kSelected = 1, kRelated = 2, kDimmed = 4 };
   std::unique_ptr<SceneNode> detach(SceneNode& child);
   void setTree(SceneTree* tree);
-  void classify();
   void logOther(const char* attribute);
 
   NodeKind kind_;
@@ -260,7 +277,6 @@ class SceneNode {
   SceneNode* parent_ = nullptr;
   std::uint64_t serial_;
   std::string id_;
-  std::vector<std::string> classes_;
   std::optional<int> dataId_;
   std::string member_;
   NodeTransform transform_;
@@ -287,6 +303,11 @@ class SceneNode {
   std::vector<std::unique_ptr<SceneNode>> children_;
   friend class SceneTree;
 };
+
+// A wheel's tooth-0 marker, whether it can be grabbed or not.
+inline bool isToothMarker(const SceneNode& node) {
+  return node.role() == StyleRole::Marker || node.role() == StyleRole::PlanetMarker;
+}
 
 class SceneTree {
  public:

@@ -6,7 +6,6 @@
 
 #include "core/common/numbers.h"
 
-
 namespace cw {
 
 namespace {
@@ -30,15 +29,29 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
   switch (role) {
     case StyleRole::None:
     case StyleRole::ObjectGroup:
+    case StyleRole::Pos:
+    case StyleRole::Spin:
+    case StyleRole::Guides:
+    case StyleRole::LabelGroup:
+    case StyleRole::Construction:
+    case StyleRole::Curves:
+    case StyleRole::Nodes:
+    case StyleRole::RackFrame:
+    case StyleRole::RackConstruction:
+    case StyleRole::Chain:
+    case StyleRole::LinkSymbol:
+    case StyleRole::BeltEdge:
+    case StyleRole::BeltBody:
+    case StyleRole::Carrier:
+    case StyleRole::Dimension:
+    case StyleRole::RackFadeFill:
+    case StyleRole::RackFadeLine:
       break;
     case StyleRole::BeltGroup: {
       const double base = opacityValue(t, "--belt-opacity", 1);
       s.opacity = selected ? opacityValue(t, "--belt-opacity-sel", base) : base;
       break;
     }
-    case StyleRole::ArmsGroup:
-      s.opacity = 0.55;
-      break;
     case StyleRole::Body:
       s.fill = themeColour(t, selected ? "--gear-sel" : hovered ? "--gear-hover" : "--gear-fill");
       s.stroke = strokeColour;

@@ -1,5 +1,5 @@
-// The 2D scene tree: element ids and classes, path data against the gear geometry, what a
-// frame writes, keyed rebuilds, selection and dimming classes, the display filter and racks.
+// The 2D scene tree: element ids and roles, path data against the gear geometry, what a
+// frame writes, keyed rebuilds, selection and dimming states, the display filter and racks.
 #include "core/views/scene_2d.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +34,6 @@ int count(const std::string& s, const std::string& what) {
   int n = 0;
   for (std::size_t i = s.find(what); i != std::string::npos; i = s.find(what, i + 1)) ++n;
   return n;
-}
-
-std::vector<std::string> childClasses(const SceneNode& n) {
-  std::vector<std::string> out;
-  for (const auto& c : n.children()) out.push_back(c->classText());
-  return out;
 }
 
 TEST(ScenePaths, NumbersHaveFourDecimalsInTheirShortestForm) {
@@ -107,16 +101,18 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   const SceneNode& layer = *f.host.objectsLayer;
   ASSERT_EQ(layer.children().size(), 1u);
   const SceneNode& obj = *layer.children()[0];
-  EXPECT_TRUE(obj.hasClass("obj"));
+  EXPECT_EQ(obj.role(), StyleRole::ObjectGroup);
   EXPECT_EQ(obj.attrOr("data-id"), "1");
   ASSERT_EQ(obj.children().size(), 1u);
   const SceneNode& pos = *obj.children()[0];
-  EXPECT_EQ(childClasses(pos), (std::vector<std::string>{"guides", "spin", "centermark"}));
-  EXPECT_EQ(childClasses(*pos.children()[0]),
-            (std::vector<std::string>{"root", "base", "ref", "tip"}));
+  EXPECT_EQ(childRoles(pos),
+            (std::vector{StyleRole::Guides, StyleRole::Spin, StyleRole::CenterMark}));
+  EXPECT_EQ(childRoles(*pos.children()[0]),
+            (std::vector{StyleRole::GuideRoot, StyleRole::GuideBase, StyleRole::GuideRef,
+                         StyleRole::GuideTip}));
   const SceneNode& spin = *pos.children()[1];
-  EXPECT_EQ(childClasses(spin),
-            (std::vector<std::string>{"body", "construction", "firstmarker", "label"}));
+  EXPECT_EQ(childRoles(spin), (std::vector{StyleRole::Body, StyleRole::Construction,
+                                           StyleRole::Marker, StyleRole::LabelGroup}));
   const SceneNode& body = *spin.children()[0];
   EXPECT_EQ(body.attrOr("data-id"), "1");
   EXPECT_EQ(body.attrOr("fill-rule"), "evenodd");
@@ -129,7 +125,7 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   // The label: the stroke font's text on its arc, each stroke a polyline.
   const SceneNode& label = *spin.children()[3];
   ASSERT_EQ(label.children().size(), 1u);
-  EXPECT_TRUE(label.children()[0]->hasClass("label"));
+  EXPECT_EQ(label.children()[0]->role(), StyleRole::Label);
   const std::map<std::string, WheelDecor> d =
       decor(f.doc.objects.at(1), *f.geo.find(1), UnitSystem::Metric);
   ASSERT_TRUE(d.at("body").label.has_value());
@@ -147,7 +143,8 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   Fixture unlabelled;
   unlabelled.ctx.labels = false;
   unlabelled.solveAndSync();
-  EXPECT_EQ(unlabelled.host.objectsLayer->findClass("label"), nullptr);
+  EXPECT_EQ(unlabelled.host.objectsLayer->findRole(StyleRole::LabelGroup), nullptr);
+  EXPECT_EQ(unlabelled.host.objectsLayer->findRole(StyleRole::Label), nullptr);
   // Guides are registered for the clipper with their radii.
   const auto guides = f.scene.guides();
   ASSERT_EQ(guides.size(), 4u);
@@ -161,7 +158,7 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
 TEST(SceneTree, BodyPathIsTheGearsBeziers) {
   Fixture f;
   f.solveAndSync();
-  const SceneNode* body = f.host.objectsLayer->findClass("body");
+  const SceneNode* body = f.host.objectsLayer->findRole(StyleRole::Body);
   ASSERT_NE(body, nullptr);
   // The gear built afresh from the document's numbers, not taken from the scene.
   const TrainObject& gear = f.doc.objects.at(1);
@@ -217,20 +214,21 @@ TEST(SceneTree, ConstructionOverlayFollowsTheOutline) {
   Fixture f;
   f.solveAndSync();
   const GearGeometry& g = *f.geo.find(1)->gear;
-  const SceneNode* curves = f.host.objectsLayer->findClass("curves");
-  const SceneNode* nodes = f.host.objectsLayer->findClass("nodes");
+  const SceneNode* curves = f.host.objectsLayer->findRole(StyleRole::Curves);
+  const SceneNode* nodes = f.host.objectsLayer->findRole(StyleRole::Nodes);
   ASSERT_TRUE(curves && nodes);
-  // Kinds in order of first appearance, one subpath per segment.
-  std::vector<std::string> kinds;
-  for (SegmentKind k : g.types) {
-    const std::string name = std::string("seg ") + segmentKindName(k);
-    if (std::find(kinds.begin(), kinds.end(), name) == kinds.end()) kinds.push_back(name);
-  }
-  EXPECT_EQ(childClasses(*curves), kinds);
+  // Kinds in order of first appearance, one path and one subpath per segment.
+  std::vector<SegmentKind> kinds;
+  for (SegmentKind k : g.types)
+    if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+  std::vector<StyleRole> roles;
+  for (SegmentKind k : kinds) roles.push_back(segmentRole(k));
+  EXPECT_EQ(childRoles(*curves), roles);
   int subpaths = 0;
   for (const auto& c : curves->children()) subpaths += count(c->attrOr("d"), "M");
   EXPECT_EQ(subpaths, static_cast<int>(g.outline.size()));
-  EXPECT_EQ(childClasses(*nodes), (std::vector<std::string>{"handles", "ctrl", "anchors"}));
+  EXPECT_EQ(childRoles(*nodes),
+            (std::vector{StyleRole::Handles, StyleRole::Ctrl, StyleRole::Anchors}));
   int curved = 0;
   for (const Bezier& b : g.outline) curved += isStraight(b) ? 0 : 1;
   EXPECT_EQ(count(nodes->children()[2]->attrOr("d"), "h0"), static_cast<int>(g.outline.size()));
@@ -240,7 +238,7 @@ TEST(SceneTree, ConstructionOverlayFollowsTheOutline) {
   // Without the option there is no construction group.
   Fixture plain(false);
   plain.solveAndSync();
-  EXPECT_EQ(plain.host.objectsLayer->findClass("construction"), nullptr);
+  EXPECT_EQ(plain.host.objectsLayer->findRole(StyleRole::Construction), nullptr);
 }
 
 TEST(SceneFrame, AFrameOnlyWritesTransforms) {
@@ -311,13 +309,13 @@ TEST(SceneSync, GroupsAreInLayerOrder) {
   EXPECT_EQ(ids, want);
 }
 
-TEST(SceneSync, SelectionRelatedAndDimmedClasses) {
+TEST(SceneSync, SelectionRelatedAndDimmedStates) {
   Fixture f;
   const int g2 = f.add(1, ObjectType::Gear);
   const int g3 = f.add(g2, ObjectType::Gear, Connection::Mesh, kPi / 2);
   const int g4 = f.add(g2, ObjectType::Gear, Connection::Axle);  // level 1
   const int g5 = f.add(g3, ObjectType::Gear, Connection::Mesh, 0);
-  const auto cls = [&](int id, const char* c) { return f.scene.objectGroup(id)->hasClass(c); };
+  const auto group = [&](int id) { return f.scene.objectGroup(id); };
 
   struct Case {
     Visibility vis;
@@ -340,9 +338,9 @@ TEST(SceneSync, SelectionRelatedAndDimmedClasses) {
       const auto in = [&](const std::vector<int>& v) {
         return std::find(v.begin(), v.end(), id) != v.end();
       };
-      EXPECT_EQ(cls(id, "selected"), in(c.selected)) << id;
-      EXPECT_EQ(cls(id, "related"), in(c.related)) << id;
-      EXPECT_EQ(cls(id, "dimmed"), in(c.dimmed)) << id << " vis " << int(c.vis);
+      EXPECT_EQ(group(id)->selected(), in(c.selected)) << id;
+      EXPECT_EQ(group(id)->related(), in(c.related)) << id;
+      EXPECT_EQ(group(id)->dimmed(), in(c.dimmed)) << id << " vis " << int(c.vis);
     }
   }
 }
@@ -361,28 +359,29 @@ TEST(SceneStyle, DisplaySwitchesHideTheirElements) {
     bool shown;
   };
   const Case cases[] = {
-      {"", obj1.findClass("guides")->children()[0].get(), true},
-      {"blueprint hide-guides", obj1.findClass("guides")->children()[0].get(), false},
+      {"", obj1.findRole(StyleRole::Guides)->children()[0].get(), true},
+      {"blueprint hide-guides", obj1.findRole(StyleRole::Guides)->children()[0].get(), false},
       {"hide-grid", root.findId("gridrect"), false},
       {"hide-guides", root.findId("gridrect"), true},
-      {"hide-marks", obj1.findClass("firstmarker"), false},
-      {"hide-marks", obj1.findClass("centermark"), false},
-      {"hide-marks", obj1.findClass("body"), true},
-      {"hide-curves", obj1.findClass("seg"), false},
-      {"hide-curves", obj1.findClass("anchors"), true},
-      {"hide-nodes", obj1.findClass("anchors"), false},
+      {"hide-marks", obj1.findRole(StyleRole::Marker), false},
+      {"hide-marks", obj1.findRole(StyleRole::CenterMark), false},
+      {"hide-marks", obj1.findRole(StyleRole::Body), true},
+      {"hide-curves", obj1.findRole(StyleRole::Curves)->children()[0].get(), false},
+      {"hide-curves", obj1.findRole(StyleRole::Anchors), true},
+      {"hide-nodes", obj1.findRole(StyleRole::Anchors), false},
       // Nodes show only on related objects (the selection, its parent and children).
-      {"", obj2.findClass("anchors"), true},
-      {"hide-curvesx", obj1.findClass("seg"), true},
+      {"", obj2.findRole(StyleRole::Anchors), true},
+      {"hide-curvesx", obj1.findRole(StyleRole::Curves)->children()[0].get(), true},
   };
   for (const Case& c : cases) {
     ASSERT_NE(c.node, nullptr) << c.classes;
-    EXPECT_EQ(isDisplayed(*c.node, c.classes), c.shown) << c.classes << " " << c.node->classText();
+    EXPECT_EQ(isDisplayed(*c.node, c.classes), c.shown)
+        << c.classes << " " << static_cast<int>(c.node->role());
   }
   f.doc.selectedId.reset();
   f.solveAndSync();
-  EXPECT_FALSE(isDisplayed(*obj2.findClass("anchors"), ""));
-  EXPECT_TRUE(isDisplayed(*obj2.findClass("seg"), ""));
+  EXPECT_FALSE(isDisplayed(*obj2.findRole(StyleRole::Anchors), ""));
+  EXPECT_TRUE(isDisplayed(*obj2.findRole(StyleRole::Curves)->children()[0], ""));
 }
 
 struct RackFixture : Fixture {
@@ -398,10 +397,10 @@ struct RackFixture : Fixture {
 TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   RackFixture f(RackDisplay::Fade);
   const SceneNode& obj = *f.scene.objectGroup(f.rack);
-  EXPECT_EQ(childClasses(obj), (std::vector<std::string>{"", "rackframe"}));
+  EXPECT_EQ(childRoles(obj), (std::vector{StyleRole::None, StyleRole::RackFrame}));
   const SceneNode& frame = *obj.children()[1];
-  EXPECT_EQ(childClasses(frame),
-            (std::vector<std::string>{"guides", "body", "", "rackconstruction"}));
+  EXPECT_EQ(childRoles(frame), (std::vector{StyleRole::Guides, StyleRole::Body, StyleRole::None,
+                                            StyleRole::RackConstruction}));
   const RackWindow& w = f.window();
   const RackGeometry& g = *f.geo.find(f.rack)->rack;
   const std::string base = "rackwin" + std::to_string(f.rack) + "_tok";
@@ -409,8 +408,8 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   const SceneNode* line = obj.findId(base + "s");
   const SceneNode* clip = obj.findId(base + "c");
   ASSERT_TRUE(fill && line && clip);
-  EXPECT_TRUE(fill->hasClass("rackfade-fill"));
-  EXPECT_TRUE(line->hasClass("rackfade-line"));
+  EXPECT_EQ(fill->role(), StyleRole::RackFadeFill);
+  EXPECT_EQ(line->role(), StyleRole::RackFadeLine);
   // Stops at 0, e, 1 − e, 1 with opacities 0, 1, 1, 0.
   const double e = std::min(w.margin, std::max(2 * g.p, w.margin / 2)) / (w.x1 - w.x0);
   const double offsets[] = {0, std::min(0.5, e), std::max(0.5, 1 - e), 1};
@@ -491,9 +490,9 @@ TEST(SceneRack, LengthModeTravelsAsAWholePieceOfItsTeeth) {
   RackFixture f(RackDisplay::Length);
   const SceneNode& frame = *f.scene.objectGroup(f.rack)->children()[1];
   // Guides and body ride in the slider; no fades.
-  EXPECT_EQ(childClasses(frame), (std::vector<std::string>{"", "rackconstruction"}));
+  EXPECT_EQ(childRoles(frame), (std::vector{StyleRole::None, StyleRole::RackConstruction}));
   const SceneNode& slider = *frame.children()[0];
-  EXPECT_EQ(childClasses(slider), (std::vector<std::string>{"guides", "body"}));
+  EXPECT_EQ(childRoles(slider), (std::vector{StyleRole::Guides, StyleRole::Body}));
   EXPECT_EQ(f.scene.objectGroup(f.rack)->children()[0]->children().size(), 0u);
   const RackGeometry& g = *f.geo.find(f.rack)->rack;
   const int teeth = f.doc.objects.at(f.rack).rack().teeth;

@@ -45,8 +45,19 @@ Transform toWorld(const SceneNode& node) {
   return m;
 }
 
+// Every tooth-0 marker below the node, grabbable or not, in drawing order.
+void collectMarkers(const SceneNode& n, std::vector<const SceneNode*>& out) {
+  if (isToothMarker(n)) out.push_back(&n);
+  for (const auto& c : n.children()) collectMarkers(*c, out);
+}
+std::vector<const SceneNode*> markersIn(const SceneNode& group) {
+  std::vector<const SceneNode*> out;
+  collectMarkers(group, out);
+  return out;
+}
+
 const SceneNode* markerOf(const SceneNode& group, const std::string& member) {
-  for (const SceneNode* m : group.allWithClass("firstmarker"))
+  for (const SceneNode* m : markersIn(group))
     if (m->member() == member) return m;
   return nullptr;
 }
@@ -66,38 +77,42 @@ double spinDegrees(const SceneNode& pos) {
 TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   SetScene s;
   const SceneNode& g = s.group();
-  std::vector<std::string> classes, members;
-  for (const auto& c : g.children()) classes.push_back(c->classText());
-  EXPECT_EQ(classes, (std::vector<std::string>{"pos", "pos", "pos", "pos", "pos", "carrier"}));
-  for (const SceneNode* m : g.allWithClass("firstmarker")) {
+  std::vector<std::string> members;
+  EXPECT_EQ(childRoles(g), (std::vector{StyleRole::Pos, StyleRole::Pos, StyleRole::Pos,
+                                        StyleRole::Pos, StyleRole::Pos, StyleRole::Carrier}));
+  for (const SceneNode* m : markersIn(g)) {
     members.push_back(m->member());
+    // Only the sun's and the ring's markers can be grabbed.
+    EXPECT_EQ(m->role(),
+              m->member().rfind("planet", 0) == 0 ? StyleRole::PlanetMarker : StyleRole::Marker);
     EXPECT_EQ(m->attrOr("data-id"), std::to_string(s.id));
   }
   EXPECT_EQ(members, (std::vector<std::string>{"ring", "sun", "planet:0", "planet:1", "planet:2"}));
   // Guides: root, ref and tip on ring and sun, none on the planets.
-  const std::vector<std::string> rst = {"root", "ref", "tip"};
+  const std::vector<StyleRole> rst = {StyleRole::GuideRoot, StyleRole::GuideRef,
+                                      StyleRole::GuideTip};
   for (const char* member : {"ring", "sun", "planet:0", "planet:2"}) {
-    std::vector<std::string> guides;
-    for (const auto& c : posOf(g, member).children()[0]->children())
-      guides.push_back(c->classText());
-    EXPECT_EQ(guides, std::string(member).rfind("planet", 0) == 0 ? std::vector<std::string>{}
-                                                                   : rst)
+    const std::vector<StyleRole> guides = childRoles(*posOf(g, member).children()[0]);
+    EXPECT_EQ(guides, std::string(member).rfind("planet", 0) == 0 ? std::vector<StyleRole>{} : rst)
         << member;
   }
   // Every body carries the set's id; each member has its label.
-  EXPECT_EQ(g.allWithClass("body").size(), 5u);
-  for (const SceneNode* b : g.allWithClass("body")) EXPECT_EQ(b->attrOr("data-id"), std::to_string(s.id));
-  EXPECT_EQ(g.allWithClass("label").size(), 2u * 5);  // a group and its path per wheel
+  EXPECT_EQ(g.allWithRole(StyleRole::Body).size(), 5u);
+  for (const SceneNode* b : g.allWithRole(StyleRole::Body))
+    EXPECT_EQ(b->attrOr("data-id"), std::to_string(s.id));
+  EXPECT_EQ(g.allWithRole(StyleRole::LabelGroup).size(), 5u);
+  EXPECT_EQ(g.allWithRole(StyleRole::Label).size(), 5u);
 
   // Sun and planet bodies end with their round holes: Ø 4 and Ø 3 by default.
   const std::pair<const char*, double> holes[] = {{"sun", 2}, {"planet:1", 1.5}};
   for (const auto& [member, radius] : holes) {
-    const auto rings = flattenPathData(posOf(g, member).findClass("body")->attrOr("d"), 1e-4);
+    const auto rings =
+        flattenPathData(posOf(g, member).findRole(StyleRole::Body)->attrOr("d"), 1e-4);
     ASSERT_GE(rings.size(), 2u) << member;
     for (const Point& p : rings.back()) EXPECT_NEAR(norm(p), radius, 1e-3) << member;
   }
   // The ring's outline has the teeth inside and the rim of 40.991 outside.
-  const auto ring = flattenPathData(posOf(g, "ring").findClass("body")->attrOr("d"), 1e-4);
+  const auto ring = flattenPathData(posOf(g, "ring").findRole(StyleRole::Body)->attrOr("d"), 1e-4);
   double rMax = 0, rMin = 1e9;
   for (const auto& loop : ring)
     for (const Point& p : loop) {
@@ -109,9 +124,9 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   EXPECT_NEAR(rMin, 30.4907, 1e-3);
 
   // Three arms from the centre to the planet axes at 0°, 120° and 240° on the carrier radius.
-  const SceneNode* arms = g.findClass("arms");
+  const SceneNode* arms = g.findRole(StyleRole::Arms);
   ASSERT_NE(arms, nullptr);
-  EXPECT_EQ(arms->parent()->classText(), "carrier");
+  EXPECT_EQ(arms->parent()->role(), StyleRole::Carrier);
   const auto lines = flattenPathData(arms->attrOr("d"), 1e-4);
   ASSERT_EQ(lines.size(), 3u);
   for (int i = 0; i < 3; ++i) {
@@ -123,22 +138,23 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   // The arms follow the planet count.
   s.doc.objects.at(s.id).planetary().planets = 5;
   s.solveAndSync();
-  EXPECT_EQ(flattenPathData(s.group().findClass("arms")->attrOr("d"), 1e-4).size(), 5u);
-  EXPECT_EQ(s.group().allWithClass("firstmarker").size(), 7u);
+  EXPECT_EQ(flattenPathData(s.group().findRole(StyleRole::Arms)->attrOr("d"), 1e-4).size(), 5u);
+  EXPECT_EQ(markersIn(s.group()).size(), 7u);
 }
 
 TEST(ScenePlanetary, PosesFollowTheWalk) {
   SetScene s;
   s.frame(0);
   const SceneNode& g = s.group();
-  const SceneNode* carrierGroup = g.findClass("carrier");
+  const SceneNode* carrierGroup = g.findRole(StyleRole::Carrier);
   const auto carrierAngle = [&] {
     const Transform m = toWorld(*carrierGroup);
     return std::atan2(m.c, m.a);
   };
   const double c0 = carrierAngle();
   std::vector<double> planet0;
-  for (int i = 0; i < 3; ++i) planet0.push_back(spinDegrees(posOf(g, "planet:" + std::to_string(i))));
+  for (int i = 0; i < 3; ++i)
+    planet0.push_back(spinDegrees(posOf(g, "planet:" + std::to_string(i))));
   const double sun0 = spinDegrees(posOf(g, "sun"));
   const double ring0 = spinDegrees(posOf(g, "ring"));
 
@@ -165,8 +181,8 @@ TEST(ScenePlanetary, PosesFollowTheWalk) {
     EXPECT_NEAR(centre.y, 22.2921 * std::sin(phi), 3e-3) << i;
     EXPECT_NEAR(spinDegrees(pos) - planet0[i], -deg * 2 / 3, 1e-3) << i;
     // The arm reaches the planet's axis.
-    const auto arms = flattenPathData(g.findClass("arms")->attrOr("d"), 1e-4);
-    const Point end = toWorld(*g.findClass("arms")).apply(arms[i][1]);
+    const auto arms = flattenPathData(g.findRole(StyleRole::Arms)->attrOr("d"), 1e-4);
+    const Point end = toWorld(*g.findRole(StyleRole::Arms)).apply(arms[i][1]);
     EXPECT_NEAR(distance(end, centre), 0, 1e-3) << i;
   }
 }
@@ -177,11 +193,11 @@ TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
   s.doc.settings.visibility = Visibility::Object;
   s.solveAndSync();
   s.frame(0.7);
-  EXPECT_TRUE(s.group().hasClass("selected"));
-  EXPECT_TRUE(s.group().hasClass("related"));
-  EXPECT_FALSE(s.group().hasClass("dimmed"));
-  EXPECT_TRUE(s.scene.objectGroup(1)->hasClass("related"));
-  EXPECT_TRUE(s.scene.objectGroup(1)->hasClass("dimmed"));
+  EXPECT_TRUE(s.group().selected());
+  EXPECT_TRUE(s.group().related());
+  EXPECT_FALSE(s.group().dimmed());
+  EXPECT_TRUE(s.scene.objectGroup(1)->related());
+  EXPECT_TRUE(s.scene.objectGroup(1)->dimmed());
 
   // A point in each member's solid part, in the view's coordinates (y down): the press finds
   // the set, by its body.
@@ -197,7 +213,7 @@ TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
   for (const auto& [member, local] : presses) {
     const SceneNode* hit = pressAt(member, local);
     ASSERT_NE(hit, nullptr) << member;
-    EXPECT_TRUE(hit->hasClass("body")) << member;
+    EXPECT_EQ(hit->role(), StyleRole::Body) << member;
     ASSERT_NE(objectElement(hit), nullptr);
     EXPECT_EQ(objectElement(hit)->dataId(), s.id) << member;
   }
@@ -211,12 +227,12 @@ TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
   for (const char* member : {"sun", "ring"}) {
     const SceneNode* hit = pressMarker(member);
     ASSERT_NE(hit, nullptr) << member;
-    EXPECT_TRUE(hit->hasClass("firstmarker")) << member;
+    EXPECT_EQ(hit->role(), StyleRole::Marker) << member;
     EXPECT_EQ(hit->member(), member);
   }
   const SceneNode* planetPress = pressMarker("planet:1");
   ASSERT_NE(planetPress, nullptr);
-  EXPECT_TRUE(planetPress->hasClass("body"));
+  EXPECT_EQ(planetPress->role(), StyleRole::Body);
   // Outside the ring's rim there is nothing of the set.
   const SceneNode* outside = pressAt("ring", {0, 42});
   EXPECT_TRUE(!outside || objectElement(outside)->dataId() != s.id);
@@ -238,15 +254,15 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
   for (const Case& c : cases) {
     SetScene s(c.planets);
     s.frame(0);
-    const SceneNode* dim = s.host.overlayLayer->findClass("dimension");
+    const SceneNode* dim = s.host.overlayLayer->findRole(StyleRole::Dimension);
     ASSERT_NE(dim, nullptr);
     EXPECT_TRUE(dim->children().empty()) << "nothing selected";
     s.doc.selectedId = s.id;
     s.solveAndSync();
     const double q = 0.2;
     s.frame(0.4, q);
-    const auto connections = dim->allWithClass("connection");
-    const auto texts = dim->allWithClass("dim-text");
+    const auto connections = dim->allWithRole(StyleRole::DimConnection);
+    const auto texts = dim->allWithRole(StyleRole::DimText);
     ASSERT_EQ(connections.size(), c.arcs) << c.planets;
     ASSERT_EQ(texts.size(), c.arcs + 1) << c.planets;
     const double a = s.geo.find(s.id)->a;
@@ -258,7 +274,8 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
       for (const Point& p : pts[0]) EXPECT_NEAR(norm(p), a, a * 2.8e-4);
       double span = 0;
       for (std::size_t k = 1; k < pts[0].size(); ++k) {
-        const double step = std::atan2(cross(pts[0][k - 1], pts[0][k]), dot(pts[0][k - 1], pts[0][k]));
+        const double step =
+            std::atan2(cross(pts[0][k - 1], pts[0][k]), dot(pts[0][k - 1], pts[0][k]));
         EXPECT_GE(step, -1e-9);
         span += step;
       }
@@ -313,7 +330,7 @@ TEST(ScenePlanetary, DimensionTextNeverReadsUpsideDown) {
   // right, the first stroke left of the last.
   const double carrierRate = 12.0 / 42;
   s.frame(kPi / carrierRate);
-  const SceneNode* text = s.host.overlayLayer->findClass("dim-text");
+  const SceneNode* text = s.host.overlayLayer->findRole(StyleRole::DimText);
   ASSERT_NE(text, nullptr);
   const auto strokes = flattenPathData(text->attrOr("d"), 1e-4);
   ASSERT_GE(strokes.size(), 2u);
@@ -350,7 +367,7 @@ TEST(ScenePlanetary, HostileCountsBuildWithoutTrouble) {
     s.doc.selectedId = s.id;
     s.solveAndSync();
     s.frame(1.1);
-    EXPECT_EQ(s.group().allWithClass("firstmarker").size(), std::size_t(2 + c.planets));
+    EXPECT_EQ(markersIn(s.group()).size(), std::size_t(2 + c.planets));
     // Every number placed in the tree is finite (the text writer would hide one that is not).
     EXPECT_TRUE(allFinite(s.tree.root())) << c.sunN << "/" << c.planetN << "/" << c.ringN;
   }

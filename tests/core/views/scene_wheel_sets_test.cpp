@@ -64,11 +64,11 @@ TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
   ASSERT_EQ(frame.children().size(), 4u);
   for (int w = 0; w < 2; ++w) {
     const SceneNode& pos = *frame.children()[w];
-    EXPECT_TRUE(pos.hasClass("pos"));
-    const SceneNode* marker = pos.findClass("firstmarker");
+    EXPECT_EQ(pos.role(), StyleRole::Pos);
+    const SceneNode* marker = pos.findRole(StyleRole::Marker);
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->member(), w == 0 ? "A" : "B");
-    EXPECT_EQ(pos.findClass("body")->dataId(), id);
+    EXPECT_EQ(pos.findRole(StyleRole::Body)->dataId(), id);
   }
   // Wheel B stands at the snapped distance; the frame turns towards it.
   EXPECT_EQ(frame.children()[1]->attrOr("transform"), "translate(72.7722,0)");
@@ -77,7 +77,7 @@ TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
   EXPECT_NEAR(m[1], 1, 1e-12);
 
   const SceneNode& chain = *frame.children()[2];
-  EXPECT_TRUE(chain.hasClass("chain"));
+  EXPECT_EQ(chain.role(), StyleRole::Chain);
   // Its symbols, then the outer and the inner links.
   ASSERT_EQ(chain.children().size(), 3u);
   EXPECT_EQ(chain.children()[0]->kind(), NodeKind::Defs);
@@ -95,9 +95,8 @@ TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
   EXPECT_NEAR(symbolB->children()[3]->shape()[0], 6.35, 1e-12);
 
   const SceneNode& pitch = *frame.children()[3];
-  EXPECT_TRUE(pitch.hasClass("pitch-path"));
-  EXPECT_TRUE(pitch.hasClass("mesh"));
   EXPECT_EQ(pitch.role(), StyleRole::PitchPath);
+  EXPECT_EQ(pitch.hiddenBy(), kHideLoa);
 }
 
 // Every link spans about one pitch from its pin to the next link's, all the way round: the
@@ -171,8 +170,7 @@ TEST(SceneChain, SeatedRollersTurnWithTheirWheel) {
       const Point now = origin(*links[k]);
       // Seated on this wheel before and after, away from the run's tangent points.
       if (std::fabs(distance(at[k], centres[w]) - R) > 1e-9 ||
-          std::fabs(distance(now, centres[w]) - R) > 1e-9 ||
-          std::fabs(at[k].y) < 0.3 * R)
+          std::fabs(distance(now, centres[w]) - R) > 1e-9 || std::fabs(at[k].y) < 0.3 * R)
         continue;
       const double moved =
           wrapDegrees((angleAbout(now, centres[w]) - angleAbout(at[k], centres[w])) * 180 / kPi);
@@ -204,10 +202,10 @@ TEST(SceneChain, AFrameWritesOnlyTransformsAndHubsShow) {
   EXPECT_EQ(f.scene.buildCount(), builds);
   // The hub on wheel A only.
   const SceneNode& frame = frameOf(f, id);
-  const SceneNode* hub = frame.children()[0]->findClass("hub");
+  const SceneNode* hub = frame.children()[0]->findRole(StyleRole::Hub);
   ASSERT_NE(hub, nullptr);
   EXPECT_DOUBLE_EQ(hub->shape()[2], 10);
-  EXPECT_EQ(frame.children()[1]->findClass("hub"), nullptr);
+  EXPECT_EQ(frame.children()[1]->findRole(StyleRole::Hub), nullptr);
   // A new target moves wheel B: a rebuild.
   f.doc.objects.at(id).chain().distanceTarget = 120;
   f.solveAndSync();
@@ -239,14 +237,13 @@ TEST(SceneBelt, ToothedBeltHasBandAndTeethInEdgeAndBody) {
   f.frame(0.4);
   const SceneNode& frame = frameOf(f, id);
   const SceneNode& belt = *frame.children()[2];
-  EXPECT_TRUE(belt.hasClass("belt"));
   EXPECT_EQ(belt.role(), StyleRole::BeltGroup);
   const SceneNode& edge = *belt.children()[0];
   const SceneNode& body = *belt.children()[1];
-  EXPECT_TRUE(edge.hasClass("belt-edge"));
-  EXPECT_TRUE(body.hasClass("belt-body"));
-  EXPECT_EQ(edge.findClass("band")->role(), StyleRole::BandEdge);
-  EXPECT_EQ(body.findClass("band")->role(), StyleRole::BandBody);
+  EXPECT_EQ(edge.role(), StyleRole::BeltEdge);
+  EXPECT_EQ(body.role(), StyleRole::BeltBody);
+  EXPECT_EQ(childRoles(edge).front(), StyleRole::BandEdge);
+  EXPECT_EQ(childRoles(body).front(), StyleRole::BandBody);
   const auto edgeTeeth = usesIn(edge);
   const auto bodyTeeth = usesIn(body);
   ASSERT_EQ(edgeTeeth.size(), 62u);
@@ -258,7 +255,7 @@ TEST(SceneBelt, ToothedBeltHasBandAndTeethInEdgeAndBody) {
   const BeltSetGeometry& g = *f.geo.find(id)->belt;
   const double Ro = g.wheels[0]->Ro, back = g.belt->back;
   double farthest = 0;
-  for (const auto& ring : body.findClass("band")->path()->flattened(0.001))
+  for (const auto& ring : body.findRole(StyleRole::BandBody)->path()->flattened(0.001))
     for (const Point& p : ring)
       if (std::fabs(p.y) < 1) farthest = std::min(farthest, p.x);
   EXPECT_NEAR(farthest, -(Ro + back), 0.01);
@@ -336,8 +333,9 @@ TEST(SceneWheelSets, LinksAndBandAreHitAsTheirSet) {
   // The belt's band on its free run, pointing the other way from the driver.
   const BeltSetGeometry& g = *f.geo.find(belt)->belt;
   const PathPoint beltRun = g.path.pos(g.path.WA + g.path.L / 2);
-  const Point onBand = Point{-beltRun.at.x, -beltRun.at.y} +
-                       Point{beltRun.direction.y, -beltRun.direction.x} * (g.belt->a - g.belt->back / 2);
+  const Point onBand =
+      Point{-beltRun.at.x, -beltRun.at.y} +
+      Point{beltRun.direction.y, -beltRun.direction.x} * (g.belt->a - g.belt->back / 2);
   const SceneNode* band = hitAt(onBand);
   ASSERT_NE(band, nullptr);
   EXPECT_EQ(objectElement(band)->dataId(), belt);
@@ -350,9 +348,9 @@ TEST(SceneWheelSets, SelectionAndDimmingLikeOtherObjects) {
   f.doc.selectedId = chain;
   f.doc.settings.visibility = Visibility::Object;
   f.solveAndSync();
-  EXPECT_TRUE(f.scene.objectGroup(chain)->hasClass("selected"));
-  EXPECT_FALSE(f.scene.objectGroup(chain)->hasClass("dimmed"));
-  EXPECT_TRUE(f.scene.objectGroup(belt)->hasClass("dimmed"));
+  EXPECT_TRUE(f.scene.objectGroup(chain)->selected());
+  EXPECT_FALSE(f.scene.objectGroup(chain)->dimmed());
+  EXPECT_TRUE(f.scene.objectGroup(belt)->dimmed());
   // Removal takes the drawing and its symbols away.
   removeObject(f.doc, chain);
   f.solveAndSync();

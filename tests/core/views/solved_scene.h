@@ -1,6 +1,8 @@
 // A document solved and drawn by the stage's 2D scene, for tests of the scene and its painter.
 #pragma once
 
+#include <vector>
+
 #include "core/model/train_edit.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_2d.h"
@@ -29,5 +31,12 @@ struct SolvedScene {
   Scene2D scene;
   SceneContext ctx;
 };
+
+// The roles of a node's children, in order.
+inline std::vector<StyleRole> childRoles(const SceneNode& n) {
+  std::vector<StyleRole> out;
+  for (const auto& c : n.children()) out.push_back(c->role());
+  return out;
+}
 
 }  // namespace cw

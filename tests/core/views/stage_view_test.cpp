@@ -203,16 +203,16 @@ TEST(StageGrid, PatternIsRebuiltOnlyWhenTheSpacingChanges) {
   // q 0.2: G = 10 mm at 50 px, in tenths; the mid line is the fifth.
   EXPECT_EQ(s.view->grid(), (GridSpacing{10, 10}));
   ASSERT_EQ(pattern->children().size(), 10u);
-  EXPECT_TRUE(pattern->children()[0]->hasClass("g-major"));
-  EXPECT_TRUE(pattern->children()[5]->hasClass("g-mid"));
-  EXPECT_TRUE(pattern->children()[4]->hasClass("g-minor"));
+  EXPECT_EQ(pattern->children()[0]->role(), StyleRole::GridMajor);
+  EXPECT_EQ(pattern->children()[5]->role(), StyleRole::GridMid);
+  EXPECT_EQ(pattern->children()[4]->role(), StyleRole::GridMinor);
   EXPECT_EQ(pattern->attrOr("width"), "10");
   s.view->wheel(1, false, 500, 500);
   EXPECT_EQ(s.view->gridBuilds(), builds);
   s.view->setUnitSystem(UnitSystem::Imperial);
   EXPECT_EQ(s.view->gridBuilds(), builds + 1);
   EXPECT_EQ(pattern->children().size(), 8u);
-  EXPECT_TRUE(pattern->children()[4]->hasClass("g-mid"));
+  EXPECT_EQ(pattern->children()[4]->role(), StyleRole::GridMid);
 }
 
 TEST(StageView, PanGlidesByHalfEverySixtiethOfASecond) {
@@ -326,10 +326,10 @@ TEST(StageHitTest, FindsBodiesMarkersAndNothing) {
   // The driver's tooth 0 marker sits at (15, 0); its grip reaches 7 pixels beyond its edge.
   const SceneNode* m = f.hit({15, 0});
   ASSERT_NE(m, nullptr);
-  EXPECT_TRUE(m->hasClass("firstmarker"));
+  EXPECT_EQ(m->role(), StyleRole::Marker);
   EXPECT_EQ(m->attrOr("data-id"), "1");
   const double q = f.stage.view->pxPerUnit();
-  EXPECT_TRUE(f.hit({15 + 0.78 + 6 * q, 0})->hasClass("firstmarker"));
+  EXPECT_EQ(f.hit({15 + 0.78 + 6 * q, 0})->role(), StyleRole::Marker);
   // Inside the body; inside the bore (even-odd), away from the centre mark's cross and circle,
   // nothing of the wheel is hit.
   const SceneNode* b = f.hit({0, 10});
@@ -348,7 +348,7 @@ TEST(StageHitTest, FindsBodiesMarkersAndNothing) {
   const Point v{f.stage.view->viewBox().x + f.stage.view->viewBox().w / 2 + (c.x - 400) * q,
                 f.stage.view->viewBox().y + f.stage.view->viewBox().h / 2 + (c.y - 300) * q};
   const SceneNode* under = hitTest(f.stage.tree.root(), v, o);
-  EXPECT_TRUE(under == nullptr || !under->hasClass("firstmarker"));
+  EXPECT_TRUE(under == nullptr || !isToothMarker(*under));
 }
 
 TEST(StageActions, ClickSelectsAndClickAgainClears) {

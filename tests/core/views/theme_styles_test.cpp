@@ -89,7 +89,7 @@ struct StyledScene {
     const Solution geo = solveGeometry(doc, cache);
     scene.sync(doc, geo, solveKinematics(doc, geo), {});
   }
-  const SceneNode& in(int id, const char* cls) { return *scene.objectGroup(id)->findClass(cls); }
+  const SceneNode& in(int id, StyleRole role) { return *scene.objectGroup(id)->findRole(role); }
 };
 
 TEST(ThemeStyles, BlueprintTable) {
@@ -97,21 +97,22 @@ TEST(ThemeStyles, BlueprintTable) {
   StyleState st;  // blueprint, nothing hovered, animation stopped
   const Rgba stroke = parseColour("#fefefe");
 
-  const PaintStyle selBody = paintStyle(s.in(1, "body"), st);
+  const PaintStyle selBody = paintStyle(s.in(1, StyleRole::Body), st);
   EXPECT_EQ(selBody.fill, parseColour("rgba(51, 141, 204, .85)"));
   EXPECT_EQ(selBody.stroke, stroke);
   EXPECT_DOUBLE_EQ(selBody.strokePx, 1);
   EXPECT_EQ(selBody.join, LineJoin::Round);
   EXPECT_TRUE(selBody.evenOdd);
-  EXPECT_EQ(paintStyle(s.in(s.g2, "body"), st).fill, parseColour("rgba(0, 113, 184, .8)"));
+  EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), st).fill, parseColour("rgba(0, 113, 184, .8)"));
   StyleState hover = st;
   hover.hoveredId = s.g2;
-  EXPECT_EQ(paintStyle(s.in(s.g2, "body"), hover).fill, parseColour("rgba(51, 141, 204, .6)"));
+  EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), hover).fill,
+            parseColour("rgba(51, 141, 204, .6)"));
   hover.hoveredId = 1;  // the selection keeps its colour under the pointer
-  EXPECT_EQ(paintStyle(s.in(1, "body"), hover).fill, selBody.fill);
+  EXPECT_EQ(paintStyle(s.in(1, StyleRole::Body), hover).fill, selBody.fill);
 
   // Guides: dashes in pixels and opacities by kind.
-  const SceneNode& guides = s.in(1, "guides");
+  const SceneNode& guides = s.in(1, StyleRole::Guides);
   struct G {
     std::size_t index;
     double opacity;
@@ -123,38 +124,38 @@ TEST(ThemeStyles, BlueprintTable) {
     EXPECT_EQ(p.dashPx, g.dash) << g.index;
     EXPECT_FALSE(p.fill.has_value());
   }
-  const PaintStyle mark = paintStyle(s.in(1, "centermark"), st);
+  const PaintStyle mark = paintStyle(s.in(1, StyleRole::CenterMark), st);
   EXPECT_DOUBLE_EQ(mark.opacity, 0.85);
-  const PaintStyle marker = paintStyle(s.in(1, "firstmarker"), st);
+  const PaintStyle marker = paintStyle(s.in(1, StyleRole::Marker), st);
   EXPECT_EQ(marker.fill, stroke);
   EXPECT_FALSE(marker.stroke.has_value());
   EXPECT_DOUBLE_EQ(marker.gripPx, 14);
   StyleState running = st;
   running.animationStopped = false;
-  EXPECT_DOUBLE_EQ(paintStyle(s.in(1, "firstmarker"), running).gripPx, 0);
-  const PaintStyle label = paintStyle(*s.in(1, "label").children()[0], st);
+  EXPECT_DOUBLE_EQ(paintStyle(s.in(1, StyleRole::Marker), running).gripPx, 0);
+  const PaintStyle label = paintStyle(*s.in(1, StyleRole::LabelGroup).children()[0], st);
   EXPECT_DOUBLE_EQ(label.strokePx, 0.8);
   EXPECT_EQ(label.cap, LineCap::Square);
 
   // Construction colours are fixed, whatever the theme.
-  const SceneNode& curves = s.in(1, "curves");
+  const SceneNode& curves = s.in(1, StyleRole::Curves);
   for (const auto& c : curves.children()) {
     const PaintStyle p = paintStyle(*c, st);
     EXPECT_DOUBLE_EQ(p.strokePx, 2.2);
-    if (c->hasClass("involute")) {
+    if (c->role() == StyleRole::SegInvolute) {
       EXPECT_EQ(p.stroke, parseColour("#2f7de1"));
     }
-    if (c->hasClass("trochoid")) {
+    if (c->role() == StyleRole::SegTrochoid) {
       EXPECT_EQ(p.stroke, parseColour("#f08c1a"));
     }
-    if (c->hasClass("tip") || c->hasClass("root")) {
+    if (c->role() == StyleRole::SegTipRoot) {
       EXPECT_EQ(p.stroke, parseColour("#9aa0a6"));
     }
     StyleState dark = st;
     dark.theme = Theme::Dark;
     EXPECT_EQ(paintStyle(*c, dark).stroke, p.stroke);
   }
-  const SceneNode& nodes = s.in(1, "nodes");
+  const SceneNode& nodes = s.in(1, StyleRole::Nodes);
   EXPECT_EQ(paintStyle(*nodes.children()[0], st).stroke, parseColour("#9b6bff"));
   EXPECT_DOUBLE_EQ(paintStyle(*nodes.children()[1], st).strokePx, 3.5);
   EXPECT_DOUBLE_EQ(paintStyle(*nodes.children()[2], st).strokePx, 4);
@@ -172,17 +173,18 @@ TEST(ThemeStyles, ThemesChangeColoursNotTheTree) {
   light.theme = Theme::Light;
   StyleState dark;
   dark.theme = Theme::Dark;
-  EXPECT_EQ(paintStyle(s.in(s.g2, "body"), light).fill, parseColour("rgba(238, 238, 238, .8)"));
-  EXPECT_EQ(paintStyle(s.in(s.g2, "body"), dark).stroke, parseColour("#ccc"));
+  EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), light).fill,
+            parseColour("rgba(238, 238, 238, .8)"));
+  EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), dark).stroke, parseColour("#ccc"));
   EXPECT_EQ(sceneMarkup(s.tree.root()), before);
 }
 
 TEST(ThemeStyles, BeltOpacityFallsBack) {
   SceneTree tree;
   SceneNode& obj = tree.root().append(NodeKind::Group);
-  obj.addClasses("obj selected");
+  obj.setRole(StyleRole::ObjectGroup).setObjectState(true, false, false);
   SceneNode& belt = obj.append(NodeKind::Group);
-  belt.setClass("belt", true);
+  belt.setRole(StyleRole::BeltGroup);
   const std::pair<Theme, double> cases[] = {
       {Theme::Light, 0.75}, {Theme::Blueprint, 0.85}, {Theme::Dark, 1}};
   for (const auto& [theme, opacity] : cases) {
@@ -190,7 +192,7 @@ TEST(ThemeStyles, BeltOpacityFallsBack) {
     st.theme = theme;
     EXPECT_DOUBLE_EQ(paintStyle(belt, st).opacity, opacity);
   }
-  obj.setClass("selected", false);
+  obj.setObjectState(false, false, false);
   StyleState light;
   light.theme = Theme::Light;
   EXPECT_DOUBLE_EQ(paintStyle(belt, light).opacity, 0.4);
