@@ -108,7 +108,7 @@ StartupHooks DesktopApp::hooks() {
 }
 
 void DesktopApp::createStage(Store& store) {
-  stage_ = std::make_unique<StageBinding>(store, tree_.root(), [this] { stage().redraw(); });
+  stage_ = std::make_unique<StageBinding>(store, host_, [this] { stage().redraw(); });
   stage_->setSize(stage().width(), stage().height());
   stage().attach(&tree_, &stage_->view());
   stage().onResize([this](double w, double h) {

@@ -15,10 +15,10 @@ std::optional<int> objectIdOf(const SceneNode* node) {
 
 }  // namespace
 
-StageBinding::StageBinding(Store& store, SceneNode& svgRoot, std::function<void()> changed)
+StageBinding::StageBinding(Store& store, const SceneHost& host, std::function<void()> changed)
     : store_(store),
       changed_(std::move(changed)),
-      view_(std::make_unique<StageView>(svgRoot, handlers())) {}
+      view_(std::make_unique<StageView>(host, handlers())) {}
 
 StageHandlers StageBinding::handlers() {
   StageHandlers h;

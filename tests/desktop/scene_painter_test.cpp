@@ -134,7 +134,6 @@ TEST(ScenePainterTest, ClipPathsCutTheirElements) {
   // A clip path keeping only world x < 0 takes the right half away.
   SceneNode& defs = s.tree.root().insert(0, NodeKind::Defs);
   SceneNode& clip = defs.append(NodeKind::ClipPath);
-  clip.setId("leftonly");
   SceneNode& rect = clip.append(NodeKind::Rect);
   rect.setShape(-50, -50, 50, 100);
   s.obj->setClipRef(&clip);

@@ -12,47 +12,20 @@
 namespace cw {
 
 SceneHost createStageTree(SceneTree& tree) {
-  SceneNode& svg = tree.root();
-  svg.setId("view");
-  svg.setViewBox(-100, -100, 200, 200);
   SceneHost host;
-  host.defs = &svg.append(NodeKind::Defs);
-  host.defs->setId("defs");
-  host.world = &svg.append(NodeKind::Group);
-  host.world->setId("world");
+  host.root = &tree.root();
+  host.root->setViewBox(-100, -100, 200, 200);
+  host.defs = &host.root->append(NodeKind::Defs);
+  host.world = &host.root->append(NodeKind::Group);
   host.world->setTransform(NodeTransform::scale(1, -1));
-  SceneNode& grid = host.world->append(NodeKind::Rect);
-  grid.setId("gridrect");
-  grid.setRole(StyleRole::GridRect, kHideGrid);
+  host.gridRect = &host.world->append(NodeKind::Rect);
+  host.gridRect->setRole(StyleRole::GridRect, kHideGrid);
   host.objectsLayer = &host.world->append(NodeKind::Group);
-  host.objectsLayer->setId("objectsLayer");
   host.overlayLayer = &host.world->append(NodeKind::Group);
-  host.overlayLayer->setId("overlayLayer");
   return host;
 }
 
-std::string newSceneToken() {
-  static std::uint64_t counter = 0;
-  ++counter;
-  const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string head;
-  for (std::uint64_t v = counter; v > 0; v /= 36) head.insert(head.begin(), digits[v % 36]);
-  // Four characters that differ between scenes made by separate programs on one page; a
-  // mixed counter is enough here, the ids only need to differ, not to be secret.
-  std::uint64_t z = counter * 0x9e3779b97f4a7c15ULL +
-                    reinterpret_cast<std::uintptr_t>(&counter) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  z ^= z >> 31;
-  for (int i = 0; i < 4; ++i) {
-    head += digits[z % 36];
-    z /= 36;
-  }
-  return head;
-}
-
 Scene2D::Scene2D(SceneHost host, SceneOptions options) : host_(host), options_(std::move(options)) {
-  if (options_.token.empty()) options_.token = newSceneToken();
   if (!options_.decor) options_.decor = cw::decor;
   // Made up front, so that a frame never adds a node of its own.
   if (options_.dimensions && host_.overlayLayer) {
@@ -172,8 +145,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         d->rack = buildRack(group, id, g.rack);
         const ObjectState* st = kin.find(id);
         if (st && st->rack)
-          updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
-                           d->guides);
+          updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
         break;
       }
       case ObjectType::Planetary:
@@ -182,13 +154,13 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         break;
       case ObjectType::Chain:
         if (g.chain)
-          d->wheelSet = buildChainSet(group, id, *g.chain, decorations, options_.token,
-                                      options_.construction, ctx.labels, d->wheels, d->guides);
+          d->wheelSet = buildChainSet(group, id, *g.chain, decorations, options_.construction,
+                                      ctx.labels, d->wheels, d->guides);
         break;
       case ObjectType::Belt:
         if (g.belt)
-          d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, options_.token,
-                                     options_.construction, ctx.labels, d->wheels, d->guides);
+          d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, options_.construction,
+                                     ctx.labels, d->wheels, d->guides);
         break;
     }
     ++builds_;
@@ -225,8 +197,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
   for (auto& [id, d] : drawings_)
     if (d->rack)
       if (const ObjectState* st = kin.find(id); st && st->rack)
-        updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
-                         d->guides);
+        updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
 }
 
 void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
@@ -247,8 +218,7 @@ void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
       frameWheelSet(*d->wheelSet, d->wheels, *st, thetas);
     } else if (d->rack && st->rack) {
       // The window only moves here after a walk that no sync followed.
-      updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
-                       d->guides);
+      updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
       const double travel = st->travel ? formValue(*st->travel, thetas) : 0;
       frameRack(*d->rack, *st->rack, travel);
     }

@@ -124,13 +124,12 @@ void drawPlanetarySpacing(SceneNode& dimension, Point centre, double a, std::vec
 // Chain and belt sets: wheel A at the frame's origin, wheel B at (d, 0), the pieces along the
 // path. `decor` holds "A" and "B".
 WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& set,
-                            const std::map<std::string, WheelDecor>& decor,
-                            const std::string& token, bool construction, bool labels,
-                            std::vector<WheelNodes>& wheels,
+                            const std::map<std::string, WheelDecor>& decor, bool construction,
+                            bool labels, std::vector<WheelNodes>& wheels,
                             std::vector<GuideRegistration>& guides);
 WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
-                           const std::map<std::string, WheelDecor>& decor, const std::string& token,
-                           bool construction, bool labels, std::vector<WheelNodes>& wheels,
+                           const std::map<std::string, WheelDecor>& decor, bool construction,
+                           bool labels, std::vector<WheelNodes>& wheels,
                            std::vector<GuideRegistration>& guides);
 // The per-frame part: the frame, both wheels' turns and every piece along the path.
 void frameWheelSet(WheelSetNodes& set, const std::vector<WheelNodes>& wheels,
@@ -141,8 +140,8 @@ bool samePath(const ChainPath& a, const ChainPath& b);
 // Racks.
 RackNodes buildRack(SceneNode& group, int id, std::shared_ptr<const RackGeometry> geo);
 // Re-applies the window when its key changed; true when it did.
-bool updateRackWindow(RackNodes& rack, int id, const RackWindow& window, const std::string& token,
-                      bool construction, std::vector<GuideRegistration>& guides);
+bool updateRackWindow(RackNodes& rack, const RackWindow& window, bool construction,
+                      std::vector<GuideRegistration>& guides);
 // The per-frame part: frame transform, sliders and (fade, cut) the body polygon.
 void frameRack(RackNodes& rack, const RackFrame& frame, double travel);
 

@@ -107,14 +107,13 @@ RackNodes buildRack(SceneNode& group, int id, std::shared_ptr<const RackGeometry
   return r;
 }
 
-bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::string& token,
-                      bool construction, std::vector<GuideRegistration>& guides) {
+bool updateRackWindow(RackNodes& r, const RackWindow& w, bool construction,
+                      std::vector<GuideRegistration>& guides) {
   if (r.window && sameWindow(*r.window, w)) return false;
   r.window = w;
   r.bodyDrawn = false;
   const RackGeometry& g = *r.geo;
   const double p = g.p;
-  const std::string base = "rackwin" + std::to_string(id) + "_" + token;
 
   // References go before their targets do.
   r.rackConstruction->setClipRef(nullptr);
@@ -165,13 +164,11 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
 
   if (w.mode == RackDisplay::Fade) {
     const double e = rackFadeFraction(w, p);
-    const std::pair<const char*, StopColour> grads[] = {{"f", StopColour::BodyFill},
-                                                        {"s", StopColour::Stroke}};
+    const StopColour colours[] = {StopColour::BodyFill, StopColour::Stroke};
     const SceneNode* made[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i) {
-      const auto& [suffix, colour] = grads[i];
+      const StopColour colour = colours[i];
       SceneNode& grad = r.defs->append(NodeKind::LinearGradient);
-      grad.setId(base + suffix);
       grad.setRole(i == 0 ? StyleRole::RackFadeFill : StyleRole::RackFadeLine);
       grad.setShape(x0, 0, x1, 0);
       const std::pair<double, double> stops[] = {
@@ -187,7 +184,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
     r.body->setStrokeRef(made[1]);
     for (const auto& c : r.guides->children()) c->setStrokeRef(made[1]);
     SceneNode& clip = r.defs->append(NodeKind::ClipPath);
-    clip.setId(base + "c");
+
     SceneNode& rect = clip.append(NodeKind::Rect);
     const double m = g.m;
     const double yLow = -g.hf - g.body - m;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "core/views/path_data.h"
 
@@ -54,7 +55,9 @@ bool hasWord(std::string_view list, std::string_view word) {
   return false;
 }
 
-std::string urlOf(const SceneNode& target) { return "url(#" + target.id() + ")"; }
+// The markup names a referenced node by its serial.
+std::string idOf(const SceneNode& target) { return "n" + std::to_string(target.serial()); }
+std::string urlOf(const SceneNode& target) { return "url(#" + idOf(target) + ")"; }
 
 }  // namespace
 
@@ -137,12 +140,6 @@ void SceneNode::logOther(const char* attribute) {
   ++tree_->log_.otherWrites;
   if (tree_->log_.recordNames)
     tree_->log_.otherNames.push_back(std::string(nodeTag(kind_)) + "." + attribute);
-}
-
-void SceneNode::setId(std::string id) {
-  if (id == id_) return;
-  id_ = std::move(id);
-  logOther("id");
 }
 
 SceneNode& SceneNode::setRole(StyleRole role, DisplaySwitches hiddenBy) {
@@ -319,7 +316,7 @@ std::vector<std::pair<std::string, std::string>> SceneNode::attributes() const {
         out.emplace_back("x", scene(shape_[0]));
         out.emplace_back("y", scene(shape_[1]));
       }
-      if (href_) out.emplace_back("href", "#" + href_->id());
+      if (href_) out.emplace_back("href", "#" + idOf(*href_));
       break;
     default:
       break;
@@ -413,17 +410,6 @@ void SceneNode::clearChildren() {
   if (tree_) ++tree_->log_.structureChanges;
 }
 
-SceneNode* SceneNode::findId(std::string_view id) {
-  return const_cast<SceneNode*>(static_cast<const SceneNode*>(this)->findId(id));
-}
-
-const SceneNode* SceneNode::findId(std::string_view id) const {
-  if (id_ == id) return this;
-  for (const auto& c : children_)
-    if (const SceneNode* n = c->findId(id)) return n;
-  return nullptr;
-}
-
 const SceneNode* SceneNode::findRole(StyleRole role) const {
   if (role_ == role) return this;
   for (const auto& c : children_)
@@ -457,14 +443,45 @@ std::string escaped(const std::string& s) {
   return out;
 }
 
-void markup(const SceneNode& n, const MarkupOptions& o, int depth, std::string& out) {
+// Referenced nodes are named in the text by their place in the written tree, so that the same
+// tree always reads the same.
+using MarkupIds = std::map<std::uint64_t, std::size_t>;
+
+void numberNodes(const SceneNode& n, MarkupIds& ids) {
+  ids.emplace(n.serial(), ids.size());
+  for (const auto& c : n.children()) numberNodes(*c, ids);
+}
+
+std::string markupId(const MarkupIds& ids, std::uint64_t serial) {
+  const auto it = ids.find(serial);
+  return it == ids.end() ? std::string("none") : "n" + std::to_string(it->second);
+}
+
+// "#n<serial>" and "url(#n<serial>)" with the serial replaced by the written name.
+std::string markupRef(const MarkupIds& ids, const std::string& value) {
+  const std::size_t at = value.find("#n");
+  if (at == std::string::npos) return value;
+  std::size_t end = at + 2;
+  std::uint64_t serial = 0;
+  while (end < value.size() && value[end] >= '0' && value[end] <= '9')
+    serial = serial * 10 + static_cast<std::uint64_t>(value[end++] - '0');
+  return value.substr(0, at + 1) + markupId(ids, serial) + value.substr(end);
+}
+
+void markup(const SceneNode& n, const MarkupOptions& o, const MarkupIds& ids, int depth,
+            std::string& out) {
   if (o.indent) out.append(static_cast<std::size_t>(depth) * 2, ' ');
   out += '<';
   out += nodeTag(n.kind());
-  if (!n.id().empty()) out += " id=\"" + escaped(n.id()) + "\"";
+  // What can be referenced (paint servers, clip paths, symbols) carries its id.
+  const SceneNode* parent = n.parent();
+  if (parent && (parent->kind() == NodeKind::Defs || n.kind() == NodeKind::Pattern ||
+                 n.kind() == NodeKind::LinearGradient || n.kind() == NodeKind::ClipPath))
+    out += " id=\"" + markupId(ids, n.serial()) + "\"";
   std::string style;
-  for (const auto& [k, v] : n.attributes()) {
+  for (auto [k, v] : n.attributes()) {
     if (!o.transforms && k == "transform") continue;
+    if (k == "href" || k == "fill" || k == "stroke" || k == "clip-path") v = markupRef(ids, v);
     if (k.rfind("style:", 0) == 0) {
       style += k.substr(6) + ":" + v + ";";
       continue;
@@ -479,7 +496,7 @@ void markup(const SceneNode& n, const MarkupOptions& o, int depth, std::string& 
   }
   out += '>';
   if (o.indent) out += '\n';
-  for (const auto& c : n.children()) markup(*c, o, depth + 1, out);
+  for (const auto& c : n.children()) markup(*c, o, ids, depth + 1, out);
   if (o.indent) out.append(static_cast<std::size_t>(depth) * 2, ' ');
   out += "</";
   out += nodeTag(n.kind());
@@ -495,8 +512,10 @@ std::vector<const SceneNode*> SceneNode::allWithRole(StyleRole role) const {
 }
 
 std::string sceneMarkup(const SceneNode& node, const MarkupOptions& options) {
+  MarkupIds ids;
+  numberNodes(node, ids);
   std::string out;
-  markup(node, options, 0, out);
+  markup(node, options, ids, 0, out);
   return out;
 }
 

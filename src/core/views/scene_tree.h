@@ -1,8 +1,7 @@
-// The retained 2D scene in the SVG model, held as typed data: nodes with ids for tests and
-// the web build, and per node its geometry (a shared typed path, a circle, a rectangle), an
-// affine transform as numbers, the role and display switches its builder gave it, and an
-// object group's state. A frame changes numbers only; text exists only when the markup writer
-// (or a test reading an attribute) asks for it.
+// The retained 2D scene in the SVG model, held as typed data: per node its geometry (a shared typed
+// path, a circle, a rectangle), an affine transform as numbers, the role and display switches its
+// builder gave it, and an object group's state. A frame changes numbers only; text exists only when
+// the markup writer (or a test reading an attribute) asks for it.
 #pragma once
 
 #include <cstddef>
@@ -173,9 +172,6 @@ class SceneNode {
   // Unique per node for the life of the program: a cache key no later node can reuse.
   std::uint64_t serial() const { return serial_; }
 
-  const std::string& id() const { return id_; }
-  void setId(std::string id);
-
   // Typed content. Each setter writes only when the value differs and returns whether it did.
   std::optional<int> dataId() const { return dataId_; }  // "data-id"
   void setDataId(int id);
@@ -196,8 +192,8 @@ class SceneNode {
   void setEvenOdd(bool on);
   StopColour stopColour() const { return stopColour_; }
   void setStopColour(StopColour colour);
-  // Paint servers and clip paths by reference ("url(#id)" in the markup). A reference must be
-  // cleared before its target leaves the tree.
+  // Paint servers, clip paths and a use's symbol, held by the node that draws with them. A
+  // reference must be cleared before its target leaves the tree.
   const SceneNode* fillRef() const { return fillRef_; }
   const SceneNode* strokeRef() const { return strokeRef_; }
   const SceneNode* clipRef() const { return clipRef_; }
@@ -259,9 +255,7 @@ class SceneNode {
   void remove(SceneNode& child);
   void clearChildren();
 
-  // The first node below (or equal to) this one with the id / role; null when none.
-  SceneNode* findId(std::string_view id);
-  const SceneNode* findId(std::string_view id) const;
+  // The first node below (or equal to) this one with the role; null when none.
   const SceneNode* findRole(StyleRole role) const;
   // Every node below (or equal to) this one with the role, in document order.
   std::vector<const SceneNode*> allWithRole(StyleRole role) const;
@@ -276,7 +270,6 @@ class SceneNode {
   SceneTree* tree_;
   SceneNode* parent_ = nullptr;
   std::uint64_t serial_;
-  std::string id_;
   std::optional<int> dataId_;
   std::string member_;
   NodeTransform transform_;

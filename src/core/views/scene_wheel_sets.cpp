@@ -69,10 +69,8 @@ std::shared_ptr<const ScenePath> bandPath(const ChainPath& path, double middle, 
 }
 
 // A symbol in `defs` drawn by every piece of `holder`.
-SceneNode& pathSymbol(SceneNode& defs, const std::string& id, StyleRole role,
-                      std::shared_ptr<const ScenePath> path) {
+SceneNode& pathSymbol(SceneNode& defs, StyleRole role, std::shared_ptr<const ScenePath> path) {
   SceneNode& symbol = defs.append(NodeKind::Path);
-  symbol.setId(id);
   symbol.setRole(role);
   symbol.setPath(std::move(path));
   return symbol;
@@ -93,9 +91,8 @@ bool samePath(const ChainPath& a, const ChainPath& b) {
 }
 
 WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& set,
-                            const std::map<std::string, WheelDecor>& decor,
-                            const std::string& token, bool construction, bool labels,
-                            std::vector<WheelNodes>& wheels,
+                            const std::map<std::string, WheelDecor>& decor, bool construction,
+                            bool labels, std::vector<WheelNodes>& wheels,
                             std::vector<GuideRegistration>& guides) {
   WheelSetNodes nodes;
   nodes.path = set.path;
@@ -120,13 +117,12 @@ WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& se
   SceneNode& links = frame.append(NodeKind::Group);
   links.setRole(StyleRole::Chain);
   SceneNode& defs = links.append(NodeKind::Defs);
-  const std::string base = "chain" + std::to_string(id) + "_" + token;
-  SceneNode& outerSymbol = pathSymbol(defs, base + "a", StyleRole::Link,
+  SceneNode& outerSymbol = pathSymbol(defs, StyleRole::Link,
                                       loopPath(linkPlate(chain.p, chain.hOuter, kOuterPlateWaist)));
   SceneNode& innerSymbol = defs.append(NodeKind::Group);
-  innerSymbol.setId(base + "b");
+
   innerSymbol.setRole(StyleRole::LinkSymbol);
-  pathSymbol(innerSymbol, "", StyleRole::Link,
+  pathSymbol(innerSymbol, StyleRole::Link,
              loopPath(linkPlate(chain.p, chain.hInner, kInnerPlateWaist)));
   for (double x : {0.0, chain.p}) {
     for (double diameter : {chain.d1, chain.pin}) {
@@ -147,8 +143,8 @@ WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& se
 }
 
 WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
-                           const std::map<std::string, WheelDecor>& decor, const std::string& token,
-                           bool construction, bool labels, std::vector<WheelNodes>& wheels,
+                           const std::map<std::string, WheelDecor>& decor, bool construction,
+                           bool labels, std::vector<WheelNodes>& wheels,
                            std::vector<GuideRegistration>& guides) {
   WheelSetNodes nodes;
   nodes.path = set.path;
@@ -179,7 +175,6 @@ WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
     path.setPath(band);
   }
 
-  const std::string base = "belt" + std::to_string(id) + "_" + token;
   if (set.flat) {
     // Dashes along the middle line, about one dash and one gap per 2·kStripeDash.
     const double length = set.path.total * set.path.p;
@@ -193,7 +188,7 @@ WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
     dash->lineTo({0, h});
     dash->close();
     SceneNode& defs = body.append(NodeKind::Defs);
-    const SceneNode& symbol = pathSymbol(defs, base, StyleRole::Stripe, std::move(dash));
+    const SceneNode& symbol = pathSymbol(defs, StyleRole::Stripe, std::move(dash));
     nodes.pieces.reserve(static_cast<std::size_t>(dashes));
     // The use is faded as its dash is: the two opacities multiply.
     for (int q = 0; q < dashes; ++q)
@@ -204,8 +199,8 @@ WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
     const auto tooth = loopPath(beltTooth(belt));
     SceneNode& edgeDefs = edge.append(NodeKind::Defs);
     SceneNode& bodyDefs = body.append(NodeKind::Defs);
-    const SceneNode& edgeTooth = pathSymbol(edgeDefs, base + "e", StyleRole::BeltToothEdge, tooth);
-    const SceneNode& bodyTooth = pathSymbol(bodyDefs, base, StyleRole::BeltToothBody, tooth);
+    const SceneNode& edgeTooth = pathSymbol(edgeDefs, StyleRole::BeltToothEdge, tooth);
+    const SceneNode& bodyTooth = pathSymbol(bodyDefs, StyleRole::BeltToothBody, tooth);
     const auto count = static_cast<std::size_t>(std::max(0, set.count));
     nodes.pieces.reserve(count);
     nodes.twins.reserve(count);

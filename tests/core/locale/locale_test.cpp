@@ -80,7 +80,7 @@ std::string everyReaderAndWriter() {
 
   // The 2D scene's texts: its markup, and the path data, transforms and colours read back.
   SceneTree tree;
-  Scene2D scene(createStageTree(tree), SceneOptions{true, true, {}, "tok"});
+  Scene2D scene(createStageTree(tree), SceneOptions{true, true, {}});
   scene.sync(*doc, geo, kin, {});
   scene.frame(*doc, geo, kin, {0.25}, {}, 0.5);
   line(sceneMarkup(tree.root()));

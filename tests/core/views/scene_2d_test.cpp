@@ -92,11 +92,14 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   Fixture f;
   f.solveAndSync();
   const SceneNode& root = f.tree.root();
-  EXPECT_EQ(root.id(), "view");
+  EXPECT_EQ(f.host.root, &root);
   EXPECT_EQ(root.attrOr("preserveAspectRatio"), "xMidYMid meet");
-  for (const char* id : {"defs", "world", "gridrect", "objectsLayer", "overlayLayer"})
-    EXPECT_NE(root.findId(id), nullptr) << id;
-  EXPECT_EQ(root.findId("world")->attrOr("transform"), "scale(1,-1)");
+  EXPECT_EQ(f.host.defs->parent(), &root);
+  EXPECT_EQ(f.host.world->parent(), &root);
+  for (const SceneNode* n : {f.host.gridRect, f.host.objectsLayer, f.host.overlayLayer})
+    EXPECT_EQ(n->parent(), f.host.world);
+  EXPECT_EQ(f.host.gridRect->role(), StyleRole::GridRect);
+  EXPECT_EQ(f.host.world->attrOr("transform"), "scale(1,-1)");
 
   const SceneNode& layer = *f.host.objectsLayer;
   ASSERT_EQ(layer.children().size(), 1u);
@@ -352,7 +355,6 @@ TEST(SceneStyle, DisplaySwitchesHideTheirElements) {
   f.solveAndSync();
   const SceneNode& obj1 = *f.scene.objectGroup(1);
   const SceneNode& obj2 = *f.scene.objectGroup(g2);
-  const SceneNode& root = f.tree.root();
   struct Case {
     const char* classes;
     const SceneNode* node;
@@ -361,8 +363,8 @@ TEST(SceneStyle, DisplaySwitchesHideTheirElements) {
   const Case cases[] = {
       {"", obj1.findRole(StyleRole::Guides)->children()[0].get(), true},
       {"blueprint hide-guides", obj1.findRole(StyleRole::Guides)->children()[0].get(), false},
-      {"hide-grid", root.findId("gridrect"), false},
-      {"hide-guides", root.findId("gridrect"), true},
+      {"hide-grid", f.host.gridRect, false},
+      {"hide-guides", f.host.gridRect, true},
       {"hide-marks", obj1.findRole(StyleRole::Marker), false},
       {"hide-marks", obj1.findRole(StyleRole::CenterMark), false},
       {"hide-marks", obj1.findRole(StyleRole::Body), true},
@@ -403,11 +405,13 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
                                             StyleRole::RackConstruction}));
   const RackWindow& w = f.window();
   const RackGeometry& g = *f.geo.find(f.rack)->rack;
-  const std::string base = "rackwin" + std::to_string(f.rack) + "_tok";
-  const SceneNode* fill = obj.findId(base + "f");
-  const SceneNode* line = obj.findId(base + "s");
-  const SceneNode* clip = obj.findId(base + "c");
-  ASSERT_TRUE(fill && line && clip);
+  // The fades and the clip are the drawing's own, in its defs.
+  const SceneNode& defs = *obj.children()[0];
+  ASSERT_EQ(defs.children().size(), 3u);
+  const SceneNode* fill = defs.children()[0].get();
+  const SceneNode* line = defs.children()[1].get();
+  const SceneNode* clip = defs.children()[2].get();
+  EXPECT_EQ(clip->kind(), NodeKind::ClipPath);
   EXPECT_EQ(fill->role(), StyleRole::RackFadeFill);
   EXPECT_EQ(line->role(), StyleRole::RackFadeLine);
   // Stops at 0, e, 1 − e, 1 with opacities 0, 1, 1, 0.
@@ -424,11 +428,10 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   EXPECT_NEAR(std::stod(fill->attrOr("x1")), w.x0, 1e-4);
   EXPECT_NEAR(std::stod(fill->attrOr("x2")), w.x1, 1e-4);
   const SceneNode& body = *frame.children()[1];
-  EXPECT_EQ(body.attrOr("fill"), "url(#" + base + "f)");
-  EXPECT_EQ(body.attrOr("stroke"), "url(#" + base + "s)");
-  for (const auto& guide : frame.children()[0]->children())
-    EXPECT_EQ(guide->attrOr("stroke"), "url(#" + base + "s)");
-  EXPECT_EQ(frame.children()[3]->attrOr("clip-path"), "url(#" + base + "c)");
+  EXPECT_EQ(body.fillRef(), fill);
+  EXPECT_EQ(body.strokeRef(), line);
+  for (const auto& guide : frame.children()[0]->children()) EXPECT_EQ(guide->strokeRef(), line);
+  EXPECT_EQ(frame.children()[3]->clipRef(), clip);
   const SceneNode& rect = *clip->children()[0];
   EXPECT_NEAR(std::stod(rect.attrOr("y")), -g.hf - g.body - g.m, 1e-4);
   EXPECT_NEAR(std::stod(rect.attrOr("height")), g.ha + g.hf + g.body + 2 * g.m, 1e-4);
@@ -521,8 +524,6 @@ TEST(SceneLifecycle, DisposeRemovesEverything) {
   f.scene.dispose();
   EXPECT_TRUE(f.host.objectsLayer->children().empty());
   EXPECT_TRUE(f.scene.guides().empty());
-  // Two scenes never share a token.
-  EXPECT_NE(newSceneToken(), newSceneToken());
 }
 
 }  // namespace

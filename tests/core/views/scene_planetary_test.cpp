@@ -37,10 +37,10 @@ struct SetScene : SolvedScene {
 };
 
 // The map from a node's coordinates to the world's (y up), from its and its ancestors'
-// transforms below the world group.
+// transforms below the world group (the root's child).
 Transform toWorld(const SceneNode& node) {
   Transform m;
-  for (const SceneNode* n = &node; n && n->id() != "world"; n = n->parent())
+  for (const SceneNode* n = &node; n->parent() && n->parent()->parent(); n = n->parent())
     if (auto t = n->attr("transform")) m = parseTransform(*t).after(m);
   return m;
 }

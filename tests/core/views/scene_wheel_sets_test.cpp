@@ -85,8 +85,13 @@ TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
   const auto inner = usesIn(*chain.children()[2]);
   ASSERT_EQ(outer.size(), 19u);
   ASSERT_EQ(inner.size(), 19u);
-  EXPECT_EQ(outer[0]->attrOr("href"), "#chain" + std::to_string(id) + "_toka");
-  EXPECT_EQ(inner[0]->attrOr("href"), "#chain" + std::to_string(id) + "_tokb");
+  // Each use draws its symbol from the chain's defs: the outer plate, the inner link.
+  const SceneNode& defs = *chain.children()[0];
+  ASSERT_EQ(defs.children().size(), 2u);
+  for (const SceneNode* use : outer) EXPECT_EQ(use->href(), defs.children()[0].get());
+  for (const SceneNode* use : inner) EXPECT_EQ(use->href(), defs.children()[1].get());
+  EXPECT_EQ(outer[0]->href()->role(), StyleRole::Link);
+  EXPECT_EQ(inner[0]->href()->role(), StyleRole::LinkSymbol);
   // The inner link's symbol: its plate, then a roller and a pin at each end.
   const SceneNode* symbolB = inner[0]->href();
   ASSERT_EQ(symbolB->children().size(), 5u);
@@ -355,7 +360,8 @@ TEST(SceneWheelSets, SelectionAndDimmingLikeOtherObjects) {
   removeObject(f.doc, chain);
   f.solveAndSync();
   EXPECT_EQ(f.scene.objectGroup(chain), nullptr);
-  EXPECT_EQ(f.tree.root().findId("chain" + std::to_string(chain) + "_toka"), nullptr);
+  EXPECT_EQ(f.tree.root().findRole(StyleRole::Chain), nullptr);
+  EXPECT_EQ(f.tree.root().findRole(StyleRole::Link), nullptr);
 }
 
 }  // namespace

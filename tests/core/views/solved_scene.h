@@ -11,7 +11,7 @@ namespace cw {
 
 struct SolvedScene {
   explicit SolvedScene(bool construction = true)
-      : scene(host, SceneOptions{construction, true, {}, "tok"}) {}
+      : scene(host, SceneOptions{construction, true, {}}) {}
 
   // Solves the document and brings the scene up to date with it.
   void solveAndSync() {

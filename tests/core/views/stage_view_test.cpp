@@ -30,7 +30,7 @@ struct Stage {
     handlers = std::move(extra);
     handlers.onView = [this](const WorldBox&, double) { ++views; };
     if (!handlers.onClick) handlers.onClick = [this](const SceneNode* e) { clicks.push_back(e); };
-    view = std::make_unique<StageView>(tree.root(), handlers);
+    view = std::make_unique<StageView>(host, handlers);
     view->setSize(w, h);
   }
 };
@@ -46,7 +46,7 @@ TEST(StageView, StartsOnTheInitialBoxAndPublishesPx) {
   EXPECT_DOUBLE_EQ(v.x1, 200);
   EXPECT_DOUBLE_EQ(v.y0, -100);
   EXPECT_DOUBLE_EQ(v.y1, 100);
-  const SceneNode* rect = s.tree.root().findId("gridrect");
+  const SceneNode* rect = s.host.gridRect;
   EXPECT_EQ(rect->attrOr("x"), "-200");
   EXPECT_EQ(rect->attrOr("height"), "200");
   // A stage below 2 pixels only writes the view box.
@@ -197,8 +197,9 @@ TEST(StageGrid, SpacingInBothUnitSystems) {
 
 TEST(StageGrid, PatternIsRebuiltOnlyWhenTheSpacingChanges) {
   Stage s(1000, 1000);
-  const SceneNode* pattern = s.tree.root().findId("gridpattern");
+  const SceneNode* pattern = s.host.gridRect->fillRef();
   ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->parent(), s.host.defs);
   const int builds = s.view->gridBuilds();
   // q 0.2: G = 10 mm at 50 px, in tenths; the mid line is the fifth.
   EXPECT_EQ(s.view->grid(), (GridSpacing{10, 10}));
@@ -249,7 +250,7 @@ TEST(StageView, PanGlidesByHalfEverySixtiethOfASecond) {
 TEST(StageView, SmallMovesAreClicksLargerOnesPans) {
   for (const auto& [dx, click] : {std::pair{3.0, true}, {5.0, false}}) {
     Stage s;
-    const SceneNode* element = s.tree.root().findId("gridrect");
+    const SceneNode* element = s.host.gridRect;
     s.view->pointerDown(PointerButton::Primary, 200, 200, element);
     s.view->pointerMove(200 + dx, 200);
     s.view->pointerUp(200 + dx, 200);
@@ -292,7 +293,7 @@ struct TurnFixture {
     app.selection = [this] { return selected; };
     app.select = [this](std::optional<int> id) { selected = id; };
     app.nowMs = [this] { return now; };
-    stage.view = std::make_unique<StageView>(stage.tree.root(), stageHandlers(app));
+    stage.view = std::make_unique<StageView>(stage.host, stageHandlers(app));
     stage.view->setSize(800, 600);
     stage.view->setView({-20, -20, 50, 20}, false);
   }
