@@ -235,10 +235,10 @@ void DesktopApp::applyClasses(const std::string& classes) {
   PaintOptions options = stage().options();
   options.rootClasses = classes;
   options.style.theme = themeOfClasses(classes);
-  window_->setColours(themeQColor(options.style.theme, "--bg"),
-                      themeQColor(options.style.theme, "--fg"));
+  window_->setColours(themeQColor(options.style.theme, &ThemeColours::background),
+                      themeQColor(options.style.theme, &ThemeColours::text));
   if (panelView_) panelView_->setTheme(options.style.theme);
-  if (statusBand_) statusBand_->setColour(themeQColor(options.style.theme, "--fg"));
+  if (statusBand_) statusBand_->setColour(themeQColor(options.style.theme, &ThemeColours::text));
   stage().setOptions(std::move(options));
   if (infoBox_ && infoShown_) renderInfo();
 }

@@ -60,8 +60,8 @@ TEST_F(InfoBoxTest, AContactRatioBelowOneIsInTheWarningColourAndTheWarningsFollo
   InfoBox& box = app->infoBox();
   ASSERT_TRUE(box.isVisible());
   const Theme theme = themeOfClasses(app->stage().options().rootClasses);
-  EXPECT_EQ(box.valueColour("Contact ratio"), themeQColor(theme, "--warn"));
-  EXPECT_NE(box.valueColour("Working pressure angle"), themeQColor(theme, "--warn"));
+  EXPECT_EQ(box.valueColour("Contact ratio"), themeQColor(theme, &ThemeColours::warning));
+  EXPECT_NE(box.valueColour("Working pressure angle"), themeQColor(theme, &ThemeColours::warning));
   const std::vector<std::string> texts = box.texts();
   const std::vector<std::string> warnings = warningTexts(store.doc(), store.geo(), g2);
   ASSERT_FALSE(warnings.empty());

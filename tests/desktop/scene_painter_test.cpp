@@ -87,8 +87,8 @@ TEST(ScenePainterTest, BodiesAreFilledEvenOddOverTheScreenColour) {
     PaintOptions options;
     options.style.theme = theme;
     const QImage image = paint(s.tree, options);
-    const Rgba screen = themeColour(theme, "--screen");
-    const Rgba fill = themeColour(theme, "--gear-fill");
+    const Rgba screen = themeColours(theme).screen;
+    const Rgba fill = themeColours(theme).gearFill;
     // World (15, 15) lies in the ring; the view maps 1 world unit to 1 pixel here.
     expectNear(image.pixel(115, 35), expected(fill, screen));
     expectNear(image.pixel(100, 50), expected(screen, screen));  // the hole
@@ -100,17 +100,17 @@ TEST(ScenePainterTest, SelectionDimmingAndHoverChangeTheFill) {
   SquareScene s;
   PaintOptions options;
   options.style.theme = Theme::Light;
-  const Rgba screen = themeColour(Theme::Light, "--screen");
+  const Rgba screen = themeColours(Theme::Light).screen;
   s.obj->setObjectState(true, false, false);
   expectNear(paint(s.tree, options).pixel(115, 35),
-             expected(themeColour(Theme::Light, "--gear-sel"), screen));
+             expected(themeColours(Theme::Light).gearSelected, screen));
   s.obj->setObjectState(false, false, false);
   options.style.hoveredId = 1;
   expectNear(paint(s.tree, options).pixel(115, 35),
-             expected(themeColour(Theme::Light, "--gear-hover"), screen));
+             expected(themeColours(Theme::Light).gearHovered, screen));
   options.style.hoveredId.reset();
   s.obj->setObjectState(false, false, true);
-  Rgba fill = themeColour(Theme::Light, "--gear-fill");
+  Rgba fill = themeColours(Theme::Light).gearFill;
   fill.a *= 0.3;
   expectNear(paint(s.tree, options).pixel(115, 35), expected(fill, screen));
 }
@@ -119,7 +119,7 @@ TEST(ScenePainterTest, DisplaySwitchesHideTheirElements) {
   SquareScene s;
   PaintOptions options;
   options.style.theme = Theme::Light;
-  const QColor screen = expected(themeColour(Theme::Light, "--screen"), {});
+  const QColor screen = expected(themeColours(Theme::Light).screen, {});
   // The centre mark is a vertical line at world x = 30.
   const QImage shown = paint(s.tree, options);
   EXPECT_NE(QColor(shown.pixel(130, 70)), screen);
@@ -139,9 +139,9 @@ TEST(ScenePainterTest, ClipPathsCutTheirElements) {
   s.obj->setClipRef(&clip);
   options.style.theme = Theme::Light;
   const QImage image = paint(s.tree, options);
-  const Rgba screen = themeColour(Theme::Light, "--screen");
+  const Rgba screen = themeColours(Theme::Light).screen;
   expectNear(image.pixel(115, 35), expected(screen, screen));
-  expectNear(image.pixel(85, 35), expected(themeColour(Theme::Light, "--gear-fill"), screen));
+  expectNear(image.pixel(85, 35), expected(themeColours(Theme::Light).gearFill, screen));
 }
 
 TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
@@ -180,8 +180,8 @@ TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
   PaintOptions options;
   options.style.theme = Theme::Light;
   const QImage image = paint(tree, options);
-  const Rgba screen = themeColour(Theme::Light, "--screen");
-  const QColor inside = expected(themeColour(Theme::Light, "--gear-fill"), screen);
+  const Rgba screen = themeColours(Theme::Light).screen;
+  const QColor inside = expected(themeColours(Theme::Light).gearFill, screen);
   const QColor outside = expected(screen, screen);
   int checked[2] = {0, 0};
   for (int py = 0; py < image.height(); ++py)

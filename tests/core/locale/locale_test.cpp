@@ -20,7 +20,6 @@
 #include "core/sim/solve_geometry.h"
 #include "core/views/path_data.h"
 #include "core/views/scene_2d.h"
-#include "core/views/theme_colours.h"
 
 namespace cw {
 namespace {
@@ -78,7 +77,7 @@ std::string everyReaderAndWriter() {
   inches.unitSystem = UnitSystem::Imperial;
   line(findingText({FindingKind::HubTrimmed, 29.0126, 1}, inches));
 
-  // The 2D scene's texts: its markup, and the path data, transforms and colours read back.
+  // The 2D scene's texts: its markup, and the path data and transforms read back.
   SceneTree tree;
   Scene2D scene(createStageTree(tree), SceneOptions{true, true, {}});
   scene.sync(*doc, geo, kin, {});
@@ -88,8 +87,6 @@ std::string everyReaderAndWriter() {
     line(std::string(1, c.op) + " " + shortestNumberText(c.p.x) + " " + shortestNumberText(c.p.y));
   const Transform t = parseTransform("translate(1.5,2.5) rotate(12.5)");
   line(shortestNumberText(t.a) + " " + shortestNumberText(t.tx));
-  const Rgba colour = parseColour("rgba(0, 113, 184, .85)");
-  line(shortestNumberText(colour.b) + " " + shortestNumberText(colour.a));
   return out;
 }
 
