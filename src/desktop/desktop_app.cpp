@@ -50,7 +50,7 @@ DesktopApp::DesktopApp(Platform platform)
   stage().onInput([this] { loop_->wake(); });
   window_->onKey([this](QKeyEvent* event) { return keyPressed(event); });
   window_->onHidden([this] { store().windowHidden(); });
-  applyClasses(app_.initialClasses().empty() ? std::string("blueprint") : app_.initialClasses());
+  applyLook(storedViewLook(app_.initialClasses()));
 }
 
 DesktopApp::~DesktopApp() {
@@ -68,8 +68,8 @@ StageWidget& DesktopApp::stage() { return window_->stage(); }
 
 void DesktopApp::start() {
   app_.start();
-  applyClasses(store().displayClassList().empty() ? app_.initialClasses()
-                                                  : store().displayClassList());
+  applyLook(store().displayClassList().empty() ? storedViewLook(app_.initialClasses())
+                                               : viewLook(store().doc().settings));
   if (const std::optional<std::string>& key = app_.setAsideDocumentKey()) {
     // Window-modal and not waited for, so the frame loop and automation go on.
     auto* box = new QMessageBox(
@@ -121,7 +121,7 @@ void DesktopApp::createStage(Store& store) {
   store.hooks().stageGrid.push_back(
       [this, &store] { stage_->view().setUnitSystem(store.doc().settings.unitSystem); });
   store.hooks().displayClasses.push_back(
-      [this](const std::string& classes) { applyClasses(classes); });
+      [this, &store](const std::string&) { applyLook(viewLook(store.doc().settings)); });
   store.hooks().stageDisplay.push_back(
       [this](const StageDisplay& display) { statusBand_->setScaleVisible(display.scaleVisible); });
   store.onChange([this] { loop_->wake(); });
@@ -168,7 +168,7 @@ void DesktopApp::createPanel(Store& store) {
   });
   panel_ = std::make_unique<Panel>(store, std::move(hooks));
   panelView_ = new PanelView(*panel_, [this] { return platform_.clock.nowMs(); });
-  panelView_->setTheme(themeOfClasses(stage().options().rootClasses));
+  panelView_->setTheme(stage().options().style.theme);
   window_->setPanelContent(panelView_);
 }
 
@@ -186,8 +186,7 @@ void DesktopApp::renderInfo() {
   const std::optional<int> id = s.doc().selectedId;
   infoBox_->setContent(id ? s.infoRows(*id) : InfoList{},
                        id ? warningTexts(s.doc(), s.geo(), *id) : std::vector<std::string>{},
-                       "Select an object to see its details.",
-                       themeOfClasses(stage().options().rootClasses));
+                       "Select an object to see its details.", stage().options().style.theme);
   infoBox_->place(stage().size());
   infoBox_->show();
   infoBox_->raise();
@@ -231,10 +230,10 @@ void DesktopApp::updateStatus(bool now) {
   statusBand_->setStatus(s.statusLines(), statusHint(s.viewMode() == ViewMode::Solid));
 }
 
-void DesktopApp::applyClasses(const std::string& classes) {
+void DesktopApp::applyLook(const ViewLook& look) {
   PaintOptions options = stage().options();
-  options.rootClasses = classes;
-  options.style.theme = themeOfClasses(classes);
+  options.hidden = look.hidden;
+  options.style.theme = look.theme;
   window_->setColours(themeQColor(options.style.theme, &ThemeColours::background),
                       themeQColor(options.style.theme, &ThemeColours::text));
   if (panelView_) panelView_->setTheme(options.style.theme);

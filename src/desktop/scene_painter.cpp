@@ -14,16 +14,6 @@ namespace cw::desktop {
 
 namespace {
 
-bool hasWord(const std::string& list, std::string_view word) {
-  std::size_t i = 0;
-  while (i <= list.size()) {
-    const std::size_t j = std::min(list.find(' ', i), list.size());
-    if (std::string_view(list).substr(i, j - i) == word) return true;
-    i = j + 1;
-  }
-  return false;
-}
-
 QTransform toQt(const Transform& t) { return QTransform(t.a, t.c, t.b, t.d, t.tx, t.ty); }
 
 // How far the filled chords may stray from a path's curves, in pixels. At a hundredth of a
@@ -108,12 +98,6 @@ QTransform viewToPixels(const SceneNode& svgRoot, QSizeF size) {
   t.scale(scale, scale);
   t.translate(-(box[0] + box[2] / 2), -(box[1] + box[3] / 2));
   return t;
-}
-
-Theme themeOfClasses(const std::string& classes) {
-  if (hasWord(classes, "light")) return Theme::Light;
-  if (hasWord(classes, "dark")) return Theme::Dark;
-  return Theme::Blueprint;
 }
 
 ScenePainter::ScenePainter() = default;
@@ -207,7 +191,7 @@ class ScenePainter::Walk {
         painter_(painter),
         options_(options),
         theme_(options.style.theme),
-        switches_(displaySwitches(options.rootClasses)),
+        switches_(options.hidden),
         screen_(screen) {}
 
   // The stage's background, unless the grid layer (which carries it) already covered it.

@@ -154,7 +154,7 @@ const SceneNode* StageWidget::elementAt(QPointF pixel) {
   if (!invertible) return nullptr;
   HitOptions hit;
   hit.q = view_->pxPerUnit();
-  hit.rootClasses = options_.rootClasses;
+  hit.hidden = options_.hidden;
   hit.style = options_.style;
   return hitTest(tree_->root(), {at.x(), at.y()}, hit);
 }

@@ -59,7 +59,7 @@ TEST_F(InfoBoxTest, AContactRatioBelowOneIsInTheWarningColourAndTheWarningsFollo
   app->setInfoShown(true);
   InfoBox& box = app->infoBox();
   ASSERT_TRUE(box.isVisible());
-  const Theme theme = themeOfClasses(app->stage().options().rootClasses);
+  const Theme theme = app->stage().options().style.theme;
   EXPECT_EQ(box.valueColour("Contact ratio"), themeQColor(theme, &ThemeColours::warning));
   EXPECT_NE(box.valueColour("Working pressure angle"), themeQColor(theme, &ThemeColours::warning));
   const std::vector<std::string> texts = box.texts();

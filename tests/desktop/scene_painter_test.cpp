@@ -123,7 +123,7 @@ TEST(ScenePainterTest, DisplaySwitchesHideTheirElements) {
   // The centre mark is a vertical line at world x = 30.
   const QImage shown = paint(s.tree, options);
   EXPECT_NE(QColor(shown.pixel(130, 70)), screen);
-  options.rootClasses = "light hide-marks";
+  options.hidden = kHideMarks;
   const QImage hidden = paint(s.tree, options);
   expectNear(hidden.pixel(130, 70), screen);
 }
@@ -252,14 +252,6 @@ TEST(ScenePainterTest, WheelsHiddenUnderLargerOnesOnTheirShaftAreLeftOutUnseen) 
     }
   EXPECT_GT(checked, 80000);
   EXPECT_LE(worst, 2);
-}
-
-TEST(ScenePainterTest, ThemeOfClassesDefaultsToBlueprint) {
-  EXPECT_EQ(themeOfClasses("light hide-grid"), Theme::Light);
-  EXPECT_EQ(themeOfClasses("hide-grid dark"), Theme::Dark);
-  EXPECT_EQ(themeOfClasses("blueprint"), Theme::Blueprint);
-  EXPECT_EQ(themeOfClasses(""), Theme::Blueprint);
-  EXPECT_EQ(themeOfClasses("lightish"), Theme::Blueprint);
 }
 
 }  // namespace

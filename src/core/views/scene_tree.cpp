@@ -45,32 +45,11 @@ std::uint64_t nextNodeSerial() {
   return ++serial;
 }
 
-bool hasWord(std::string_view list, std::string_view word) {
-  std::size_t i = 0;
-  while (i <= list.size()) {
-    const std::size_t j = std::min(list.find(' ', i), list.size());
-    if (list.substr(i, j - i) == word) return true;
-    i = j + 1;
-  }
-  return false;
-}
-
 // The markup names a referenced node by its serial.
 std::string idOf(const SceneNode& target) { return "n" + std::to_string(target.serial()); }
 std::string urlOf(const SceneNode& target) { return "url(#" + idOf(target) + ")"; }
 
 }  // namespace
-
-DisplaySwitches displaySwitches(std::string_view root) {
-  DisplaySwitches s = 0;
-  const std::pair<const char*, DisplaySwitch> words[] = {
-      {"hide-grid", kHideGrid},   {"hide-guides", kHideGuides}, {"hide-labels", kHideLabels},
-      {"hide-marks", kHideMarks}, {"hide-curves", kHideCurves}, {"hide-nodes", kHideNodes},
-      {"hide-loa", kHideLoa}};
-  for (const auto& [word, bit] : words)
-    if (hasWord(root, word)) s |= bit;
-  return s;
-}
 
 NodeTransform NodeTransform::translate(double x, double y) {
   NodeTransform t;

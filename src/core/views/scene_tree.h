@@ -97,7 +97,7 @@ enum class StyleRole : std::uint8_t {
   Count
 };
 
-// The display switches of the root ("hide-grid", …) as bits, and the bits a node answers to.
+// The display switches that are off, as bits, and the bits a node answers to.
 enum DisplaySwitch : unsigned {
   kHideGrid = 1u << 0,
   kHideGuides = 1u << 1,
@@ -108,8 +108,6 @@ enum DisplaySwitch : unsigned {
   kHideLoa = 1u << 6,
 };
 using DisplaySwitches = unsigned;
-// The switches named in a space-separated class list; unknown words are ignored.
-DisplaySwitches displaySwitches(std::string_view rootClasses);
 
 // Colours a gradient stop can name: resolved by the painter in the object's state, so a
 // selected or hovered rack fades in its selection or hover fill.

@@ -258,8 +258,4 @@ bool isDisplayed(const SceneNode& node, DisplaySwitches switches) {
   return true;
 }
 
-bool isDisplayed(const SceneNode& node, std::string_view rootClasses) {
-  return isDisplayed(node, displaySwitches(rootClasses));
-}
-
 }  // namespace cw

@@ -63,7 +63,5 @@ PaintStyle paintStyle(const SceneNode& node, const StyleState& state);
 // node by node on its way down; `isDisplayed` checks the node and all its ancestors.
 bool shownBySwitches(const SceneNode& node, DisplaySwitches switches, bool objectRelated);
 bool isDisplayed(const SceneNode& node, DisplaySwitches switches);
-// Same, with the switches as the root's class list ("hide-grid hide-labels …").
-bool isDisplayed(const SceneNode& node, std::string_view rootClasses);
 
 }  // namespace cw

@@ -356,34 +356,36 @@ TEST(SceneStyle, DisplaySwitchesHideTheirElements) {
   const SceneNode& obj1 = *f.scene.objectGroup(1);
   const SceneNode& obj2 = *f.scene.objectGroup(g2);
   struct Case {
-    const char* classes;
+    DisplaySwitches hidden;
     const SceneNode* node;
     bool shown;
   };
+  const SceneNode* firstCurve = obj1.findRole(StyleRole::Curves)->children()[0].get();
   const Case cases[] = {
-      {"", obj1.findRole(StyleRole::Guides)->children()[0].get(), true},
-      {"blueprint hide-guides", obj1.findRole(StyleRole::Guides)->children()[0].get(), false},
-      {"hide-grid", f.host.gridRect, false},
-      {"hide-guides", f.host.gridRect, true},
-      {"hide-marks", obj1.findRole(StyleRole::Marker), false},
-      {"hide-marks", obj1.findRole(StyleRole::CenterMark), false},
-      {"hide-marks", obj1.findRole(StyleRole::Body), true},
-      {"hide-curves", obj1.findRole(StyleRole::Curves)->children()[0].get(), false},
-      {"hide-curves", obj1.findRole(StyleRole::Anchors), true},
-      {"hide-nodes", obj1.findRole(StyleRole::Anchors), false},
+      {0, obj1.findRole(StyleRole::Guides)->children()[0].get(), true},
+      {kHideGuides, obj1.findRole(StyleRole::Guides)->children()[0].get(), false},
+      {kHideGrid, f.host.gridRect, false},
+      {kHideGuides, f.host.gridRect, true},
+      {kHideMarks, obj1.findRole(StyleRole::Marker), false},
+      {kHideMarks, obj1.findRole(StyleRole::CenterMark), false},
+      {kHideMarks, obj1.findRole(StyleRole::Body), true},
+      {kHideCurves, firstCurve, false},
+      {kHideCurves, obj1.findRole(StyleRole::Anchors), true},
+      {kHideNodes, obj1.findRole(StyleRole::Anchors), false},
+      {kHideLabels, obj1.findRole(StyleRole::Label), false},
+      {kHideLoa | kHideGrid, firstCurve, true},
       // Nodes show only on related objects (the selection, its parent and children).
-      {"", obj2.findRole(StyleRole::Anchors), true},
-      {"hide-curvesx", obj1.findRole(StyleRole::Curves)->children()[0].get(), true},
+      {0, obj2.findRole(StyleRole::Anchors), true},
   };
   for (const Case& c : cases) {
-    ASSERT_NE(c.node, nullptr) << c.classes;
-    EXPECT_EQ(isDisplayed(*c.node, c.classes), c.shown)
-        << c.classes << " " << static_cast<int>(c.node->role());
+    ASSERT_NE(c.node, nullptr) << c.hidden;
+    EXPECT_EQ(isDisplayed(*c.node, c.hidden), c.shown)
+        << c.hidden << " " << static_cast<int>(c.node->role());
   }
   f.doc.selectedId.reset();
   f.solveAndSync();
-  EXPECT_FALSE(isDisplayed(*obj2.findRole(StyleRole::Anchors), ""));
-  EXPECT_TRUE(isDisplayed(*obj2.findRole(StyleRole::Curves)->children()[0], ""));
+  EXPECT_FALSE(isDisplayed(*obj2.findRole(StyleRole::Anchors), 0));
+  EXPECT_TRUE(isDisplayed(*obj2.findRole(StyleRole::Curves)->children()[0], 0));
 }
 
 struct RackFixture : Fixture {

@@ -344,7 +344,7 @@ TEST(StageHitTest, FindsBodiesMarkersAndNothing) {
   // Hidden marks cannot be grabbed.
   HitOptions o;
   o.q = q;
-  o.rootClasses = "hide-marks";
+  o.hidden = kHideMarks;
   const Point c = f.stage.view->worldToClient({15, 0});
   const Point v{f.stage.view->viewBox().x + f.stage.view->viewBox().w / 2 + (c.x - 400) * q,
                 f.stage.view->viewBox().y + f.stage.view->viewBox().h / 2 + (c.y - 300) * q};
