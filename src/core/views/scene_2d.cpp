@@ -210,7 +210,7 @@ void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
     if (d->type == ObjectType::Gear || d->type == ObjectType::Internal) {
       for (WheelNodes& w : d->wheels) {
         w.pos->setTransform(NodeTransform::translate(st->x, st->y));
-        w.spin->setTransform(NodeTransform::rotate(toDegrees(formValue(st->rot, thetas))));
+        w.spin->setTransform(NodeTransform::rotate(formValue(st->rot, thetas)));
       }
     } else if (d->planetary) {
       framePlanetary(*d->planetary, d->wheels, *st, thetas);

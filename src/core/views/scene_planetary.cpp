@@ -107,7 +107,7 @@ void framePlanetary(PlanetaryNodes& set, std::vector<WheelNodes>& wheels, const 
     if (w.member == "ring" || w.member == "sun") {
       w.pos->setTransform(centre);
       const DriveForm& form = w.member == "ring" ? *st.ring : *st.sun;
-      w.spin->setTransform(NodeTransform::rotate(toDegrees(formValue(form, thetas))));
+      w.spin->setTransform(NodeTransform::rotate(formValue(form, thetas)));
       continue;
     }
     if (planet >= st.planets.size()) break;
@@ -115,7 +115,7 @@ void framePlanetary(PlanetaryNodes& set, std::vector<WheelNodes>& wheels, const 
     const double phi = formValue(p.phi, thetas);
     w.pos->setTransform(
         NodeTransform::translate(st.x + set.a * std::cos(phi), st.y + set.a * std::sin(phi)));
-    w.spin->setTransform(NodeTransform::rotate(toDegrees(formValue(p.rot, thetas))));
+    w.spin->setTransform(NodeTransform::rotate(formValue(p.rot, thetas)));
   }
   if (set.carrier) {
     const double c = formValue(*st.carrier, thetas);

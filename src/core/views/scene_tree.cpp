@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/common/math.h"
 #include "core/views/path_data.h"
 
 namespace cw {
@@ -60,13 +61,12 @@ NodeTransform NodeTransform::translate(double x, double y) {
   return t;
 }
 
-NodeTransform NodeTransform::rotate(double degrees) {
+NodeTransform NodeTransform::rotate(double radians) {
   NodeTransform t;
   t.form = Form::Rotate;
-  t.v[0] = degrees;
-  // Angles from a long run are kept within one turn before the sine is taken, as the text is.
-  t.matrix =
-      Transform::rotation(std::fmod(std::isfinite(degrees) ? degrees : 0, 360.0) * kPi / 180);
+  t.v[0] = radians;
+  // Angles from a long run are kept within one turn before the sine is taken.
+  t.matrix = Transform::rotation(std::fmod(std::isfinite(radians) ? radians : 0, 2 * kPi));
   return t;
 }
 
@@ -100,7 +100,7 @@ std::string NodeTransform::text() const {
     case Form::Translate:
       return "translate(" + sceneNumber(v[0]) + "," + sceneNumber(v[1]) + ")";
     case Form::Rotate:
-      return "rotate(" + sceneAngle(v[0]) + ")";
+      return "rotate(" + sceneAngle(toDegrees(v[0])) + ")";
     case Form::Scale:
       return "scale(" + sceneNumber(v[0]) + "," + sceneNumber(v[1]) + ")";
     case Form::Matrix:

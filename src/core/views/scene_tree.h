@@ -117,11 +117,12 @@ enum class StopColour : std::uint8_t { BodyFill, Stroke };
 struct NodeTransform {
   enum class Form : std::uint8_t { None, Translate, Rotate, Scale, Matrix };
   Form form = Form::None;
-  double v[6] = {0, 0, 0, 0, 0, 0};  // translate x y; rotate degrees; scale sx sy; matrix a–f
+  double v[6] = {0, 0, 0, 0, 0, 0};  // translate x y; rotate radians; scale sx sy; matrix a–f
   Transform matrix;
 
   static NodeTransform translate(double x, double y);
-  static NodeTransform rotate(double degrees);
+  // Counter-clockwise in the parent's coordinates.
+  static NodeTransform rotate(double radians);
   static NodeTransform scale(double sx, double sy);
   // The map p -> O + x·ex + y·ey.
   static NodeTransform affine(Point ex, Point ey, Point origin);

@@ -221,8 +221,8 @@ void frameWheelSet(WheelSetNodes& set, const std::vector<WheelNodes>& wheels, co
   const double a = formValue(st.A ? *st.A : st.rot, thetas);
   const double b = st.B ? formValue(*st.B, thetas) : 0;
   if (wheels.size() == 2) {
-    wheels[0].spin->setTransform(NodeTransform::rotate(toDegrees(a - psi)));
-    wheels[1].spin->setTransform(NodeTransform::rotate(toDegrees(b - psi)));
+    wheels[0].spin->setTransform(NodeTransform::rotate(a - psi));
+    wheels[1].spin->setTransform(NodeTransform::rotate(b - psi));
   }
   if (set.pieces.empty() || !(set.NA > 0)) return;
   const double travel = st.chainParam ? formValue(*st.chainParam, thetas) : 0;

@@ -46,9 +46,9 @@ std::vector<const SceneNode*> usesIn(const SceneNode& group) {
   return out;
 }
 
-// The wheel's turn, in the frame, as the spin group writes it (degrees).
+// The wheel's turn in the frame, in degrees, from the spin group's angle.
 double spinDegrees(const SceneNode& frame, int wheel) {
-  return frame.children()[wheel]->children()[1]->transform().v[0];
+  return frame.children()[wheel]->children()[1]->transform().v[0] * 180 / kPi;
 }
 
 double angleAbout(Point p, Point centre) { return std::atan2(p.y - centre.y, p.x - centre.x); }
