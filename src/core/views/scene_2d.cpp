@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/sim/drive_form.h"
-#include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 
 namespace cw {

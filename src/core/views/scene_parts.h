@@ -101,8 +101,6 @@ void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
 
 // The centre mark of half-length n: a cross and a circle of radius 0.35·n.
 std::shared_ptr<const ScenePath> centerMarkPath(double n);
-// Its path data text.
-std::string centerMarkData(double n);
 
 // Planetary sets: ring, sun and a wheel per planet at `angles`, then the carrier group with
 // one dashed arm per planet, built at rest about the group's origin.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 
 namespace cw {

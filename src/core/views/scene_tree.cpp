@@ -1,13 +1,11 @@
-// The retained scene: node bookkeeping, roles, display flags and object states, the typed
-// content's attribute texts and the markup writer.
+// The retained scene: node bookkeeping, roles, display flags, object states and the typed
+// content's setters, which log what they change.
 #include "core/views/scene_tree.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "core/common/math.h"
-#include "core/views/path_data.h"
 
 namespace cw {
 
@@ -45,10 +43,6 @@ std::uint64_t nextNodeSerial() {
   static std::uint64_t serial = 0;
   return ++serial;
 }
-
-// The markup names a referenced node by its serial.
-std::string idOf(const SceneNode& target) { return "n" + std::to_string(target.serial()); }
-std::string urlOf(const SceneNode& target) { return "url(#" + idOf(target) + ")"; }
 
 }  // namespace
 
@@ -91,22 +85,6 @@ NodeTransform NodeTransform::affine(Point ex, Point ey, Point origin) {
 
 bool NodeTransform::operator==(const NodeTransform& o) const {
   return form == o.form && std::equal(std::begin(v), std::end(v), std::begin(o.v));
-}
-
-std::string NodeTransform::text() const {
-  switch (form) {
-    case Form::None:
-      return {};
-    case Form::Translate:
-      return "translate(" + sceneNumber(v[0]) + "," + sceneNumber(v[1]) + ")";
-    case Form::Rotate:
-      return "rotate(" + sceneAngle(toDegrees(v[0])) + ")";
-    case Form::Scale:
-      return "scale(" + sceneNumber(v[0]) + "," + sceneNumber(v[1]) + ")";
-    case Form::Matrix:
-      return matrixText({v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]});
-  }
-  return {};
 }
 
 SceneTree::SceneTree() : root_(std::make_unique<SceneNode>(NodeKind::Svg, this)) {}
@@ -233,90 +211,6 @@ void SceneNode::setLod(std::shared_ptr<const ScenePath> body,
   lodBand_ = std::move(band);
 }
 
-std::vector<std::pair<std::string, std::string>> SceneNode::attributes() const {
-  std::vector<std::pair<std::string, std::string>> out;
-  const auto precise = [](double v) { return preciseNumber(v); };
-  const auto scene = [](double v) { return sceneNumber(v); };
-  if (kind_ == NodeKind::Svg) {
-    out.emplace_back("preserveAspectRatio", "xMidYMid meet");
-    if (hasViewBox_)
-      out.emplace_back("viewBox", precise(shape_[0]) + " " + precise(shape_[1]) + " " +
-                                      precise(shape_[2]) + " " + precise(shape_[3]));
-    if (px_ > 0) out.emplace_back("style:--px", precise(px_) + "px");
-  }
-  if (transform_.form != NodeTransform::Form::None)
-    out.emplace_back("transform", transform_.text());
-  if (dataId_) out.emplace_back("data-id", std::to_string(*dataId_));
-  if (!member_.empty()) out.emplace_back("data-member", member_);
-  switch (kind_) {
-    case NodeKind::Path:
-      if (path_) out.emplace_back("d", pathDataText(*path_));
-      if (evenOdd_) out.emplace_back("fill-rule", "evenodd");
-      break;
-    case NodeKind::Circle:
-      if (hasShape_) {
-        out.emplace_back("cx", scene(shape_[0]));
-        out.emplace_back("cy", scene(shape_[1]));
-        out.emplace_back("r", scene(shape_[2]));
-      }
-      break;
-    case NodeKind::Rect:
-      if (hasShape_) {
-        out.emplace_back("x", precise(shape_[0]));
-        out.emplace_back("y", precise(shape_[1]));
-        out.emplace_back("width", precise(shape_[2]));
-        out.emplace_back("height", precise(shape_[3]));
-      }
-      break;
-    case NodeKind::Pattern:
-      out.emplace_back("patternUnits", "userSpaceOnUse");
-      if (hasShape_) {
-        out.emplace_back("width", precise(shape_[0]));
-        out.emplace_back("height", precise(shape_[1]));
-      }
-      break;
-    case NodeKind::LinearGradient:
-      out.emplace_back("gradientUnits", "userSpaceOnUse");
-      if (hasShape_) {
-        out.emplace_back("x1", scene(shape_[0]));
-        out.emplace_back("y1", scene(shape_[1]));
-        out.emplace_back("x2", scene(shape_[2]));
-        out.emplace_back("y2", scene(shape_[3]));
-      }
-      break;
-    case NodeKind::Stop:
-      out.emplace_back("offset", scene(shape_[0]));
-      out.emplace_back("stop-color",
-                       stopColour_ == StopColour::Stroke ? "var(--stroke)" : "var(--gear-fill)");
-      out.emplace_back("stop-opacity", scene(shape_[1]));
-      break;
-    case NodeKind::Use:
-      if (hasShape_) {
-        out.emplace_back("x", scene(shape_[0]));
-        out.emplace_back("y", scene(shape_[1]));
-      }
-      if (href_) out.emplace_back("href", "#" + idOf(*href_));
-      break;
-    default:
-      break;
-  }
-  if (fillRef_) out.emplace_back("fill", urlOf(*fillRef_));
-  if (strokeRef_) out.emplace_back("stroke", urlOf(*strokeRef_));
-  if (clipRef_) out.emplace_back("clip-path", urlOf(*clipRef_));
-  return out;
-}
-
-std::optional<std::string> SceneNode::attr(std::string_view name) const {
-  for (auto& [k, v] : attributes())
-    if (k == name) return v;
-  return std::nullopt;
-}
-
-std::string SceneNode::attrOr(std::string_view name, std::string_view fallback) const {
-  std::optional<std::string> v = attr(name);
-  return v ? *v : std::string(fallback);
-}
-
 SceneNode& SceneNode::append(NodeKind kind) { return insert(children_.size(), kind); }
 
 SceneNode& SceneNode::insert(std::size_t index, NodeKind kind) {
@@ -402,99 +296,11 @@ void collect(const SceneNode& n, StyleRole role, std::vector<const SceneNode*>& 
   for (const auto& c : n.children()) collect(*c, role, out);
 }
 
-std::string escaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// Referenced nodes are named in the text by their place in the written tree, so that the same
-// tree always reads the same.
-using MarkupIds = std::map<std::uint64_t, std::size_t>;
-
-void numberNodes(const SceneNode& n, MarkupIds& ids) {
-  ids.emplace(n.serial(), ids.size());
-  for (const auto& c : n.children()) numberNodes(*c, ids);
-}
-
-std::string markupId(const MarkupIds& ids, std::uint64_t serial) {
-  const auto it = ids.find(serial);
-  return it == ids.end() ? std::string("none") : "n" + std::to_string(it->second);
-}
-
-// "#n<serial>" and "url(#n<serial>)" with the serial replaced by the written name.
-std::string markupRef(const MarkupIds& ids, const std::string& value) {
-  const std::size_t at = value.find("#n");
-  if (at == std::string::npos) return value;
-  std::size_t end = at + 2;
-  std::uint64_t serial = 0;
-  while (end < value.size() && value[end] >= '0' && value[end] <= '9')
-    serial = serial * 10 + static_cast<std::uint64_t>(value[end++] - '0');
-  return value.substr(0, at + 1) + markupId(ids, serial) + value.substr(end);
-}
-
-void markup(const SceneNode& n, const MarkupOptions& o, const MarkupIds& ids, int depth,
-            std::string& out) {
-  if (o.indent) out.append(static_cast<std::size_t>(depth) * 2, ' ');
-  out += '<';
-  out += nodeTag(n.kind());
-  // What can be referenced (paint servers, clip paths, symbols) carries its id.
-  const SceneNode* parent = n.parent();
-  if (parent && (parent->kind() == NodeKind::Defs || n.kind() == NodeKind::Pattern ||
-                 n.kind() == NodeKind::LinearGradient || n.kind() == NodeKind::ClipPath))
-    out += " id=\"" + markupId(ids, n.serial()) + "\"";
-  std::string style;
-  for (auto [k, v] : n.attributes()) {
-    if (!o.transforms && k == "transform") continue;
-    if (k == "href" || k == "fill" || k == "stroke" || k == "clip-path") v = markupRef(ids, v);
-    if (k.rfind("style:", 0) == 0) {
-      style += k.substr(6) + ":" + v + ";";
-      continue;
-    }
-    out += " " + k + "=\"" + escaped(v) + "\"";
-  }
-  if (!style.empty()) out += " style=\"" + escaped(style) + "\"";
-  if (n.children().empty()) {
-    out += "/>";
-    if (o.indent) out += '\n';
-    return;
-  }
-  out += '>';
-  if (o.indent) out += '\n';
-  for (const auto& c : n.children()) markup(*c, o, ids, depth + 1, out);
-  if (o.indent) out.append(static_cast<std::size_t>(depth) * 2, ' ');
-  out += "</";
-  out += nodeTag(n.kind());
-  out += '>';
-  if (o.indent) out += '\n';
-}
 }  // namespace
 
 std::vector<const SceneNode*> SceneNode::allWithRole(StyleRole role) const {
   std::vector<const SceneNode*> out;
   collect(*this, role, out);
-  return out;
-}
-
-std::string sceneMarkup(const SceneNode& node, const MarkupOptions& options) {
-  MarkupIds ids;
-  numberNodes(node, ids);
-  std::string out;
-  markup(node, options, ids, 0, out);
   return out;
 }
 

@@ -1,7 +1,7 @@
-// The retained 2D scene in the SVG model, held as typed data: per node its geometry (a shared typed
-// path, a circle, a rectangle), an affine transform as numbers, the role and display switches its
-// builder gave it, and an object group's state. A frame changes numbers only; text exists only when
-// the markup writer (or a test reading an attribute) asks for it.
+// The 2D scene as a retained draw list: a tree of typed nodes, each with its geometry (a shared
+// typed path, a circle, a rectangle), an affine transform as numbers, the role and display
+// switches its builder gave it, an object group's state, and typed handles to the paint
+// servers, clip paths and symbols it draws with. A frame changes numbers only.
 #pragma once
 
 #include <cstddef>
@@ -113,7 +113,7 @@ using DisplaySwitches = unsigned;
 // selected or hovered rack fades in its selection or hover fill.
 enum class StopColour : std::uint8_t { BodyFill, Stroke };
 
-// A transform as the numbers of its SVG form, with its matrix into the parent's coordinates.
+// A transform as the numbers it was made from, with its matrix into the parent's coordinates.
 struct NodeTransform {
   enum class Form : std::uint8_t { None, Translate, Rotate, Scale, Matrix };
   Form form = Form::None;
@@ -127,8 +127,6 @@ struct NodeTransform {
   // The map p -> O + x·ex + y·ey.
   static NodeTransform affine(Point ex, Point ey, Point origin);
   bool operator==(const NodeTransform& o) const;
-  // "translate(x,y)", "rotate(deg)", "scale(sx,sy)", "matrix(a,b,c,d,e,f)"; empty for none.
-  std::string text() const;
 };
 
 class SceneTree;
@@ -235,13 +233,6 @@ class SceneNode {
   // True when the state changed.
   bool setObjectState(bool selected, bool related, bool dimmed);
 
-  // The attribute as the markup writes it, worked out from the typed content; none when the
-  // node has no such attribute. For tests and the markup writer, never for a frame.
-  std::optional<std::string> attr(std::string_view name) const;
-  std::string attrOr(std::string_view name, std::string_view fallback = {}) const;
-  // Every attribute in writing order.
-  std::vector<std::pair<std::string, std::string>> attributes() const;
-
   // Children.
   SceneNode& append(NodeKind kind);
   SceneNode& insert(std::size_t index, NodeKind kind);
@@ -314,13 +305,5 @@ class SceneTree {
   WriteLog log_;
   friend class SceneNode;
 };
-
-struct MarkupOptions {
-  bool transforms = true;  // false leaves every "transform" attribute out
-  bool indent = true;
-};
-// The node and everything below it as SVG markup (attribute values escaped): the one writer
-// of the scene's text.
-std::string sceneMarkup(const SceneNode& node, const MarkupOptions& options = {});
 
 }  // namespace cw

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 #include "core/views/stroke_font.h"
 
@@ -83,8 +82,6 @@ std::shared_ptr<const ScenePath> centerMarkPath(double n) {
   w->arcTo(r, true, false, {r, 0});
   return w;
 }
-
-std::string centerMarkData(double n) { return pathDataText(*centerMarkPath(n)); }
 
 void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
                        const std::vector<SegmentKind>& types) {

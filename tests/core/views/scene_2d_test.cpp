@@ -10,7 +10,6 @@
 #include "core/geometry/gear_geometry.h"
 #include "core/model/train_edit.h"
 #include "core/sim/solve_geometry.h"
-#include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 #include "core/views/stroke_font.h"
 #include "core/views/theme_styles.h"
@@ -30,62 +29,34 @@ struct Fixture : SolvedScene {
   }
 };
 
-int count(const std::string& s, const std::string& what) {
-  int n = 0;
-  for (std::size_t i = s.find(what); i != std::string::npos; i = s.find(what, i + 1)) ++n;
-  return n;
-}
-
-TEST(ScenePaths, NumbersHaveFourDecimalsInTheirShortestForm) {
-  const std::pair<double, const char*> cases[] = {{12.5, "12.5"},
-                                                  {3.0, "3"},
-                                                  {0.00004, "0"},
-                                                  {-0.00004, "0"},
-                                                  {0.00006, "0.0001"},
-                                                  {-1.23456, "-1.2346"},
-                                                  {1234567.00001, "1234567"},
-                                                  {NAN, "0"},
-                                                  {INFINITY, "0"}};
-  for (const auto& [v, text] : cases) EXPECT_EQ(sceneNumber(v), text) << v;
-  EXPECT_EQ(sceneAngle(90), "90.0000");
-  EXPECT_EQ(sceneAngle(-12.5), "-12.5000");
-  EXPECT_EQ(sceneAngle(0.00004), "0.0000");
-  // Angles from a long run stay within one turn.
-  EXPECT_EQ(sceneAngle(360 * 1e9 + 45), "45.0000");
-}
-
-TEST(ScenePaths, WriterAndReaderAgree) {
-  PathWriter w;
-  w.moveTo({1, 2});
-  w.segment(straightSegment({1, 2}, {4, 6}));
-  w.segment({{4, 6}, {5, 7}, {6, 7}, {7, 6}});
-  w.close();
-  w.dot({3, 3});
-  EXPECT_EQ(w.text(), "M1,2L4,6C5,7 6,7 7,6ZM3,3h0");
-  const std::vector<PathCommand> cmds = parsePathData(w.text());
-  ASSERT_EQ(cmds.size(), 6u);
-  EXPECT_EQ(cmds[2].op, 'C');
-  EXPECT_DOUBLE_EQ(cmds[2].c1.x, 5);
-  EXPECT_EQ(cmds[3].op, 'Z');
-  EXPECT_EQ(cmds[5].op, 'L');
-  EXPECT_DOUBLE_EQ(cmds[5].p.x, 3);
-  // The centre mark's two half arcs read back as a circle of radius 0.35·n.
-  const auto rings = flattenPathData(centerMarkData(2), 1e-4);
+TEST(ScenePaths, CentreMarkIsACrossAndACircle) {
+  const std::shared_ptr<const ScenePath> mark = centerMarkPath(2);
+  const auto& c = mark->commands();
+  ASSERT_GE(c.size(), 4u);
+  EXPECT_EQ(c[0].op, ScenePath::Op::Move);
+  EXPECT_EQ(c[0].p, (Point{-2, 0}));
+  EXPECT_EQ(c[1].op, ScenePath::Op::Line);
+  EXPECT_EQ(c[1].p, (Point{2, 0}));
+  // The two half arcs make a circle of radius 0.35·n.
+  const auto rings = mark->flattened(1e-4);
   ASSERT_EQ(rings.size(), 3u);
   for (const Point& p : rings[2]) EXPECT_NEAR(norm(p), 0.7, 1e-3);
 }
 
-TEST(ScenePaths, TransformsReadBack) {
-  const Transform t = parseTransform("translate(10,5) rotate(90)");
+TEST(ScenePaths, TransformsMapIntoTheirParent) {
+  const Transform t =
+      NodeTransform::translate(10, 5).matrix.after(NodeTransform::rotate(kPi / 2).matrix);
   const Point p = t.apply({1, 0});
   EXPECT_NEAR(p.x, 10, 1e-12);
   EXPECT_NEAR(p.y, 6, 1e-12);
-  const Transform m = parseTransform(matrixText({0, 1}, {-1, 0}, {3, 4}));
-  const Point q = m.apply({2, 1});
+  const Point q = NodeTransform::affine({0, 1}, {-1, 0}, {3, 4}).matrix.apply({2, 1});
   EXPECT_NEAR(q.x, 3 - 1, 1e-12);
   EXPECT_NEAR(q.y, 4 + 2, 1e-12);
-  const Point f = parseTransform("scale(1,-1)").apply({2, 3});
-  EXPECT_DOUBLE_EQ(f.y, -3);
+  EXPECT_DOUBLE_EQ(NodeTransform::scale(1, -1).matrix.apply({2, 3}).y, -3);
+  // A turn from a long run is kept within one turn before its sine is taken.
+  const Point far = NodeTransform::rotate(2 * kPi * 1e6 + kPi / 2).matrix.apply({1, 0});
+  EXPECT_NEAR(far.x, 0, 1e-6);
+  EXPECT_NEAR(far.y, 1, 1e-6);
 }
 
 TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
@@ -93,19 +64,19 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   f.solveAndSync();
   const SceneNode& root = f.tree.root();
   EXPECT_EQ(f.host.root, &root);
-  EXPECT_EQ(root.attrOr("preserveAspectRatio"), "xMidYMid meet");
+  EXPECT_TRUE(root.hasViewBox());
   EXPECT_EQ(f.host.defs->parent(), &root);
   EXPECT_EQ(f.host.world->parent(), &root);
   for (const SceneNode* n : {f.host.gridRect, f.host.objectsLayer, f.host.overlayLayer})
     EXPECT_EQ(n->parent(), f.host.world);
   EXPECT_EQ(f.host.gridRect->role(), StyleRole::GridRect);
-  EXPECT_EQ(f.host.world->attrOr("transform"), "scale(1,-1)");
+  EXPECT_EQ(f.host.world->transform(), NodeTransform::scale(1, -1));
 
   const SceneNode& layer = *f.host.objectsLayer;
   ASSERT_EQ(layer.children().size(), 1u);
   const SceneNode& obj = *layer.children()[0];
   EXPECT_EQ(obj.role(), StyleRole::ObjectGroup);
-  EXPECT_EQ(obj.attrOr("data-id"), "1");
+  EXPECT_EQ(obj.dataId(), 1);
   ASSERT_EQ(obj.children().size(), 1u);
   const SceneNode& pos = *obj.children()[0];
   EXPECT_EQ(childRoles(pos),
@@ -117,14 +88,14 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   EXPECT_EQ(childRoles(spin), (std::vector{StyleRole::Body, StyleRole::Construction,
                                            StyleRole::Marker, StyleRole::LabelGroup}));
   const SceneNode& body = *spin.children()[0];
-  EXPECT_EQ(body.attrOr("data-id"), "1");
-  EXPECT_EQ(body.attrOr("fill-rule"), "evenodd");
+  EXPECT_EQ(body.dataId(), 1);
+  EXPECT_TRUE(body.evenOdd());
   const SceneNode& marker = *spin.children()[2];
-  EXPECT_EQ(marker.attrOr("data-id"), "1");
-  EXPECT_EQ(marker.attrOr("data-member"), "body");
-  EXPECT_EQ(marker.attrOr("cx"), "15");
-  EXPECT_EQ(marker.attrOr("cy"), "0");
-  EXPECT_EQ(marker.attrOr("r"), "0.78");
+  EXPECT_EQ(marker.dataId(), 1);
+  EXPECT_EQ(marker.member(), "body");
+  EXPECT_NEAR(marker.shape()[0], 15, 1e-9);
+  EXPECT_NEAR(marker.shape()[1], 0, 1e-9);
+  EXPECT_NEAR(marker.shape()[2], 0.78, 5e-5);
   // The label: the stroke font's text on its arc, each stroke a polyline.
   const SceneNode& label = *spin.children()[3];
   ASSERT_EQ(label.children().size(), 1u);
@@ -135,12 +106,12 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   const WheelLabel& wl = *d.at("body").label;
   EXPECT_EQ(wl.text, "*1 M2 N=15 D=30mm PA=20");
   const ArcText arc = textOnArc(wl.text, wl.radius, wl.size);
-  const auto strokes = flattenPathData(label.children()[0]->attrOr("d"), 1);
+  const auto& strokes = label.children()[0]->path()->flattened(1);
   ASSERT_EQ(strokes.size(), arc.strokes.size());
   for (std::size_t i = 0; i < strokes.size(); ++i) {
     ASSERT_EQ(strokes[i].size(), arc.strokes[i].size());
-    EXPECT_NEAR(strokes[i].back().x, arc.strokes[i].back().x, 5.1e-5);
-    EXPECT_NEAR(strokes[i].back().y, arc.strokes[i].back().y, 5.1e-5);
+    EXPECT_NEAR(strokes[i].back().x, arc.strokes[i].back().x, 1e-12);
+    EXPECT_NEAR(strokes[i].back().y, arc.strokes[i].back().y, 1e-12);
   }
   // Without labels the group is left out.
   Fixture unlabelled;
@@ -155,7 +126,10 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   EXPECT_NEAR(guides[2].radius, 15, 1e-9);
   EXPECT_NEAR(guides[3].radius, 17, 1e-9);
   // Centre mark n = clamp(0.12·15, 1.6, 4) = 1.8.
-  EXPECT_EQ(count(pos.children()[2]->attrOr("d"), "M-1.8,0L1.8,0"), 1);
+  const auto& mark = pos.children()[2]->path()->commands();
+  ASSERT_GE(mark.size(), 2u);
+  EXPECT_NEAR(mark[0].p.x, -1.8, 1e-12);
+  EXPECT_NEAR(mark[1].p.x, 1.8, 1e-12);
 }
 
 TEST(SceneTree, BodyPathIsTheGearsBeziers) {
@@ -168,47 +142,47 @@ TEST(SceneTree, BodyPathIsTheGearsBeziers) {
   const ObjectTransverse t = objectTransverse(gear);
   const GearGeometry g =
       gearGeometry({gear.gear().N, t.m, t.alpha, t.x, 0, 0, fitTolerance(f.doc, t.m)});
-  const std::vector<PathCommand> cmds = parsePathData(body->attrOr("d"));
+  const std::vector<ScenePath::Command>& cmds = body->path()->commands();
   // The outline's loops first, then the bore's.
   std::size_t i = 0;
   int curves = 0, lines = 0;
   for (std::size_t l = 0; l < g.loops.size(); ++l) {
     const std::span<const Bezier> loop = g.loop(l);
     ASSERT_LT(i, cmds.size());
-    EXPECT_EQ(cmds[i].op, 'M');
-    EXPECT_NEAR(cmds[i].p.x, loop.front().p0.x, 5.1e-5);
-    EXPECT_NEAR(cmds[i].p.y, loop.front().p0.y, 5.1e-5);
+    EXPECT_EQ(cmds[i].op, ScenePath::Op::Move);
+    EXPECT_NEAR(cmds[i].p.x, loop.front().p0.x, 1e-12);
+    EXPECT_NEAR(cmds[i].p.y, loop.front().p0.y, 1e-12);
     ++i;
     for (const Bezier& b : loop) {
       ASSERT_LT(i, cmds.size());
-      const PathCommand& c = cmds[i++];
-      EXPECT_NEAR(c.p.x, b.p3.x, 5.1e-5);
-      EXPECT_NEAR(c.p.y, b.p3.y, 5.1e-5);
+      const ScenePath::Command& c = cmds[i++];
+      EXPECT_NEAR(c.p.x, b.p3.x, 1e-12);
+      EXPECT_NEAR(c.p.y, b.p3.y, 1e-12);
       if (isStraight(b)) {
-        EXPECT_EQ(c.op, 'L');
+        EXPECT_EQ(c.op, ScenePath::Op::Line);
         ++lines;
       } else {
-        ASSERT_EQ(c.op, 'C');
-        EXPECT_NEAR(c.c1.x, b.p1.x, 5.1e-5);
-        EXPECT_NEAR(c.c1.y, b.p1.y, 5.1e-5);
-        EXPECT_NEAR(c.c2.x, b.p2.x, 5.1e-5);
-        EXPECT_NEAR(c.c2.y, b.p2.y, 5.1e-5);
+        ASSERT_EQ(c.op, ScenePath::Op::Cubic);
+        EXPECT_NEAR(c.c1.x, b.p1.x, 1e-12);
+        EXPECT_NEAR(c.c1.y, b.p1.y, 1e-12);
+        EXPECT_NEAR(c.c2.x, b.p2.x, 1e-12);
+        EXPECT_NEAR(c.c2.y, b.p2.y, 1e-12);
         ++curves;
       }
     }
     ASSERT_LT(i, cmds.size());
-    EXPECT_EQ(cmds[i++].op, 'Z');
+    EXPECT_EQ(cmds[i++].op, ScenePath::Op::Close);
   }
   // What follows is the default round bore of 5 mm: one closed loop on a 2.5 mm circle.
   ASSERT_LT(i, cmds.size());
-  EXPECT_EQ(cmds[i].op, 'M');
+  EXPECT_EQ(cmds[i].op, ScenePath::Op::Move);
   int closes = 0;
   for (std::size_t k = i; k < cmds.size(); ++k) {
-    closes += cmds[k].op == 'Z' ? 1 : 0;
+    closes += cmds[k].op == ScenePath::Op::Close ? 1 : 0;
     EXPECT_NEAR(norm(cmds[k].p), 2.5, 1e-4);
   }
   EXPECT_EQ(closes, 1);
-  EXPECT_EQ(cmds.back().op, 'Z');
+  EXPECT_EQ(cmds.back().op, ScenePath::Op::Close);
   EXPECT_GT(curves, 15 * 4);  // involutes and fillets at least
   (void)lines;
 }
@@ -228,15 +202,16 @@ TEST(SceneTree, ConstructionOverlayFollowsTheOutline) {
   for (SegmentKind k : kinds) roles.push_back(segmentRole(k));
   EXPECT_EQ(childRoles(*curves), roles);
   int subpaths = 0;
-  for (const auto& c : curves->children()) subpaths += count(c->attrOr("d"), "M");
+  for (const auto& c : curves->children()) subpaths += countOps(*c->path(), ScenePath::Op::Move);
   EXPECT_EQ(subpaths, static_cast<int>(g.outline.size()));
   EXPECT_EQ(childRoles(*nodes),
             (std::vector{StyleRole::Handles, StyleRole::Ctrl, StyleRole::Anchors}));
   int curved = 0;
   for (const Bezier& b : g.outline) curved += isStraight(b) ? 0 : 1;
-  EXPECT_EQ(count(nodes->children()[2]->attrOr("d"), "h0"), static_cast<int>(g.outline.size()));
-  EXPECT_EQ(count(nodes->children()[1]->attrOr("d"), "h0"), 2 * curved);
-  EXPECT_EQ(count(nodes->children()[0]->attrOr("d"), "L"), 2 * curved);
+  EXPECT_EQ(countOps(*nodes->children()[2]->path(), ScenePath::Op::Dot),
+            static_cast<int>(g.outline.size()));
+  EXPECT_EQ(countOps(*nodes->children()[1]->path(), ScenePath::Op::Dot), 2 * curved);
+  EXPECT_EQ(countOps(*nodes->children()[0]->path(), ScenePath::Op::Line), 2 * curved);
 
   // Without the option there is no construction group.
   Fixture plain(false);
@@ -250,21 +225,23 @@ TEST(SceneFrame, AFrameOnlyWritesTransforms) {
   f.add(g2, ObjectType::Gear, Connection::Axle);
   f.solveAndSync();
   f.scene.frame(f.doc, f.geo, f.kin, {0}, f.ctx, 0.25);
-  const std::string before = sceneMarkup(f.tree.root(), {false, false});
+  const std::vector<NodeContent> before = contentOf(f.tree.root());
   const int builds = f.scene.buildCount();
   f.tree.log().clear();
   f.scene.frame(f.doc, f.geo, f.kin, {1.234}, f.ctx, 0.25);
   EXPECT_GT(f.tree.log().transformWrites, 0u);
   EXPECT_EQ(f.tree.log().otherWrites, 0u);
   EXPECT_EQ(f.tree.log().structureChanges, 0u);
-  EXPECT_EQ(sceneMarkup(f.tree.root(), {false, false}), before);
+  EXPECT_EQ(contentOf(f.tree.root()), before);
   EXPECT_EQ(f.scene.buildCount(), builds);
-  // The spin group carries the wheel's angle in degrees; the pos group its centre.
+  // The spin group carries the wheel's angle in radians; the pos group its centre.
   const SceneNode* obj = f.scene.objectGroup(g2);
   const SceneNode& pos = *obj->children()[0];
-  const double deg = formValue(f.kin.find(g2)->rot, {1.234}) * 180 / kPi;
-  EXPECT_EQ(pos.children()[1]->attrOr("transform"), "rotate(" + sceneAngle(deg) + ")");
-  EXPECT_EQ(pos.attrOr("transform"), "translate(30,0)");
+  const double angle = formValue(f.kin.find(g2)->rot, {1.234});
+  EXPECT_EQ(pos.children()[1]->transform(), NodeTransform::rotate(angle));
+  EXPECT_EQ(pos.transform().form, NodeTransform::Form::Translate);
+  EXPECT_NEAR(pos.transform().v[0], 30, 1e-9);
+  EXPECT_NEAR(pos.transform().v[1], 0, 1e-9);
   // The same angles again write nothing at all.
   f.tree.log().clear();
   f.scene.frame(f.doc, f.geo, f.kin, {1.234}, f.ctx, 0.25);
@@ -305,10 +282,9 @@ TEST(SceneSync, GroupsAreInLayerOrder) {
   const int g3 = f.add(g2, ObjectType::Gear, Connection::Axle);      // level 1
   const int g4 = f.add(1, ObjectType::Gear, Connection::Mesh, kPi);  // level 0, walked later
   f.solveAndSync();
-  std::vector<std::string> ids;
-  for (const auto& c : f.host.objectsLayer->children()) ids.push_back(c->attrOr("data-id"));
-  const std::vector<std::string> want = {"1", std::to_string(g2), std::to_string(g4),
-                                         std::to_string(g3)};
+  std::vector<std::optional<int>> ids;
+  for (const auto& c : f.host.objectsLayer->children()) ids.push_back(c->dataId());
+  const std::vector<std::optional<int>> want = {1, g2, g4, g3};
   EXPECT_EQ(ids, want);
 }
 
@@ -419,24 +395,24 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   // Stops at 0, e, 1 − e, 1 with opacities 0, 1, 1, 0.
   const double e = std::min(w.margin, std::max(2 * g.p, w.margin / 2)) / (w.x1 - w.x0);
   const double offsets[] = {0, std::min(0.5, e), std::max(0.5, 1 - e), 1};
-  const char* opacities[] = {"0", "1", "1", "0"};
+  const double opacities[] = {0, 1, 1, 0};
   ASSERT_EQ(fill->children().size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(std::stod(fill->children()[i]->attrOr("offset")), offsets[i], 1e-4);
-    EXPECT_EQ(fill->children()[i]->attrOr("stop-opacity"), opacities[i]);
+    EXPECT_NEAR(fill->children()[i]->shape()[0], offsets[i], 1e-12);
+    EXPECT_EQ(fill->children()[i]->shape()[1], opacities[i]);
   }
-  EXPECT_EQ(fill->children()[0]->attrOr("stop-color"), "var(--gear-fill)");
-  EXPECT_EQ(line->children()[0]->attrOr("stop-color"), "var(--stroke)");
-  EXPECT_NEAR(std::stod(fill->attrOr("x1")), w.x0, 1e-4);
-  EXPECT_NEAR(std::stod(fill->attrOr("x2")), w.x1, 1e-4);
+  EXPECT_EQ(fill->children()[0]->stopColour(), StopColour::BodyFill);
+  EXPECT_EQ(line->children()[0]->stopColour(), StopColour::Stroke);
+  EXPECT_NEAR(fill->shape()[0], w.x0, 1e-12);
+  EXPECT_NEAR(fill->shape()[2], w.x1, 1e-12);
   const SceneNode& body = *frame.children()[1];
   EXPECT_EQ(body.fillRef(), fill);
   EXPECT_EQ(body.strokeRef(), line);
   for (const auto& guide : frame.children()[0]->children()) EXPECT_EQ(guide->strokeRef(), line);
   EXPECT_EQ(frame.children()[3]->clipRef(), clip);
   const SceneNode& rect = *clip->children()[0];
-  EXPECT_NEAR(std::stod(rect.attrOr("y")), -g.hf - g.body - g.m, 1e-4);
-  EXPECT_NEAR(std::stod(rect.attrOr("height")), g.ha + g.hf + g.body + 2 * g.m, 1e-4);
+  EXPECT_NEAR(rect.shape()[1], -g.hf - g.body - g.m, 1e-12);
+  EXPECT_NEAR(rect.shape()[3], g.ha + g.hf + g.body + 2 * g.m, 1e-12);
 
   // A frame slides the teeth: the body stays inside the window and keeps its ends.
   const double travel = 0.37 * g.p;
@@ -448,7 +424,7 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
   EXPECT_EQ(f.tree.log().structureChanges, 0u);
   EXPECT_EQ(f.tree.log().otherNames, (std::vector<std::string>{"path.d"}));
-  const auto poly = flattenPathData(body.attrOr("d"), 1e-3);
+  const auto& poly = body.path()->flattened(1e-3);
   ASSERT_EQ(poly.size(), 1u);
   double minX = 1e9, maxX = -1e9;
   for (const Point& p : poly[0]) {
@@ -460,8 +436,10 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   EXPECT_NEAR(minX, w.x0, 1e-4);
   EXPECT_NEAR(maxX, w.x1, 1e-4);
   const double o = std::fmod(travel, g.p);
-  EXPECT_EQ(frame.children()[3]->children()[0]->attrOr("transform"),
-            "translate(" + sceneNumber(o) + ",0)");
+  const NodeTransform& slide = frame.children()[3]->children()[0]->transform();
+  EXPECT_EQ(slide.form, NodeTransform::Form::Translate);
+  EXPECT_NEAR(slide.v[0], o, 1e-9);
+  EXPECT_EQ(slide.v[1], 0);
 }
 
 TEST(SceneRack, WindowPolygonFollowsTheToothProfile) {
@@ -502,7 +480,7 @@ TEST(SceneRack, LengthModeTravelsAsAWholePieceOfItsTeeth) {
   const RackGeometry& g = *f.geo.find(f.rack)->rack;
   const int teeth = f.doc.objects.at(f.rack).rack().teeth;
   // Count the tip lands: horizontal lines at y = ha.
-  const auto poly = flattenPathData(slider.children()[1]->attrOr("d"), 1e-3);
+  const auto& poly = slider.children()[1]->path()->flattened(1e-3);
   ASSERT_EQ(poly.size(), 1u);
   int lands = 0;
   for (std::size_t i = 1; i < poly[0].size(); ++i)
@@ -514,8 +492,9 @@ TEST(SceneRack, LengthModeTravelsAsAWholePieceOfItsTeeth) {
   f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
   EXPECT_EQ(f.tree.log().otherWrites, 0u);
   const double t = wrapRackTravel(f.window(), g.p, formValue(*f.kin.find(f.rack)->travel, thetas));
-  EXPECT_EQ(slider.attrOr("transform"), "translate(" + sceneNumber(t) + ",0)");
-  EXPECT_EQ(frame.children()[1]->children()[0]->attrOr("transform"), slider.attrOr("transform"));
+  EXPECT_EQ(slider.transform().form, NodeTransform::Form::Translate);
+  EXPECT_NEAR(slider.transform().v[0], t, 1e-9);
+  EXPECT_EQ(frame.children()[1]->children()[0]->transform(), slider.transform());
 }
 
 TEST(SceneLifecycle, DisposeRemovesEverything) {

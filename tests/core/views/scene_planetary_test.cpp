@@ -12,7 +12,6 @@
 #include "core/model/train_edit.h"
 #include "core/sim/drive_form.h"
 #include "core/sim/solve_geometry.h"
-#include "core/views/path_data.h"
 #include "core/views/scene_2d.h"
 #include "core/views/scene_hit.h"
 #include "core/views/stroke_font.h"
@@ -41,7 +40,7 @@ struct SetScene : SolvedScene {
 Transform toWorld(const SceneNode& node) {
   Transform m;
   for (const SceneNode* n = &node; n->parent() && n->parent()->parent(); n = n->parent())
-    if (auto t = n->attr("transform")) m = parseTransform(*t).after(m);
+    m = n->transform().matrix.after(m);
   return m;
 }
 
@@ -69,10 +68,7 @@ const SceneNode& posOf(const SceneNode& group, const std::string& member) {
   return *marker->parent()->parent();
 }
 
-double spinDegrees(const SceneNode& pos) {
-  const std::string t = pos.children()[1]->attrOr("transform");
-  return std::stod(t.substr(t.find('(') + 1));
-}
+double spinDegrees(const SceneNode& pos) { return pos.children()[1]->transform().v[0] * 180 / kPi; }
 
 TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   SetScene s;
@@ -85,7 +81,7 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
     // Only the sun's and the ring's markers can be grabbed.
     EXPECT_EQ(m->role(),
               m->member().rfind("planet", 0) == 0 ? StyleRole::PlanetMarker : StyleRole::Marker);
-    EXPECT_EQ(m->attrOr("data-id"), std::to_string(s.id));
+    EXPECT_EQ(m->dataId(), s.id);
   }
   EXPECT_EQ(members, (std::vector<std::string>{"ring", "sun", "planet:0", "planet:1", "planet:2"}));
   // Guides: root, ref and tip on ring and sun, none on the planets.
@@ -98,21 +94,19 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   }
   // Every body carries the set's id; each member has its label.
   EXPECT_EQ(g.allWithRole(StyleRole::Body).size(), 5u);
-  for (const SceneNode* b : g.allWithRole(StyleRole::Body))
-    EXPECT_EQ(b->attrOr("data-id"), std::to_string(s.id));
+  for (const SceneNode* b : g.allWithRole(StyleRole::Body)) EXPECT_EQ(b->dataId(), s.id);
   EXPECT_EQ(g.allWithRole(StyleRole::LabelGroup).size(), 5u);
   EXPECT_EQ(g.allWithRole(StyleRole::Label).size(), 5u);
 
   // Sun and planet bodies end with their round holes: Ø 4 and Ø 3 by default.
   const std::pair<const char*, double> holes[] = {{"sun", 2}, {"planet:1", 1.5}};
   for (const auto& [member, radius] : holes) {
-    const auto rings =
-        flattenPathData(posOf(g, member).findRole(StyleRole::Body)->attrOr("d"), 1e-4);
+    const auto& rings = posOf(g, member).findRole(StyleRole::Body)->path()->flattened(1e-4);
     ASSERT_GE(rings.size(), 2u) << member;
     for (const Point& p : rings.back()) EXPECT_NEAR(norm(p), radius, 1e-3) << member;
   }
   // The ring's outline has the teeth inside and the rim of 40.991 outside.
-  const auto ring = flattenPathData(posOf(g, "ring").findRole(StyleRole::Body)->attrOr("d"), 1e-4);
+  const auto& ring = posOf(g, "ring").findRole(StyleRole::Body)->path()->flattened(1e-4);
   double rMax = 0, rMin = 1e9;
   for (const auto& loop : ring)
     for (const Point& p : loop) {
@@ -127,7 +121,7 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   const SceneNode* arms = g.findRole(StyleRole::Arms);
   ASSERT_NE(arms, nullptr);
   EXPECT_EQ(arms->parent()->role(), StyleRole::Carrier);
-  const auto lines = flattenPathData(arms->attrOr("d"), 1e-4);
+  const auto& lines = arms->path()->flattened(1e-4);
   ASSERT_EQ(lines.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(lines[i].size(), 2u);
@@ -138,7 +132,7 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   // The arms follow the planet count.
   s.doc.objects.at(s.id).planetary().planets = 5;
   s.solveAndSync();
-  EXPECT_EQ(flattenPathData(s.group().findRole(StyleRole::Arms)->attrOr("d"), 1e-4).size(), 5u);
+  EXPECT_EQ(s.group().findRole(StyleRole::Arms)->path()->flattened(1e-4).size(), 5u);
   EXPECT_EQ(markersIn(s.group()).size(), 7u);
 }
 
@@ -172,7 +166,7 @@ TEST(ScenePlanetary, PosesFollowTheWalk) {
   EXPECT_NEAR(spinDegrees(posOf(g, "sun")) - sun0, deg, 1e-3);
   EXPECT_NEAR(spinDegrees(posOf(g, "ring")) - ring0, 0, 1e-3);
   const double carrier = carrierAngle();
-  EXPECT_NEAR(carrier - c0, theta * 12 / 42, 1e-4);  // read back from 4-decimal text
+  EXPECT_NEAR(carrier - c0, theta * 12 / 42, 1e-9);
   for (int i = 0; i < 3; ++i) {
     const SceneNode& pos = posOf(g, "planet:" + std::to_string(i));
     const Point centre = toWorld(pos).apply({0, 0});
@@ -181,7 +175,7 @@ TEST(ScenePlanetary, PosesFollowTheWalk) {
     EXPECT_NEAR(centre.y, 22.2921 * std::sin(phi), 3e-3) << i;
     EXPECT_NEAR(spinDegrees(pos) - planet0[i], -deg * 2 / 3, 1e-3) << i;
     // The arm reaches the planet's axis.
-    const auto arms = flattenPathData(g.findRole(StyleRole::Arms)->attrOr("d"), 1e-4);
+    const auto& arms = g.findRole(StyleRole::Arms)->path()->flattened(1e-4);
     const Point end = toWorld(*g.findRole(StyleRole::Arms)).apply(arms[i][1]);
     EXPECT_NEAR(distance(end, centre), 0, 1e-3) << i;
   }
@@ -269,7 +263,7 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
     double total = 0;
     for (std::size_t i = 0; i < c.arcs; ++i) {
       // Each arc runs on the carrier radius, counter-clockwise, from one planet to the next.
-      const auto pts = flattenPathData(connections[i]->attrOr("d"), 1e-4);
+      const auto& pts = connections[i]->path()->flattened(1e-4);
       ASSERT_EQ(pts.size(), 1u);
       for (const Point& p : pts[0]) EXPECT_NEAR(norm(p), a, a * 2.8e-4);
       double span = 0;
@@ -284,8 +278,7 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
       // Its angle text has the strokes of the span's text.
       UnitContext context;
       const std::string text = formatQuantity(span, Quantity::Angle, context, 1);
-      EXPECT_EQ(flattenPathData(texts[i + 1]->attrOr("d"), 1e-4).size(),
-                layoutText(text, 2).strokes.size())
+      EXPECT_EQ(texts[i + 1]->path()->flattened(1e-4).size(), layoutText(text, 2).strokes.size())
           << text;
     }
     if (c.planets >= 3) {
@@ -295,7 +288,7 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
     UnitContext context;
     const std::string radius = formatQuantity(a, Quantity::Length, context, 3);
     EXPECT_EQ(radius, "22.292 mm");
-    const auto strokes = flattenPathData(texts[0]->attrOr("d"), 1e-4);
+    const auto& strokes = texts[0]->path()->flattened(1e-4);
     EXPECT_EQ(strokes.size(), layoutText(radius, 2).strokes.size());
     const double phi = formValue(s.kin.find(s.id)->planets[0].phi, {0.4});
     Point mid{0, 0};
@@ -332,7 +325,7 @@ TEST(ScenePlanetary, DimensionTextNeverReadsUpsideDown) {
   s.frame(kPi / carrierRate);
   const SceneNode* text = s.host.overlayLayer->findRole(StyleRole::DimText);
   ASSERT_NE(text, nullptr);
-  const auto strokes = flattenPathData(text->attrOr("d"), 1e-4);
+  const auto& strokes = text->path()->flattened(1e-4);
   ASSERT_GE(strokes.size(), 2u);
   EXPECT_LT(strokes.front().front().x, strokes.back().back().x);
 }

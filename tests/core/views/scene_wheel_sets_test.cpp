@@ -71,7 +71,9 @@ TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
     EXPECT_EQ(pos.findRole(StyleRole::Body)->dataId(), id);
   }
   // Wheel B stands at the snapped distance; the frame turns towards it.
-  EXPECT_EQ(frame.children()[1]->attrOr("transform"), "translate(72.7722,0)");
+  EXPECT_EQ(frame.children()[1]->transform().form, NodeTransform::Form::Translate);
+  EXPECT_NEAR(frame.children()[1]->transform().v[0], 72.7722, 5e-5);
+  EXPECT_EQ(frame.children()[1]->transform().v[1], 0);
   const double* m = frame.transform().v;
   EXPECT_NEAR(m[0], 0, 1e-12);
   EXPECT_NEAR(m[1], 1, 1e-12);

@@ -39,7 +39,7 @@ TEST(StageView, StartsOnTheInitialBoxAndPublishesPx) {
   Stage s(400, 200);
   EXPECT_EQ(s.view->viewBox(), (ViewBox{-100, -100, 200, 200}));
   EXPECT_DOUBLE_EQ(s.view->pxPerUnit(), 1.0);  // max(200/400, 200/200)
-  EXPECT_EQ(s.tree.root().attrOr("style:--px"), "1px");
+  EXPECT_DOUBLE_EQ(s.tree.root().px(), 1);
   // The visible world spans the whole stage about the box's centre, y up.
   const WorldBox v = s.view->visibleWorld();
   EXPECT_DOUBLE_EQ(v.x0, -200);
@@ -47,12 +47,13 @@ TEST(StageView, StartsOnTheInitialBoxAndPublishesPx) {
   EXPECT_DOUBLE_EQ(v.y0, -100);
   EXPECT_DOUBLE_EQ(v.y1, 100);
   const SceneNode* rect = s.host.gridRect;
-  EXPECT_EQ(rect->attrOr("x"), "-200");
-  EXPECT_EQ(rect->attrOr("height"), "200");
+  EXPECT_DOUBLE_EQ(rect->shape()[0], -200);
+  EXPECT_DOUBLE_EQ(rect->shape()[3], 200);
   // A stage below 2 pixels only writes the view box.
   Stage tiny(1, 300);
   EXPECT_EQ(tiny.views, 0);
-  EXPECT_FALSE(tiny.tree.root().attr("style:--px").has_value());
+  EXPECT_EQ(tiny.tree.root().px(), 0);
+  EXPECT_TRUE(tiny.tree.root().hasViewBox());
 }
 
 TEST(StageView, WheelZoomKeepsThePointUnderThePointer) {
@@ -207,7 +208,7 @@ TEST(StageGrid, PatternIsRebuiltOnlyWhenTheSpacingChanges) {
   EXPECT_EQ(pattern->children()[0]->role(), StyleRole::GridMajor);
   EXPECT_EQ(pattern->children()[5]->role(), StyleRole::GridMid);
   EXPECT_EQ(pattern->children()[4]->role(), StyleRole::GridMinor);
-  EXPECT_EQ(pattern->attrOr("width"), "10");
+  EXPECT_DOUBLE_EQ(pattern->shape()[0], 10);
   s.view->wheel(1, false, 500, 500);
   EXPECT_EQ(s.view->gridBuilds(), builds);
   s.view->setUnitSystem(UnitSystem::Imperial);
@@ -328,17 +329,17 @@ TEST(StageHitTest, FindsBodiesMarkersAndNothing) {
   const SceneNode* m = f.hit({15, 0});
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->role(), StyleRole::Marker);
-  EXPECT_EQ(m->attrOr("data-id"), "1");
+  EXPECT_EQ(m->dataId(), 1);
   const double q = f.stage.view->pxPerUnit();
   EXPECT_EQ(f.hit({15 + 0.78 + 6 * q, 0})->role(), StyleRole::Marker);
   // Inside the body; inside the bore (even-odd), away from the centre mark's cross and circle,
   // nothing of the wheel is hit.
   const SceneNode* b = f.hit({0, 10});
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(objectElement(b)->attrOr("data-id"), "1");
+  EXPECT_EQ(objectElement(b)->dataId(), 1);
   EXPECT_EQ(f.hit({1, 1}), nullptr);
   // The mesh partner at (30, 0).
-  EXPECT_EQ(objectElement(f.hit({30, 10}))->attrOr("data-id"), "2");
+  EXPECT_EQ(objectElement(f.hit({30, 10}))->dataId(), 2);
   // Far away: only the grid rect, which ignores the pointer.
   EXPECT_EQ(f.hit({-18, 18}), nullptr);
   // Hidden marks cannot be grabbed.

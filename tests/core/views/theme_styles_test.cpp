@@ -9,6 +9,7 @@
 #include "core/model/train_edit.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_2d.h"
+#include "solved_scene.h"
 
 namespace cw {
 namespace {
@@ -113,7 +114,8 @@ TEST(ThemeStyles, ObjectStatesPickTheirColours) {
 
 TEST(ThemeStyles, ThemesChangeColoursNotTheTree) {
   StyledScene s;
-  const std::string before = sceneMarkup(s.tree.root());
+  const std::vector<NodeContent> before = contentOf(s.tree.root());
+  s.tree.log().clear();
   StyleState light;
   light.theme = Theme::Light;
   StyleState dark;
@@ -122,7 +124,8 @@ TEST(ThemeStyles, ThemesChangeColoursNotTheTree) {
             themeColours(Theme::Light).gearFill);
   EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), dark).stroke, themeColours(Theme::Dark).stroke);
   EXPECT_NE(themeColours(Theme::Light).gearFill, themeColours(Theme::Dark).gearFill);
-  EXPECT_EQ(sceneMarkup(s.tree.root()), before);
+  EXPECT_EQ(contentOf(s.tree.root()), before);
+  EXPECT_EQ(s.tree.log().otherWrites + s.tree.log().transformWrites, 0u);
 }
 
 TEST(ThemeStyles, BeltOpacityFallsBack) {
