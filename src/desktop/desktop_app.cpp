@@ -22,18 +22,34 @@ namespace cw::desktop {
 namespace {
 
 // The key as a browser names it, for the core's shortcut table.
-std::string keyName(const QKeyEvent& event) {
+StageKey stageKeyOf(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Delete:
-      return "Delete";
+      return StageKey::Delete;
     case Qt::Key_Backspace:
-      return "Backspace";
+      return StageKey::Backspace;
     case Qt::Key_Escape:
-      return "Escape";
+      return StageKey::Escape;
     case Qt::Key_Space:
-      return " ";
+      return StageKey::Space;
+    case Qt::Key_C:
+      return StageKey::C;
+    case Qt::Key_F:
+      return StageKey::F;
+    case Qt::Key_H:
+      return StageKey::H;
+    case Qt::Key_I:
+      return StageKey::I;
+    case Qt::Key_S:
+      return StageKey::S;
+    case Qt::Key_Y:
+      return StageKey::Y;
+    case Qt::Key_Z:
+      return StageKey::Z;
+    case Qt::Key_1:
+      return StageKey::Digit1;
     default:
-      return event.text().toStdString();
+      return StageKey::Other;
   }
 }
 
@@ -244,8 +260,8 @@ void DesktopApp::applyLook(const ViewLook& look) {
 
 bool DesktopApp::keyPressed(QKeyEvent* event) {
   StageKeyPress press;
-  press.key = keyName(*event);
-  if (press.key.empty()) return false;
+  press.key = stageKeyOf(*event);
+  if (press.key == StageKey::Other) return false;
   const Qt::KeyboardModifiers mods = event->modifiers();
   press.ctrl = mods & Qt::ControlModifier;
   press.meta = mods & Qt::MetaModifier;

@@ -516,56 +516,60 @@ TEST(StageKeys, ShortcutsAndWhenTheyAreIgnored) {
   struct Case {
     StageKeyPress press;
     StageCommand command;
-    bool prevent;
+    bool suppress;
   };
-  const auto key = [](std::string k) {
+  const auto key = [](StageKey k) {
     StageKeyPress p;
-    p.key = std::move(k);
+    p.key = k;
     return p;
   };
-  auto withCtrl = [&](std::string k, bool desktop, bool shift = false) {
-    StageKeyPress p = key(std::move(k));
+  auto withCtrl = [&](StageKey k, bool desktop, bool shift = false) {
+    StageKeyPress p = key(k);
     p.ctrl = true;
     p.desktop = desktop;
     p.shift = shift;
     return p;
   };
-  StageKeyPress typing = key("f");
+  StageKeyPress typing = key(StageKey::F);
   typing.textFocus = true;
-  StageKeyPress modal = key(" ");
+  StageKeyPress modal = key(StageKey::Space);
   modal.modalOpen = true;
-  StageKeyPress manual = key("Escape");
+  StageKeyPress manual = key(StageKey::Escape);
   manual.manualOpen = true;
   manual.view3d = true;
-  StageKeyPress in3d = key("Escape");
+  StageKeyPress in3d = key(StageKey::Escape);
   in3d.view3d = true;
-  StageKeyPress alt = key("s");
+  StageKeyPress alt = key(StageKey::S);
   alt.alt = true;
+  StageKeyPress shifted = key(StageKey::F);
+  shifted.shift = true;
   const Case cases[] = {
-      {key("Delete"), StageCommand::Remove, true},
-      {key("Backspace"), StageCommand::Remove, true},
-      {key(" "), StageCommand::TogglePlay, true},
-      {key("F"), StageCommand::ZoomAll, false},
-      {key("s"), StageCommand::ZoomSelection, false},
-      {key("C"), StageCommand::ZoomConnection, false},
-      {key("1"), StageCommand::Zoom100, false},
-      {key("i"), StageCommand::ToggleInfo, false},
-      {key("H"), StageCommand::ToggleManual, false},
+      {key(StageKey::Delete), StageCommand::Remove, true},
+      {key(StageKey::Backspace), StageCommand::Remove, true},
+      {key(StageKey::Space), StageCommand::TogglePlay, true},
+      {shifted, StageCommand::ZoomAll, false},
+      {key(StageKey::S), StageCommand::ZoomSelection, false},
+      {key(StageKey::C), StageCommand::ZoomConnection, false},
+      {key(StageKey::Digit1), StageCommand::Zoom100, false},
+      {key(StageKey::I), StageCommand::ToggleInfo, false},
+      {key(StageKey::H), StageCommand::ToggleManual, false},
       {manual, StageCommand::CloseManual, false},
       {in3d, StageCommand::Leave3d, false},
-      {key("Escape"), StageCommand::ClearSelection, false},
+      {key(StageKey::Escape), StageCommand::ClearSelection, false},
+      {key(StageKey::Z), StageCommand::None, false},
+      {key(StageKey::Other), StageCommand::None, false},
       {typing, StageCommand::None, false},
       {modal, StageCommand::None, false},
       {alt, StageCommand::None, false},
-      {withCtrl("z", true), StageCommand::None, false},
-      {withCtrl("z", false), StageCommand::Undo, false},
-      {withCtrl("Z", false, true), StageCommand::Redo, false},
-      {withCtrl("y", false), StageCommand::Redo, false},
+      {withCtrl(StageKey::Z, true), StageCommand::None, false},
+      {withCtrl(StageKey::Z, false), StageCommand::Undo, false},
+      {withCtrl(StageKey::Z, false, true), StageCommand::Redo, false},
+      {withCtrl(StageKey::Y, false), StageCommand::Redo, false},
   };
-  for (const Case& c : cases) {
-    const StageKeyResult r = stageKey(c.press);
-    EXPECT_EQ(r.command, c.command) << c.press.key;
-    EXPECT_EQ(r.preventDefault, c.prevent) << c.press.key;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const StageKeyResult r = stageKey(cases[i].press);
+    EXPECT_EQ(r.command, cases[i].command) << i;
+    EXPECT_EQ(r.suppressOwnAction, cases[i].suppress) << i;
   }
 }
 
