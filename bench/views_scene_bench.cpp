@@ -69,8 +69,7 @@ BENCHMARK(sceneFrame)->Unit(benchmark::kMicrosecond);
 
 void stageWheelZoom(benchmark::State& state) {
   cw::SceneTree tree;
-  cw::createStageTree(tree);
-  cw::StageView stage(tree.root(), {});
+  cw::StageView stage(cw::createStageTree(tree), {});
   stage.setSize(1600, 1000);
   int i = 0;
   for (auto _ : state) stage.wheel((i++ % 40) < 20 ? 40 : -40, false, 300, 200);
@@ -82,10 +81,11 @@ BENCHMARK(stageWheelZoom)->Unit(benchmark::kMicrosecond);
 void sceneHoverHitTrain100(benchmark::State& state) {
   Solved s(100);
   cw::SceneTree tree;
-  cw::Scene2D scene(cw::createStageTree(tree));
+  const cw::SceneHost host = cw::createStageTree(tree);
+  cw::Scene2D scene(host);
   scene.sync(s.doc, s.geo, s.kin, {});
   scene.frame(s.doc, s.geo, s.kin, {0.3}, {}, 1);
-  cw::StageView stage(tree.root(), {});
+  cw::StageView stage(host, {});
   stage.setSize(1280, 820);
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
   for (const auto& [id, st] : s.kin.states) {

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SceneTree tree;
   const SceneHost host = createStageTree(tree);
-  Scene2D scene(host, SceneOptions{true, true, {}, "fuzz"});
+  Scene2D scene(host, SceneOptions{true, true, {}});
   SceneContext ctx;
   ctx.unitSystem = doc->settings.unitSystem;
   ctx.lineOfAction = true;

@@ -22,18 +22,34 @@ namespace cw::desktop {
 namespace {
 
 // The key as a browser names it, for the core's shortcut table.
-std::string keyName(const QKeyEvent& event) {
+StageKey stageKeyOf(const QKeyEvent& event) {
   switch (event.key()) {
     case Qt::Key_Delete:
-      return "Delete";
+      return StageKey::Delete;
     case Qt::Key_Backspace:
-      return "Backspace";
+      return StageKey::Backspace;
     case Qt::Key_Escape:
-      return "Escape";
+      return StageKey::Escape;
     case Qt::Key_Space:
-      return " ";
+      return StageKey::Space;
+    case Qt::Key_C:
+      return StageKey::C;
+    case Qt::Key_F:
+      return StageKey::F;
+    case Qt::Key_H:
+      return StageKey::H;
+    case Qt::Key_I:
+      return StageKey::I;
+    case Qt::Key_S:
+      return StageKey::S;
+    case Qt::Key_Y:
+      return StageKey::Y;
+    case Qt::Key_Z:
+      return StageKey::Z;
+    case Qt::Key_1:
+      return StageKey::Digit1;
     default:
-      return event.text().toStdString();
+      return StageKey::Other;
   }
 }
 
@@ -50,7 +66,7 @@ DesktopApp::DesktopApp(Platform platform)
   stage().onInput([this] { loop_->wake(); });
   window_->onKey([this](QKeyEvent* event) { return keyPressed(event); });
   window_->onHidden([this] { store().windowHidden(); });
-  applyClasses(app_.initialClasses().empty() ? std::string("blueprint") : app_.initialClasses());
+  applyLook(storedViewLook(app_.initialClasses()));
 }
 
 DesktopApp::~DesktopApp() {
@@ -68,8 +84,8 @@ StageWidget& DesktopApp::stage() { return window_->stage(); }
 
 void DesktopApp::start() {
   app_.start();
-  applyClasses(store().displayClassList().empty() ? app_.initialClasses()
-                                                  : store().displayClassList());
+  applyLook(store().displayClassList().empty() ? storedViewLook(app_.initialClasses())
+                                               : viewLook(store().doc().settings.view));
   if (const std::optional<std::string>& key = app_.setAsideDocumentKey()) {
     // Window-modal and not waited for, so the frame loop and automation go on.
     auto* box = new QMessageBox(
@@ -108,7 +124,7 @@ StartupHooks DesktopApp::hooks() {
 }
 
 void DesktopApp::createStage(Store& store) {
-  stage_ = std::make_unique<StageBinding>(store, tree_.root(), [this] { stage().redraw(); });
+  stage_ = std::make_unique<StageBinding>(store, host_, [this] { stage().redraw(); });
   stage_->setSize(stage().width(), stage().height());
   stage().attach(&tree_, &stage_->view());
   stage().onResize([this](double w, double h) {
@@ -121,7 +137,7 @@ void DesktopApp::createStage(Store& store) {
   store.hooks().stageGrid.push_back(
       [this, &store] { stage_->view().setUnitSystem(store.doc().settings.unitSystem); });
   store.hooks().displayClasses.push_back(
-      [this](const std::string& classes) { applyClasses(classes); });
+      [this, &store](const std::string&) { applyLook(viewLook(store.doc().settings.view)); });
   store.hooks().stageDisplay.push_back(
       [this](const StageDisplay& display) { statusBand_->setScaleVisible(display.scaleVisible); });
   store.onChange([this] { loop_->wake(); });
@@ -168,7 +184,7 @@ void DesktopApp::createPanel(Store& store) {
   });
   panel_ = std::make_unique<Panel>(store, std::move(hooks));
   panelView_ = new PanelView(*panel_, [this] { return platform_.clock.nowMs(); });
-  panelView_->setTheme(themeOfClasses(stage().options().rootClasses));
+  panelView_->setTheme(stage().options().style.theme);
   window_->setPanelContent(panelView_);
 }
 
@@ -186,8 +202,7 @@ void DesktopApp::renderInfo() {
   const std::optional<int> id = s.doc().selectedId;
   infoBox_->setContent(id ? s.infoRows(*id) : InfoList{},
                        id ? warningTexts(s.doc(), s.geo(), *id) : std::vector<std::string>{},
-                       "Select an object to see its details.",
-                       themeOfClasses(stage().options().rootClasses));
+                       "Select an object to see its details.", stage().options().style.theme);
   infoBox_->place(stage().size());
   infoBox_->show();
   infoBox_->raise();
@@ -231,22 +246,22 @@ void DesktopApp::updateStatus(bool now) {
   statusBand_->setStatus(s.statusLines(), statusHint(s.viewMode() == ViewMode::Solid));
 }
 
-void DesktopApp::applyClasses(const std::string& classes) {
+void DesktopApp::applyLook(const ViewLook& look) {
   PaintOptions options = stage().options();
-  options.rootClasses = classes;
-  options.style.theme = themeOfClasses(classes);
-  window_->setColours(themeQColor(options.style.theme, "--bg"),
-                      themeQColor(options.style.theme, "--fg"));
+  options.hidden = look.hidden;
+  options.style.theme = look.theme;
+  window_->setColours(themeQColor(options.style.theme, &ThemeColours::background),
+                      themeQColor(options.style.theme, &ThemeColours::text));
   if (panelView_) panelView_->setTheme(options.style.theme);
-  if (statusBand_) statusBand_->setColour(themeQColor(options.style.theme, "--fg"));
+  if (statusBand_) statusBand_->setColour(themeQColor(options.style.theme, &ThemeColours::text));
   stage().setOptions(std::move(options));
   if (infoBox_ && infoShown_) renderInfo();
 }
 
 bool DesktopApp::keyPressed(QKeyEvent* event) {
   StageKeyPress press;
-  press.key = keyName(*event);
-  if (press.key.empty()) return false;
+  press.key = stageKeyOf(*event);
+  if (press.key == StageKey::Other) return false;
   const Qt::KeyboardModifiers mods = event->modifiers();
   press.ctrl = mods & Qt::ControlModifier;
   press.meta = mods & Qt::MetaModifier;

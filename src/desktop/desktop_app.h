@@ -9,6 +9,7 @@
 #include "core/panel/panel.h"
 #include "core/views/scene_2d.h"
 #include "core/views/scene_tree.h"
+#include "core/views/view_look.h"
 #include "core/workflow/commands.h"
 #include "desktop/frame_loop.h"
 #include "desktop/main_window.h"
@@ -63,7 +64,7 @@ class DesktopApp {
   void createStage(Store& store);
   void createViews(Store& store);
   void createPanel(Store& store);
-  void applyClasses(const std::string& classes);
+  void applyLook(const ViewLook& look);
   void syncScene();
   void sceneFrame();
   bool keyPressed(QKeyEvent* event);

@@ -63,8 +63,8 @@ void InfoBox::setContent(const InfoList& rows, const std::vector<std::string>& w
   grid->setVerticalSpacing(2);
   QColor dim = kText;
   dim.setAlphaF(0.7f);
-  const QColor warn = themeQColor(theme, "--warn");
-  const QColor sheetWarn = themeQColor(theme, "--warn-sheet");
+  const QColor warn = themeQColor(theme, &ThemeColours::warning);
+  const QColor sheetWarn = themeQColor(theme, &ThemeColours::warningSheet);
   int line = 0;
   if (rows.rows.empty()) {
     QLabel* l = label(note, kText, content);

@@ -1,64 +1,68 @@
-// The side panel's style sheet, built from the theme's colour variables.
+// The side panel's style sheet, built from the theme's colours.
 #include "desktop/panel_style.h"
 
-#include "core/views/theme_styles.h"
+#include "core/views/theme_colours.h"
 #include "desktop/qt_convert.h"
 
 namespace cw::desktop {
 
-QColor themeQColor(Theme theme, const char* variable) {
-  return toQColor(themeColour(theme, variable));
+QColor themeQColor(Theme theme, Rgba ThemeColours::*colour) {
+  return toQColor(themeColours(theme).*colour);
 }
 
 namespace {
 
-QString css(Theme theme, const char* variable) {
-  const QColor c = themeQColor(theme, variable);
+QString css(Theme theme, Rgba ThemeColours::*colour) {
+  const QColor c = themeQColor(theme, colour);
   return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
 }  // namespace
 
 QString panelStyleSheet(Theme theme) {
-  auto v = [theme](const char* variable) { return css(theme, variable); };
+  auto v = [theme](Rgba ThemeColours::*colour) { return css(theme, colour); };
   QString sheet;
-  sheet += QString("#panelContent { background: %1; color: %2; }").arg(v("--bg"), v("--fg"));
-  sheet += QString("#panelContent QLabel { color: %1; }").arg(v("--fg"));
+  sheet += QString("#panelContent { background: %1; color: %2; }")
+               .arg(v(&ThemeColours::background), v(&ThemeColours::text));
+  sheet += QString("#panelContent QLabel { color: %1; }").arg(v(&ThemeColours::text));
   sheet += "#panelContent QLabel[role=\"heading\"] { font-weight: bold; }";
   sheet += "#panelContent QLabel[role=\"subheading\"] { font-weight: bold; margin-top: 4px; }";
   sheet += QString("#panelContent QLabel[role=\"note\"] { font-size: 11px; color: %1; }")
-               .arg(v("--list"));
+               .arg(v(&ThemeColours::list));
   sheet += QString("#panelContent QLabel[role=\"warn\"] { font-size: 11px; color: %1; }")
-               .arg(v("--warn"));
+               .arg(v(&ThemeColours::warning));
   sheet += QString(
                "#panelContent QPushButton, #panelContent QToolButton { background: %1; color: %2;"
                " border: none; border-radius: 3px; padding: 3px 7px; }")
-               .arg(v("--ctrl"), v("--ctrl-fg"));
+               .arg(v(&ThemeColours::control), v(&ThemeColours::controlText));
   // Six 40 px type icons share the panel's width.
   sheet += "#panelContent QToolButton { padding: 2px 3px; }";
   sheet += QString(
                "#panelContent QPushButton:hover, #panelContent QToolButton:hover"
                " { background: %1; color: %2; }")
-               .arg(v("--hover"), v("--hover-fg"));
-  sheet += QString("#panelContent QPushButton[radio=\"true\"] { background: %1; border-radius: 0; }")
-               .arg(v("--radio"));
+               .arg(v(&ThemeColours::hover), v(&ThemeColours::hoverText));
+  sheet +=
+      QString("#panelContent QPushButton[radio=\"true\"] { background: %1; border-radius: 0; }")
+          .arg(v(&ThemeColours::radio));
   sheet += QString(
                "#panelContent QPushButton:checked, #panelContent QToolButton:checked"
                " { background: %1; color: %2; border: 1px solid %2; }")
-               .arg(v("--radio-sel"), v("--radio-sel-fg"));
-  sheet += "#panelContent QPushButton:disabled, #panelContent QToolButton:disabled"
-           " { color: rgba(128,128,128,200); }";
+               .arg(v(&ThemeColours::radioSelected), v(&ThemeColours::radioSelectedText));
+  sheet +=
+      "#panelContent QPushButton:disabled, #panelContent QToolButton:disabled"
+      " { color: rgba(128,128,128,200); }";
   sheet += QString(
                "#panelContent QLineEdit { background: %1; color: %2; border: 1px solid %1;"
                " border-radius: 3px; padding: 2px 4px; }")
-               .arg(v("--ctrl"), v("--ctrl-fg"));
-  sheet += QString("#panelContent QLineEdit[error=\"true\"] { border: 1px solid %1; }").arg(v("--warn"));
+               .arg(v(&ThemeColours::control), v(&ThemeColours::controlText));
+  sheet += QString("#panelContent QLineEdit[error=\"true\"] { border: 1px solid %1; }")
+               .arg(v(&ThemeColours::warning));
   sheet += QString(
                "#panelContent QComboBox { background: %1; color: %2; border: none;"
                " border-radius: 3px; padding: 2px 4px; }")
-               .arg(v("--ctrl"), v("--ctrl-fg"));
+               .arg(v(&ThemeColours::control), v(&ThemeColours::controlText));
   sheet += QString("QToolTip { background: %1; color: %2; border: 1px solid %2; }")
-               .arg(v("--bg"), v("--fg"));
+               .arg(v(&ThemeColours::background), v(&ThemeColours::text));
   return sheet;
 }
 

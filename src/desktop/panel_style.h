@@ -5,11 +5,12 @@
 #include <QString>
 
 #include "core/model/enums.h"
+#include "core/views/theme_colours.h"
 
 namespace cw::desktop {
 
-// A theme variable ("--bg", "--fg", …) as a Qt colour; transparent black when undefined.
-QColor themeQColor(Theme theme, const char* variable);
+// One of the theme's colours as a Qt colour: `themeQColor(theme, &ThemeColours::text)`.
+QColor themeQColor(Theme theme, Rgba ThemeColours::*colour);
 
 // The style sheet of the panel column: buttons, radio groups, inputs, the object list and
 // the warning outline of a field with an error.

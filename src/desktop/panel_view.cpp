@@ -35,9 +35,7 @@ void keepSpaceWhenHidden(QWidget* widget) {
   widget->setSizePolicy(policy);
 }
 
-void setRole(QLabel* label, const std::string& role) {
-  label->setProperty("role", qs(role));
-}
+void setRole(QLabel* label, const std::string& role) { label->setProperty("role", qs(role)); }
 
 }  // namespace
 
@@ -65,13 +63,13 @@ void PanelView::setTheme(Theme theme) {
 
 void PanelView::applyPalette(QWidget* widget) const {
   QPalette pal = widget->palette();
-  pal.setColor(QPalette::WindowText, themeQColor(theme_, "--fg"));
-  pal.setColor(QPalette::Text, themeQColor(theme_, "--fg"));
-  pal.setColor(QPalette::Highlight, themeQColor(theme_, "--list-sel"));
-  pal.setColor(QPalette::HighlightedText, themeQColor(theme_, "--list-sel-fg"));
-  pal.setColor(QPalette::BrightText, themeQColor(theme_, "--warn"));
-  pal.setColor(QPalette::Button, themeQColor(theme_, "--ctrl"));
-  pal.setColor(QPalette::ButtonText, themeQColor(theme_, "--ctrl-fg"));
+  pal.setColor(QPalette::WindowText, themeQColor(theme_, &ThemeColours::text));
+  pal.setColor(QPalette::Text, themeQColor(theme_, &ThemeColours::text));
+  pal.setColor(QPalette::Highlight, themeQColor(theme_, &ThemeColours::listSelected));
+  pal.setColor(QPalette::HighlightedText, themeQColor(theme_, &ThemeColours::listSelectedText));
+  pal.setColor(QPalette::BrightText, themeQColor(theme_, &ThemeColours::warning));
+  pal.setColor(QPalette::Button, themeQColor(theme_, &ThemeColours::control));
+  pal.setColor(QPalette::ButtonText, themeQColor(theme_, &ThemeColours::controlText));
   widget->setPalette(pal);
 }
 
@@ -107,8 +105,7 @@ void PanelView::rebuild() {
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
-  for (PanelSection& section : panel_.sections())
-    column->addWidget(buildSection(section));
+  for (PanelSection& section : panel_.sections()) column->addWidget(buildSection(section));
   column->addStretch(1);
   layout_->addWidget(body_);
   refresh();
@@ -134,9 +131,7 @@ QWidget* PanelView::buildSection(PanelSection& section) {
   return widget;
 }
 
-void PanelView::bind(std::function<void()> refresh) {
-  refreshers_.push_back(std::move(refresh));
-}
+void PanelView::bind(std::function<void()> refresh) { refreshers_.push_back(std::move(refresh)); }
 
 QWidget* PanelView::buildRow(PanelRow& row) {
   switch (row.kind) {
@@ -152,7 +147,9 @@ QWidget* PanelView::buildRow(PanelRow& row) {
       const bool heading = row.kind == RowKind::Heading;
       const bool warning = row.textClass == "warn";
       setRole(label, heading ? (row.textClass == "small" ? "subheading" : "heading")
-                             : (warning ? "warn" : row.textClass.empty() ? "note" : row.textClass));
+                             : (warning                 ? "warn"
+                                : row.textClass.empty() ? "note"
+                                                        : row.textClass));
       bind([label, &row, warning] {
         label->setText(warning ? QStringLiteral("\u26A0 ") + qs(row.label) : qs(row.label));
         // An empty note takes no space.
@@ -179,8 +176,8 @@ QWidget* PanelView::buildRow(PanelRow& row) {
   return new QWidget;
 }
 
-void PanelView::addButtons(PanelRow& row, std::vector<PanelButton> PanelRow::*list,
-                           QWidget* parent, QLayout* layout) {
+void PanelView::addButtons(PanelRow& row, std::vector<PanelButton> PanelRow::*list, QWidget* parent,
+                           QLayout* layout) {
   std::shared_ptr<bool> alive = alive_;
   for (size_t i = 0; i < (row.*list).size(); ++i) {
     auto* b = new QPushButton(parent);
@@ -307,7 +304,7 @@ QWidget* PanelView::buildTypeBar(PanelRow& row) {
   QHBoxLayout* layout = rowLayout(icons);
   layout->setSpacing(2);
   std::shared_ptr<bool> alive = alive_;
-  const QColor colour = themeQColor(theme_, "--ctrl-fg");
+  const QColor colour = themeQColor(theme_, &ThemeColours::controlText);
   QColor faded = colour;
   faded.setAlphaF(0.35f);
   for (size_t i = 0; i < std::size(kObjectTypes); ++i) {

@@ -14,16 +14,6 @@ namespace cw::desktop {
 
 namespace {
 
-bool hasWord(const std::string& list, std::string_view word) {
-  std::size_t i = 0;
-  while (i <= list.size()) {
-    const std::size_t j = std::min(list.find(' ', i), list.size());
-    if (std::string_view(list).substr(i, j - i) == word) return true;
-    i = j + 1;
-  }
-  return false;
-}
-
 QTransform toQt(const Transform& t) { return QTransform(t.a, t.c, t.b, t.d, t.tx, t.ty); }
 
 // How far the filled chords may stray from a path's curves, in pixels. At a hundredth of a
@@ -110,12 +100,6 @@ QTransform viewToPixels(const SceneNode& svgRoot, QSizeF size) {
   return t;
 }
 
-Theme themeOfClasses(const std::string& classes) {
-  if (hasWord(classes, "light")) return Theme::Light;
-  if (hasWord(classes, "dark")) return Theme::Dark;
-  return Theme::Blueprint;
-}
-
 ScenePainter::ScenePainter() = default;
 
 ScenePainter::Tools& ScenePainter::tools(Theme theme, StyleRole role, StyleVariant variant) {
@@ -174,8 +158,9 @@ ScenePainter::CachedPath& ScenePainter::pathOf(const ScenePath& path) {
 const QPainterPath& ScenePainter::fillOf(CachedPath& entry, const QTransform& t,
                                          Qt::FillRule rule) {
   // Qt flattens every curve it fills or strokes, every time; cut once into chords, a path
-  // costs its lines only. Half-octave bands: the chords are cut for the band's highest scale, so they stay within
-  // the tolerance anywhere in it, and a zoom glide cuts them again only a few times.
+  // costs its lines only. Half-octave bands: the chords are cut for the band's highest scale, so
+  // they stay within the tolerance anywhere in it, and a zoom glide cuts them again only a few
+  // times.
   const double scale = std::sqrt(std::abs(t.determinant()));
   const int band = static_cast<int>(std::floor(2 * std::log2(scale)));
   const double tolerance = kChordTolerancePx / std::exp2((band + 1) / 2.0);
@@ -206,7 +191,7 @@ class ScenePainter::Walk {
         painter_(painter),
         options_(options),
         theme_(options.style.theme),
-        switches_(displaySwitches(options.rootClasses)),
+        switches_(options.hidden),
         screen_(screen) {}
 
   // The stage's background, unless the grid layer (which carries it) already covered it.
@@ -263,14 +248,16 @@ class ScenePainter::Walk {
     if (node.clipRef()) ctx.clip = clipOf(*node.clipRef(), t);
     if (node.kind() == NodeKind::Use) {
       const QTransform at = QTransform::fromTranslate(node.shape()[0], node.shape()[1]) * t;
-      if (const SceneNode* symbol = node.href()) visitSymbol(*symbol, at, opacity * style.opacity, ctx);
+      if (const SceneNode* symbol = node.href())
+        visitSymbol(*symbol, at, opacity * style.opacity, ctx);
       return;
     }
     if (node.kind() == NodeKind::Svg || node.kind() == NodeKind::Group) {
       if (node.toothPitch() > 0)
         ctx.farOut = node.toothPitch() * std::sqrt(std::abs(t.determinant())) < kToothLodPx;
       const std::vector<std::uint8_t>* hidden = nullptr;
-      if (!ctx.inObject && options_.leaveOutHidden) hidden = hiddenWheels(node, t, opacity * style.opacity);
+      if (!ctx.inObject && options_.leaveOutHidden)
+        hidden = hiddenWheels(node, t, opacity * style.opacity);
       const auto& children = node.children();
       for (std::size_t i = 0; i < children.size(); ++i) {
         Context inner = ctx;
@@ -287,7 +274,7 @@ class ScenePainter::Walk {
   // Per child of `layer`, whether the wheels drawn after it hide it; null when the layer holds
   // no more than one object.
   const std::vector<std::uint8_t>* hiddenWheels(const SceneNode& layer, const QTransform& t,
-                                               double opacity) {
+                                                double opacity) {
     const auto& children = layer.children();
     std::vector<WheelOnScreen>& wheels = owner_.wheels_;
     wheels.assign(children.size(), WheelOnScreen{});
@@ -299,8 +286,7 @@ class ScenePainter::Walk {
       const SceneNode& pos = *group.children().front();
       const WheelCover* cover = pos.wheelCover();
       if (!cover || !cover->spin) continue;
-      const QTransform at = toQt(cover->spin->transform().matrix) *
-                            toQt(pos.transform().matrix) *
+      const QTransform at = toQt(cover->spin->transform().matrix) * toQt(pos.transform().matrix) *
                             (group.transform().form == NodeTransform::Form::None
                                  ? t
                                  : toQt(group.transform().matrix) * t);
@@ -317,9 +303,10 @@ class ScenePainter::Walk {
       const PaintStyle& groupStyle = resolvedStyle(theme_, group.role(), variant);
       const PaintStyle& bodyStyle = resolvedStyle(theme_, StyleRole::Body, variant);
       const Tools& body = owner_.tools(theme_, StyleRole::Body, variant);
-      if (groupStyle.drawn && bodyStyle.drawn && body.fill && shownBySwitches(group, switches_, group.related()))
-        w.strength = opacity * groupStyle.opacity * (group.dimmed() ? 0.3 : 1) *
-                     body.brush.color().alphaF();
+      if (groupStyle.drawn && bodyStyle.drawn && body.fill &&
+          shownBySwitches(group, switches_, group.related()))
+        w.strength =
+            opacity * groupStyle.opacity * (group.dimmed() ? 0.3 : 1) * body.brush.color().alphaF();
     }
     if (objects < 2) return nullptr;
     const std::vector<std::uint8_t>& hidden = owner_.hidden_.find(wheels);
@@ -432,8 +419,7 @@ class ScenePainter::Walk {
       return;
     }
     CachedPath& entry = owner_.pathOf(*node.path());
-    const Qt::FillRule rule =
-        style.evenOdd || node.evenOdd() ? Qt::OddEvenFill : Qt::WindingFill;
+    const Qt::FillRule rule = style.evenOdd || node.evenOdd() ? Qt::OddEvenFill : Qt::WindingFill;
     place(t, opacity, ctx);
     if (node.fillRef() && node.fillRef()->kind() == NodeKind::LinearGradient)
       painter_.fillPath(owner_.fillOf(entry, t, rule), gradientBrush(*node.fillRef(), ctx.variant));
@@ -498,7 +484,8 @@ class ScenePainter::Walk {
   }
 
   // The grid pattern over `area` (world units under `t`, a scale and a translation).
-  void paintGrid(const SceneNode& pattern, const QRectF& area, const QTransform& t, double opacity) {
+  void paintGrid(const SceneNode& pattern, const QRectF& area, const QTransform& t,
+                 double opacity) {
     const double period = pattern.shape()[0];
     const double scale = t.m11();
     if (pattern.children().empty() || !(period > 0) || !(std::abs(scale) > 0) ||
@@ -650,7 +637,7 @@ void ScenePainter::paint(QPainter& painter, const SceneTree& tree, QSizeF size,
   painter.setRenderHint(QPainter::Antialiasing, true);
   const Theme theme = options.style.theme;
   QColor& screen = screens_[static_cast<std::size_t>(theme) % 3];
-  if (!screen.isValid()) screen = toQColor(themeColour(theme, "--screen", {0, 0.443, 0.722, 1}));
+  if (!screen.isValid()) screen = toQColor(themeColours(theme).screen);
   Walk walk(*this, painter, options, screen);
   walk.visit(tree.root(), viewToPixels(tree.root(), size), 1, {});
   walk.background();

@@ -26,7 +26,7 @@ namespace cw::desktop {
 
 struct PaintOptions {
   StyleState style;
-  std::string rootClasses;  // theme and display switches of the window's root
+  DisplaySwitches hidden = 0;  // the display switches that are off
   // Wheels hidden under the wheels drawn after them on the same centre are left out (their
   // centre marks, which show through the holes above, are still drawn).
   bool leaveOutHidden = true;
@@ -35,9 +35,6 @@ struct PaintOptions {
 // The map from the svg root's view coordinates to the widget's pixels: the view box fitted
 // into the widget with its aspect kept and centred ("xMidYMid meet").
 QTransform viewToPixels(const SceneNode& svgRoot, QSizeF size);
-
-// The theme named in a class list ("light", "blueprint", "dark"); blueprint when none is.
-Theme themeOfClasses(const std::string& classes);
 
 // Wheels whose teeth stand closer than this on screen (tooth pitch in pixels) are drawn
 // without them: at that size the teeth read as a speckled band, which the simplified drawing

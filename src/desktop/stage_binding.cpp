@@ -15,10 +15,10 @@ std::optional<int> objectIdOf(const SceneNode* node) {
 
 }  // namespace
 
-StageBinding::StageBinding(Store& store, SceneNode& svgRoot, std::function<void()> changed)
+StageBinding::StageBinding(Store& store, const SceneHost& host, std::function<void()> changed)
     : store_(store),
       changed_(std::move(changed)),
-      view_(std::make_unique<StageView>(svgRoot, handlers())) {}
+      view_(std::make_unique<StageView>(host, handlers())) {}
 
 StageHandlers StageBinding::handlers() {
   StageHandlers h;
@@ -31,10 +31,10 @@ StageHandlers StageBinding::handlers() {
   };
   h.onDblClick = [this] { zoomAll(true); };
   h.onDragStart = [this](const SceneNode* element, Point world) {
-    if (!element || !element->hasClass("firstmarker")) return false;
+    if (!element || !isToothMarker(*element)) return false;
     const std::optional<int> id = objectIdOf(element);
-    return id && store_.startTurn(*id, element->member().empty() ? "body" : element->member(),
-                                  world);
+    return id &&
+           store_.startTurn(*id, element->member().empty() ? "body" : element->member(), world);
   };
   h.onDragMove = [this](Point world) { store_.moveTurn(world); };
   h.onDragEnd = [this] { store_.endTurn(); };

@@ -16,7 +16,7 @@ namespace cw::desktop {
 class StageBinding : public StageViewport {
  public:
   // `changed` runs whenever the view box may have moved (a repaint is due).
-  StageBinding(Store& store, SceneNode& svgRoot, std::function<void()> changed);
+  StageBinding(Store& store, const SceneHost& host, std::function<void()> changed);
 
   StageView& view() { return *view_; }
   const StageView& view() const { return *view_; }

@@ -53,7 +53,7 @@ void StageWidget::setRevealed(bool revealed) {
 
 void StageWidget::paintInto(QPainter& painter) {
   if (!(revealed_ && tree_)) {
-    const Rgba bg = themeColour(options_.style.theme, "--screen", {0, 0.443, 0.722, 1});
+    const Rgba bg = themeColours(options_.style.theme).screen;
     painter.fillRect(rect(), QColor::fromRgbF(static_cast<float>(bg.r), static_cast<float>(bg.g),
                                               static_cast<float>(bg.b)));
     return;
@@ -154,7 +154,7 @@ const SceneNode* StageWidget::elementAt(QPointF pixel) {
   if (!invertible) return nullptr;
   HitOptions hit;
   hit.q = view_->pxPerUnit();
-  hit.rootClasses = options_.rootClasses;
+  hit.hidden = options_.hidden;
   hit.style = options_.style;
   return hitTest(tree_->root(), {at.x(), at.y()}, hit);
 }
@@ -264,7 +264,8 @@ void StageWidget::updateHover(QPointF pixel, bool repaint) {
 }
 
 void StageWidget::updateCursor(const SceneNode* under) {
-  const bool marker = under && under->role() == StyleRole::Marker && options_.style.animationStopped;
+  const bool marker =
+      under && under->role() == StyleRole::Marker && options_.style.animationStopped;
   setCursor(marker ? Qt::PointingHandCursor : Qt::OpenHandCursor);
 }
 

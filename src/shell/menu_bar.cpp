@@ -89,13 +89,14 @@ void MenuBar::setTheme(Theme theme) {
   using desktop::themeQColor;
   QPalette pal = palette();
   for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-    pal.setColor(role, themeQColor(theme, "--bg"));
+    pal.setColor(role, themeQColor(theme, &ThemeColours::background));
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    pal.setColor(role, themeQColor(theme, "--fg"));
-  pal.setColor(QPalette::Highlight, themeQColor(theme, "--hover"));
-  pal.setColor(QPalette::HighlightedText, themeQColor(theme, "--hover-fg"));
+    pal.setColor(role, themeQColor(theme, &ThemeColours::text));
+  pal.setColor(QPalette::Highlight, themeQColor(theme, &ThemeColours::hover));
+  pal.setColor(QPalette::HighlightedText, themeQColor(theme, &ThemeColours::hoverText));
   // Disabled rows at 40 % of the text colour over the background, as an opaque colour.
-  const QColor fg = themeQColor(theme, "--fg"), bg = themeQColor(theme, "--bg");
+  const QColor fg = themeQColor(theme, &ThemeColours::text),
+               bg = themeQColor(theme, &ThemeColours::background);
   const QColor disabled =
       QColor::fromRgbF(0.4f * fg.redF() + 0.6f * bg.redF(), 0.4f * fg.greenF() + 0.6f * bg.greenF(),
                        0.4f * fg.blueF() + 0.6f * bg.blueF());

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "core/views/view_look.h"
 #include "core/workflow/file_names.h"
 #include "desktop/desktop_app.h"
-#include "desktop/scene_painter.h"
 #include "shell/app_icon.h"
 
 namespace cw::shell {
@@ -23,8 +23,7 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
   window.setMenuBar(menuBar_);
   shell_ = std::make_unique<QtShell>(window, menuBar_);
 
-  menuBar_->setTheme(desktop::themeOfClasses(
-      app.app().initialClasses().empty() ? std::string("blueprint") : app.app().initialClasses()));
+  menuBar_->setTheme(storedViewLook(app.app().initialClasses()).theme);
   const QByteArray geometry = QSettings().value(kGeometryKey).toByteArray();
   if (!geometry.isEmpty()) window.restoreGeometry(geometry);
 
@@ -47,8 +46,8 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
       app_.frames().wake();
     };
     // The menu bar and its menus take the theme's colours with the rest of the window.
-    store.hooks().displayClasses.push_back([this](const std::string& classes) {
-      menuBar_->setTheme(desktop::themeOfClasses(classes));
+    store.hooks().displayClasses.push_back([this, &store](const std::string&) {
+      menuBar_->setTheme(viewLook(store.doc().settings.view).theme);
     });
     front_ = std::make_unique<FrontEnd>(store, *shell_, hooks);
     front_->attach(application);

@@ -59,9 +59,9 @@ TEST_F(InfoBoxTest, AContactRatioBelowOneIsInTheWarningColourAndTheWarningsFollo
   app->setInfoShown(true);
   InfoBox& box = app->infoBox();
   ASSERT_TRUE(box.isVisible());
-  const Theme theme = themeOfClasses(app->stage().options().rootClasses);
-  EXPECT_EQ(box.valueColour("Contact ratio"), themeQColor(theme, "--warn"));
-  EXPECT_NE(box.valueColour("Working pressure angle"), themeQColor(theme, "--warn"));
+  const Theme theme = app->stage().options().style.theme;
+  EXPECT_EQ(box.valueColour("Contact ratio"), themeQColor(theme, &ThemeColours::warning));
+  EXPECT_NE(box.valueColour("Working pressure angle"), themeQColor(theme, &ThemeColours::warning));
   const std::vector<std::string> texts = box.texts();
   const std::vector<std::string> warnings = warningTexts(store.doc(), store.geo(), g2);
   ASSERT_FALSE(warnings.empty());

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
+#include "../core/views/solved_scene.h"
 #include "core/common/math.h"
 #include "core/views/theme_colours.h"
 #include "desktop/scene_painter.h"
-#include "../core/views/solved_scene.h"
 
 namespace cw::desktop {
 namespace {
@@ -28,10 +28,10 @@ struct SquareScene {
     SceneNode& world = svg.append(NodeKind::Group);
     world.setTransform(NodeTransform::scale(1, -1));
     obj = &world.append(NodeKind::Group);
-    obj->setClass("obj", true);
+    obj->setRole(StyleRole::ObjectGroup);
     obj->setDataId(1);
     body = &obj->append(NodeKind::Path);
-    body->setClass("body", true);
+    body->setRole(StyleRole::Body);
     body->setDataId(1);
     auto square = std::make_shared<ScenePath>();
     for (const double h : {20.0, 10.0}) {
@@ -43,7 +43,7 @@ struct SquareScene {
     }
     body->setPath(square);
     mark = &obj->append(NodeKind::Path);
-    mark->setClass("centermark", true);
+    mark->setRole(StyleRole::CenterMark, kHideMarks);
     auto line = std::make_shared<ScenePath>();
     line->moveTo({30, -40});
     line->lineTo({30, 40});
@@ -87,8 +87,8 @@ TEST(ScenePainterTest, BodiesAreFilledEvenOddOverTheScreenColour) {
     PaintOptions options;
     options.style.theme = theme;
     const QImage image = paint(s.tree, options);
-    const Rgba screen = themeColour(theme, "--screen");
-    const Rgba fill = themeColour(theme, "--gear-fill");
+    const Rgba screen = themeColours(theme).screen;
+    const Rgba fill = themeColours(theme).gearFill;
     // World (15, 15) lies in the ring; the view maps 1 world unit to 1 pixel here.
     expectNear(image.pixel(115, 35), expected(fill, screen));
     expectNear(image.pixel(100, 50), expected(screen, screen));  // the hole
@@ -100,17 +100,17 @@ TEST(ScenePainterTest, SelectionDimmingAndHoverChangeTheFill) {
   SquareScene s;
   PaintOptions options;
   options.style.theme = Theme::Light;
-  const Rgba screen = themeColour(Theme::Light, "--screen");
-  s.obj->setClass("selected", true);
+  const Rgba screen = themeColours(Theme::Light).screen;
+  s.obj->setObjectState(true, false, false);
   expectNear(paint(s.tree, options).pixel(115, 35),
-             expected(themeColour(Theme::Light, "--gear-sel"), screen));
-  s.obj->setClass("selected", false);
+             expected(themeColours(Theme::Light).gearSelected, screen));
+  s.obj->setObjectState(false, false, false);
   options.style.hoveredId = 1;
   expectNear(paint(s.tree, options).pixel(115, 35),
-             expected(themeColour(Theme::Light, "--gear-hover"), screen));
+             expected(themeColours(Theme::Light).gearHovered, screen));
   options.style.hoveredId.reset();
-  s.obj->setClass("dimmed", true);
-  Rgba fill = themeColour(Theme::Light, "--gear-fill");
+  s.obj->setObjectState(false, false, true);
+  Rgba fill = themeColours(Theme::Light).gearFill;
   fill.a *= 0.3;
   expectNear(paint(s.tree, options).pixel(115, 35), expected(fill, screen));
 }
@@ -119,11 +119,11 @@ TEST(ScenePainterTest, DisplaySwitchesHideTheirElements) {
   SquareScene s;
   PaintOptions options;
   options.style.theme = Theme::Light;
-  const QColor screen = expected(themeColour(Theme::Light, "--screen"), {});
+  const QColor screen = expected(themeColours(Theme::Light).screen, {});
   // The centre mark is a vertical line at world x = 30.
   const QImage shown = paint(s.tree, options);
   EXPECT_NE(QColor(shown.pixel(130, 70)), screen);
-  options.rootClasses = "light hide-marks";
+  options.hidden = kHideMarks;
   const QImage hidden = paint(s.tree, options);
   expectNear(hidden.pixel(130, 70), screen);
 }
@@ -134,15 +134,14 @@ TEST(ScenePainterTest, ClipPathsCutTheirElements) {
   // A clip path keeping only world x < 0 takes the right half away.
   SceneNode& defs = s.tree.root().insert(0, NodeKind::Defs);
   SceneNode& clip = defs.append(NodeKind::ClipPath);
-  clip.setId("leftonly");
   SceneNode& rect = clip.append(NodeKind::Rect);
   rect.setShape(-50, -50, 50, 100);
   s.obj->setClipRef(&clip);
   options.style.theme = Theme::Light;
   const QImage image = paint(s.tree, options);
-  const Rgba screen = themeColour(Theme::Light, "--screen");
+  const Rgba screen = themeColours(Theme::Light).screen;
   expectNear(image.pixel(115, 35), expected(screen, screen));
-  expectNear(image.pixel(85, 35), expected(themeColour(Theme::Light, "--gear-fill"), screen));
+  expectNear(image.pixel(85, 35), expected(themeColours(Theme::Light).gearFill, screen));
 }
 
 TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
@@ -161,15 +160,17 @@ TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
   SceneNode& world = svg.append(NodeKind::Group);
   world.setTransform(NodeTransform::scale(1, -1));
   SceneNode& obj = world.append(NodeKind::Group);
-  obj.setClass("obj", true);
+  obj.setRole(StyleRole::ObjectGroup);
   obj.setDataId(1);
   SceneNode& body = obj.append(NodeKind::Path);
-  body.setClass("body", true);
+  body.setRole(StyleRole::Body);
   body.setDataId(1);
   auto disc = std::make_shared<ScenePath>();
   for (const double r : {R, R / 2}) {
     const double k = 4.0 / 3 * std::tan(step / 4);
-    auto at = [&](double a, double f) { return Point{r * (std::cos(a) - f * std::sin(a)), r * (std::sin(a) + f * std::cos(a))}; };
+    auto at = [&](double a, double f) {
+      return Point{r * (std::cos(a) - f * std::sin(a)), r * (std::sin(a) + f * std::cos(a))};
+    };
     disc->moveTo(at(0, 0));
     for (int i = 0; i < n; ++i)
       disc->curveTo(at(i * step, k), at((i + 1) * step, -k), at((i + 1) * step, 0));
@@ -179,8 +180,8 @@ TEST(ScenePainterTest, AWheelFarLargerThanTheStageIsFilledWhereItLies) {
   PaintOptions options;
   options.style.theme = Theme::Light;
   const QImage image = paint(tree, options);
-  const Rgba screen = themeColour(Theme::Light, "--screen");
-  const QColor inside = expected(themeColour(Theme::Light, "--gear-fill"), screen);
+  const Rgba screen = themeColours(Theme::Light).screen;
+  const QColor inside = expected(themeColours(Theme::Light).gearFill, screen);
   const QColor outside = expected(screen, screen);
   int checked[2] = {0, 0};
   for (int py = 0; py < image.height(); ++py)
@@ -251,14 +252,6 @@ TEST(ScenePainterTest, WheelsHiddenUnderLargerOnesOnTheirShaftAreLeftOutUnseen) 
     }
   EXPECT_GT(checked, 80000);
   EXPECT_LE(worst, 2);
-}
-
-TEST(ScenePainterTest, ThemeOfClassesDefaultsToBlueprint) {
-  EXPECT_EQ(themeOfClasses("light hide-grid"), Theme::Light);
-  EXPECT_EQ(themeOfClasses("hide-grid dark"), Theme::Dark);
-  EXPECT_EQ(themeOfClasses("blueprint"), Theme::Blueprint);
-  EXPECT_EQ(themeOfClasses(""), Theme::Blueprint);
-  EXPECT_EQ(themeOfClasses("lightish"), Theme::Blueprint);
 }
 
 }  // namespace

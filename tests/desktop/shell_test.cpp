@@ -87,11 +87,12 @@ TEST_F(ShellTest, ColorThemeSwitchesStageAndPanelWithoutMarkingTheDocument) {
   EXPECT_TRUE(action(Command::ThemeDark).isChecked());
   EXPECT_FALSE(action(Command::ThemeBlueprint).isChecked());
   EXPECT_EQ(app->stage().options().style.theme, Theme::Dark);
-  EXPECT_NE(app->stage().options().rootClasses.find("dark"), std::string::npos);
+
   // A check item the user clicked is set back from the front end's state.
   action(Command::ToggleGrid).trigger();
   EXPECT_FALSE(action(Command::ToggleGrid).isChecked());
   EXPECT_FALSE(app->store().doc().settings.view.grid);
+  EXPECT_TRUE(app->stage().options().hidden & kHideGrid);
   spin(400);
   EXPECT_EQ(w().windowTitle(), "Untitled - Cogwright Pro");
   EXPECT_FALSE(app->store().history().canUndo());

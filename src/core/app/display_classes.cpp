@@ -8,22 +8,16 @@ namespace cw {
 
 namespace {
 
-constexpr std::string_view kSwitchClasses[] = {"hide-grid",  "hide-guides", "hide-labels",
-                                               "hide-marks", "hide-curves", "hide-nodes",
-                                               "hide-loa"};
-
 bool isThemeWord(std::string_view w) { return w == "light" || w == "blueprint" || w == "dark"; }
 
 }  // namespace
 
 std::string displayClasses(const ViewSettings& s) {
   std::string out(keyOf(s.theme));
-  const bool off[] = {!s.grid,       !s.guides,      !s.labels,      !s.centerMarks,
-                      !s.curveTypes, !s.bezierNodes, !s.lineOfAction};
-  for (std::size_t i = 0; i < std::size(kSwitchClasses); ++i)
-    if (off[i]) {
+  for (const StageSwitch& sw : kStageSwitches)
+    if (!(s.*sw.shown)) {
       out += ' ';
-      out += kSwitchClasses[i];
+      out += sw.hideWord;
     }
   return out;
 }
@@ -31,21 +25,21 @@ std::string displayClasses(const ViewSettings& s) {
 std::string initialViewClasses(KeyValueStorage& storage) {
   const std::optional<std::string> stored = storage.get(kViewClassKey);
   std::string theme;
-  bool present[std::size(kSwitchClasses)] = {};
+  bool present[std::size(kStageSwitches)] = {};
   if (stored) {
     std::istringstream words(*stored);
     std::string w;
     while (words >> w) {
       if (isThemeWord(w) && theme.empty()) theme = w;
-      for (std::size_t i = 0; i < std::size(kSwitchClasses); ++i)
-        if (w == kSwitchClasses[i]) present[i] = true;
+      for (std::size_t i = 0; i < std::size(kStageSwitches); ++i)
+        if (w == kStageSwitches[i].hideWord) present[i] = true;
     }
   }
   std::string out = theme.empty() ? "blueprint" : theme;
-  for (std::size_t i = 0; i < std::size(kSwitchClasses); ++i)
+  for (std::size_t i = 0; i < std::size(kStageSwitches); ++i)
     if (present[i]) {
       out += ' ';
-      out += kSwitchClasses[i];
+      out += kStageSwitches[i].hideWord;
     }
   return out;
 }

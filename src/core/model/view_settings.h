@@ -24,4 +24,18 @@ struct ViewSettings {
   bool operator==(const ViewSettings&) const = default;
 };
 
+// The switches that hide part of the stage, in the order of the stage's switch bits (bit i is
+// row i), each with the word that names it off in the stored view text ("hide-grid"). A new
+// switch of the stage is one row here besides its member and field.
+struct StageSwitch {
+  bool ViewSettings::*shown;
+  const char* hideWord;
+};
+inline constexpr StageSwitch kStageSwitches[] = {
+    {&ViewSettings::grid, "hide-grid"},         {&ViewSettings::guides, "hide-guides"},
+    {&ViewSettings::labels, "hide-labels"},     {&ViewSettings::centerMarks, "hide-marks"},
+    {&ViewSettings::curveTypes, "hide-curves"}, {&ViewSettings::bezierNodes, "hide-nodes"},
+    {&ViewSettings::lineOfAction, "hide-loa"},
+};
+
 }  // namespace cw

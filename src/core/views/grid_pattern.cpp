@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-
 namespace cw {
 
 GridSpacing gridSpacing(double q, UnitSystem units) {
@@ -27,7 +26,7 @@ void buildGridPattern(SceneNode& pattern, const GridSpacing& s) {
   pattern.setShape(g, g);
   {
     SceneNode& major = pattern.append(NodeKind::Path);
-    major.setClass("g-major", true);
+    major.setRole(StyleRole::GridMajor);
     auto path = std::make_shared<ScenePath>();
     path->moveTo({0, 0});
     path->lineTo({g, 0});
@@ -39,7 +38,7 @@ void buildGridPattern(SceneNode& pattern, const GridSpacing& s) {
   for (int i = 1; i < n; ++i) {
     const double v = i * g / n;
     SceneNode& line = pattern.append(NodeKind::Path);
-    line.setClass(2 * i == n ? "g-mid" : "g-minor", true);
+    line.setRole(2 * i == n ? StyleRole::GridMid : StyleRole::GridMinor);
     auto path = std::make_shared<ScenePath>();
     path->moveTo({0, v});
     path->lineTo({g, v});

@@ -6,57 +6,30 @@
 #include <cstdint>
 
 #include "core/sim/drive_form.h"
-#include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 
 namespace cw {
 
 SceneHost createStageTree(SceneTree& tree) {
-  SceneNode& svg = tree.root();
-  svg.setId("view");
-  svg.setViewBox(-100, -100, 200, 200);
   SceneHost host;
-  host.defs = &svg.append(NodeKind::Defs);
-  host.defs->setId("defs");
-  host.world = &svg.append(NodeKind::Group);
-  host.world->setId("world");
+  host.root = &tree.root();
+  host.root->setViewBox(-100, -100, 200, 200);
+  host.defs = &host.root->append(NodeKind::Defs);
+  host.world = &host.root->append(NodeKind::Group);
   host.world->setTransform(NodeTransform::scale(1, -1));
-  SceneNode& grid = host.world->append(NodeKind::Rect);
-  grid.setId("gridrect");
+  host.gridRect = &host.world->append(NodeKind::Rect);
+  host.gridRect->setRole(StyleRole::GridRect, kHideGrid);
   host.objectsLayer = &host.world->append(NodeKind::Group);
-  host.objectsLayer->setId("objectsLayer");
   host.overlayLayer = &host.world->append(NodeKind::Group);
-  host.overlayLayer->setId("overlayLayer");
   return host;
 }
 
-std::string newSceneToken() {
-  static std::uint64_t counter = 0;
-  ++counter;
-  const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string head;
-  for (std::uint64_t v = counter; v > 0; v /= 36) head.insert(head.begin(), digits[v % 36]);
-  // Four characters that differ between scenes made by separate programs on one page; a
-  // mixed counter is enough here, the ids only need to differ, not to be secret.
-  std::uint64_t z = counter * 0x9e3779b97f4a7c15ULL +
-                    reinterpret_cast<std::uintptr_t>(&counter) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  z ^= z >> 31;
-  for (int i = 0; i < 4; ++i) {
-    head += digits[z % 36];
-    z /= 36;
-  }
-  return head;
-}
-
 Scene2D::Scene2D(SceneHost host, SceneOptions options) : host_(host), options_(std::move(options)) {
-  if (options_.token.empty()) options_.token = newSceneToken();
   if (!options_.decor) options_.decor = cw::decor;
   // Made up front, so that a frame never adds a node of its own.
   if (options_.dimensions && host_.overlayLayer) {
     dimension_ = &host_.overlayLayer->append(NodeKind::Group);
-    dimension_->setClass("dimension", true);
+    dimension_->setRole(StyleRole::Dimension);
   }
 }
 
@@ -140,7 +113,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     d->labels = ctx.labels;
     d->record = record;
     SceneNode& group = host_.objectsLayer->insert(at, NodeKind::Group);
-    group.setClass("obj", true);
+    group.setRole(StyleRole::ObjectGroup);
     group.setDataId(id);
     d->group = &group;
     const std::map<std::string, WheelDecor> decorations = options_.decor(obj, g, ctx.unitSystem);
@@ -171,23 +144,22 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         d->rack = buildRack(group, id, g.rack);
         const ObjectState* st = kin.find(id);
         if (st && st->rack)
-          updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
-                           d->guides);
+          updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
         break;
       }
       case ObjectType::Planetary:
-        d->planetary = buildPlanetary(group, id, g, decorations, options_.construction,
-                                      ctx.labels, d->wheels, d->guides);
+        d->planetary = buildPlanetary(group, id, g, decorations, options_.construction, ctx.labels,
+                                      d->wheels, d->guides);
         break;
       case ObjectType::Chain:
         if (g.chain)
-          d->wheelSet = buildChainSet(group, id, *g.chain, decorations, options_.token,
-                                      options_.construction, ctx.labels, d->wheels, d->guides);
+          d->wheelSet = buildChainSet(group, id, *g.chain, decorations, options_.construction,
+                                      ctx.labels, d->wheels, d->guides);
         break;
       case ObjectType::Belt:
         if (g.belt)
-          d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, options_.token,
-                                     options_.construction, ctx.labels, d->wheels, d->guides);
+          d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, options_.construction,
+                                     ctx.labels, d->wheels, d->guides);
         break;
     }
     ++builds_;
@@ -201,7 +173,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     if (i >= groups.size() || groups[i].get() != group) host_.objectsLayer->adopt(i, *group);
   }
 
-  // 4. Selection, related and dimming classes.
+  // 4. Selection, related and dimming states.
   const TrainObject* selObj = doc.selectedId ? doc.find(*doc.selectedId) : nullptr;
   const int selId = selObj ? selObj->id : -1;
   int selLevel = 0;
@@ -217,17 +189,14 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     bool dimmed = false;
     if (doc.settings.view.visibility == Visibility::Level) dimmed = level != selLevel;
     if (doc.settings.view.visibility == Visibility::Object) dimmed = !selected;
-    d->group->setClass("selected", selected);
-    d->group->setClass("related", related);
-    d->group->setClass("dimmed", dimmed);
+    d->group->setObjectState(selected, related, dimmed);
   }
 
   // The window of a rack follows its state even when the rack itself was not rebuilt.
   for (auto& [id, d] : drawings_)
     if (d->rack)
       if (const ObjectState* st = kin.find(id); st && st->rack)
-        updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
-                         d->guides);
+        updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
 }
 
 void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
@@ -240,7 +209,7 @@ void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
     if (d->type == ObjectType::Gear || d->type == ObjectType::Internal) {
       for (WheelNodes& w : d->wheels) {
         w.pos->setTransform(NodeTransform::translate(st->x, st->y));
-        w.spin->setTransform(NodeTransform::rotate(toDegrees(formValue(st->rot, thetas))));
+        w.spin->setTransform(NodeTransform::rotate(formValue(st->rot, thetas)));
       }
     } else if (d->planetary) {
       framePlanetary(*d->planetary, d->wheels, *st, thetas);
@@ -248,8 +217,7 @@ void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
       frameWheelSet(*d->wheelSet, d->wheels, *st, thetas);
     } else if (d->rack && st->rack) {
       // The window only moves here after a walk that no sync followed.
-      updateRackWindow(*d->rack, id, st->rack->window, options_.token, options_.construction,
-                       d->guides);
+      updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
       const double travel = st->travel ? formValue(*st->travel, thetas) : 0;
       frameRack(*d->rack, *st->rack, travel);
     }
@@ -262,7 +230,7 @@ void Scene2D::drawDimensions(const Document& doc, const Kinematics& kin,
   if (!host_.overlayLayer) return;
   if (!dimension_) {
     dimension_ = &host_.overlayLayer->append(NodeKind::Group);
-    dimension_->setClass("dimension", true);
+    dimension_->setRole(StyleRole::Dimension);
   }
   const int sel = doc.selectedId ? *doc.selectedId : -1;
   const auto found = drawings_.find(sel);
@@ -276,8 +244,9 @@ void Scene2D::drawDimensions(const Document& doc, const Kinematics& kin,
   phis.reserve(st->planets.size());
   for (const PlanetState& p : st->planets) phis.push_back(formValue(p.phi, thetas));
   // A still set under a still view writes nothing.
-  std::vector<double> key = {double(sel), st->x, st->y, found->second->planetary->a, worldPerPixel_,
-                             double(static_cast<int>(ctx.unitSystem))};
+  std::vector<double> key = {double(sel),    st->x,
+                             st->y,          found->second->planetary->a,
+                             worldPerPixel_, double(static_cast<int>(ctx.unitSystem))};
   key.insert(key.end(), phis.begin(), phis.end());
   if (key == dimensionKey_ && !dimension_->children().empty()) return;
   dimensionKey_ = std::move(key);

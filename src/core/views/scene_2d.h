@@ -19,14 +19,15 @@ namespace cw {
 
 // What the scene is drawn into. `createStageTree` makes the stage's own.
 struct SceneHost {
+  SceneNode* root = nullptr;  // holds the view box
+  SceneNode* defs = nullptr;  // the grid pattern
   SceneNode* world = nullptr;
-  SceneNode* defs = nullptr;
+  SceneNode* gridRect = nullptr;
   SceneNode* objectsLayer = nullptr;
   SceneNode* overlayLayer = nullptr;
 };
 
-// svg#view > defs#defs, g#world ("scale(1,-1)") > rect#gridrect, g#objectsLayer,
-// g#overlayLayer.
+// root > defs, world (y flipped) > grid rect, objects layer, overlay layer.
 SceneHost createStageTree(SceneTree& tree);
 
 // Decorations of each member of an object ("body"; "ring", "sun", "planet"; "A", "B").
@@ -37,7 +38,6 @@ struct SceneOptions {
   bool construction = true;  // curve kinds and Bézier nodes
   bool dimensions = true;    // the dimension overlay
   SceneDecorSource decor;    // empty: the wheel decorations (`decor`)
-  std::string token;         // empty: a fresh scene token
 };
 
 struct SceneContext {
@@ -55,9 +55,6 @@ struct GuideRegistration {
   double x0 = 0, x1 = 0, y = 0;
 };
 
-// "<counter in base 36><four base-36 characters>", different for every call.
-std::string newSceneToken();
-
 class Scene2D {
  public:
   Scene2D(SceneHost host, SceneOptions options = {});
@@ -71,7 +68,6 @@ class Scene2D {
              const std::vector<double>& thetas, const SceneContext& ctx, double worldPerPixel);
   void dispose();
 
-  const std::string& token() const { return options_.token; }
   // Every guide path now in the scene, for the guide clipper.
   std::vector<GuideRegistration> guides() const;
   // How many object drawings were built since the scene was created.

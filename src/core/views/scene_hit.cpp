@@ -91,8 +91,8 @@ bool shapeHit(const SceneNode& n, const Transform& m, Point p, const Search& s) 
   }
 }
 
-const SceneNode* hitNode(const SceneNode& n, const Transform& toParent, Point p,
-                         const Search& s, bool related) {
+const SceneNode* hitNode(const SceneNode& n, const Transform& toParent, Point p, const Search& s,
+                         bool related) {
   switch (n.kind()) {
     case NodeKind::Defs:
     case NodeKind::ClipPath:
@@ -124,7 +124,7 @@ const SceneNode* hitNode(const SceneNode& n, const Transform& toParent, Point p,
 }  // namespace
 
 const SceneNode* hitTest(const SceneNode& root, Point viewPoint, const HitOptions& options) {
-  const DisplaySwitches switches = displaySwitches(options.rootClasses);
+  const DisplaySwitches switches = options.hidden;
   if (const SceneNode* marker =
           hitNode(root, Transform{}, viewPoint, {options, switches, true}, false))
     return marker;

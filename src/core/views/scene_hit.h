@@ -10,8 +10,8 @@
 namespace cw {
 
 struct HitOptions {
-  double q = 1;                  // world length of one screen pixel
-  std::string_view rootClasses;  // display switches
+  double q = 1;                // world length of one screen pixel
+  DisplaySwitches hidden = 0;  // the display switches that are off
   StyleState style;
 };
 

@@ -51,9 +51,9 @@ struct PlanetaryNodes {
 struct WheelSetNodes {
   SceneNode* frame = nullptr;
   ChainPath path;
-  double NA = 0;            // wheel A's teeth (a flat belt's 2 mm steps): pitches per turn
-  bool chordTurn = false;   // links turn towards the next pin; belt pieces follow the tangent
-  double spacing = 1;       // pitches from one piece to the next
+  double NA = 0;           // wheel A's teeth (a flat belt's 2 mm steps): pitches per turn
+  bool chordTurn = false;  // links turn towards the next pin; belt pieces follow the tangent
+  double spacing = 1;      // pitches from one piece to the next
   std::vector<SceneNode*> pieces;
   std::vector<SceneNode*> twins;  // belt teeth: the body copy of each edge copy
 };
@@ -85,9 +85,15 @@ struct WheelSource {
   // Tip, root and (ring gears) rim radii of the simplified drawing used far out.
   double lodTip = 0, lodRoot = 0, lodRim = 0;
   WheelDecor decor;
+  // A planet's tooth-0 marker cannot be grabbed: the set turns by its sun, ring or carrier.
+  StyleRole markerRole = StyleRole::Marker;
 };
 WheelNodes buildWheel(SceneNode& parent, const WheelSource& source, bool construction, bool labels,
                       std::vector<GuideRegistration>& guides);
+
+// The role of a construction path of one curve kind, and of a guide circle or line.
+StyleRole segmentRole(SegmentKind kind);
+StyleRole guideRole(GuideKind kind);
 
 // The construction group (curve kinds and Bézier nodes) of a run of segments.
 void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
@@ -95,8 +101,6 @@ void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
 
 // The centre mark of half-length n: a cross and a circle of radius 0.35·n.
 std::shared_ptr<const ScenePath> centerMarkPath(double n);
-// Its path data text.
-std::string centerMarkData(double n);
 
 // Planetary sets: ring, sun and a wheel per planet at `angles`, then the carrier group with
 // one dashed arm per planet, built at rest about the group's origin.
@@ -118,14 +122,12 @@ void drawPlanetarySpacing(SceneNode& dimension, Point centre, double a, std::vec
 // Chain and belt sets: wheel A at the frame's origin, wheel B at (d, 0), the pieces along the
 // path. `decor` holds "A" and "B".
 WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& set,
-                            const std::map<std::string, WheelDecor>& decor,
-                            const std::string& token, bool construction, bool labels,
-                            std::vector<WheelNodes>& wheels,
+                            const std::map<std::string, WheelDecor>& decor, bool construction,
+                            bool labels, std::vector<WheelNodes>& wheels,
                             std::vector<GuideRegistration>& guides);
 WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
-                           const std::map<std::string, WheelDecor>& decor,
-                           const std::string& token, bool construction, bool labels,
-                           std::vector<WheelNodes>& wheels,
+                           const std::map<std::string, WheelDecor>& decor, bool construction,
+                           bool labels, std::vector<WheelNodes>& wheels,
                            std::vector<GuideRegistration>& guides);
 // The per-frame part: the frame, both wheels' turns and every piece along the path.
 void frameWheelSet(WheelSetNodes& set, const std::vector<WheelNodes>& wheels,
@@ -136,11 +138,10 @@ bool samePath(const ChainPath& a, const ChainPath& b);
 // Racks.
 RackNodes buildRack(SceneNode& group, int id, std::shared_ptr<const RackGeometry> geo);
 // Re-applies the window when its key changed; true when it did.
-bool updateRackWindow(RackNodes& rack, int id, const RackWindow& window, const std::string& token,
-                      bool construction, std::vector<GuideRegistration>& guides);
+bool updateRackWindow(RackNodes& rack, const RackWindow& window, bool construction,
+                      std::vector<GuideRegistration>& guides);
 // The per-frame part: frame transform, sliders and (fade, cut) the body polygon.
 void frameRack(RackNodes& rack, const RackFrame& frame, double travel);
-
 
 // The rack body shown through the window: teeth centred at p/2 + k·p + o.
 std::vector<Point> rackWindowPolygon(const RackGeometry& g, double x0, double x1, double o);

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/views/path_data.h"
-
 namespace cw {
 
 namespace {
@@ -198,33 +196,6 @@ const std::vector<std::vector<Point>>& ScenePath::flattened(double tolerance) co
   flatTolerance_ = tolerance;
   flatVersion_ = version_;
   return flat_;
-}
-
-std::string pathDataText(const ScenePath& path) {
-  PathWriter w;
-  for (const ScenePath::Command& c : path.commands()) {
-    switch (c.op) {
-      case ScenePath::Op::Move:
-        w.moveTo(c.p);
-        break;
-      case ScenePath::Op::Line:
-        w.lineTo(c.p);
-        break;
-      case ScenePath::Op::Cubic:
-        w.curveTo(c.c1, c.c2, c.p);
-        break;
-      case ScenePath::Op::Arc:
-        w.arcTo(c.c1.x, c.c2.x != 0, c.c2.y != 0, c.p);
-        break;
-      case ScenePath::Op::Close:
-        w.close();
-        break;
-      case ScenePath::Op::Dot:
-        w.dot(c.p);
-        break;
-    }
-  }
-  return w.take();
 }
 
 }  // namespace cw

@@ -1,6 +1,6 @@
 // Typed path geometry of the 2D scene: moves, lines, cubics, arcs, closes and dots in the
 // path's own coordinates. Built once when a drawing is (re)built and shared by the painter's
-// cache, the hit test and the markup writer; a frame never copies or re-reads it.
+// cache and the hit test; a frame never copies or re-reads it.
 #pragma once
 
 #include <cstdint>
@@ -82,8 +82,5 @@ class ScenePath {
 
 // The cubic pieces of an arc command from `from` (centre form, at most a quarter turn each).
 std::vector<Bezier> arcBeziers(Point from, double radius, bool largeArc, bool sweep, Point to);
-
-// The path data text with the scene's number rules ("M1,2L4,6C5,7 6,7 7,6Z", dots as "M3,3h0").
-std::string pathDataText(const ScenePath& path);
 
 }  // namespace cw

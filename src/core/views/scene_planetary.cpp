@@ -31,6 +31,7 @@ WheelSource memberSource(int id, std::string member, const Outline& outline, con
   src.lodTip = ra;
   src.lodRoot = rf;
   src.decor = std::move(decor);
+  if (src.member.rfind("planet", 0) == 0) src.markerRole = StyleRole::PlanetMarker;
   return src;
 }
 
@@ -69,11 +70,11 @@ PlanetaryNodes buildPlanetary(SceneNode& group, int id, const ObjectGeometry& g,
                                   set.ring.ra, set.ring.rf, decorOf(decorations, "ring"));
   ring.lodRim = set.ring.rOut;
   wheels.push_back(buildWheel(group, ring, construction, labels, guides));
-  wheels.push_back(buildWheel(group,
-                              memberSource(id, "sun", set.sun, g.sunHoles.get(), set.sun.N,
-                                           set.sun.r, set.sun.ra, set.sun.rf,
-                                           decorOf(decorations, "sun")),
-                              construction, labels, guides));
+  wheels.push_back(
+      buildWheel(group,
+                 memberSource(id, "sun", set.sun, g.sunHoles.get(), set.sun.N, set.sun.r,
+                              set.sun.ra, set.sun.rf, decorOf(decorations, "sun")),
+                 construction, labels, guides));
   const WheelDecor planetDecor = decorOf(decorations, "planet");
   for (std::size_t i = 0; i < g.angles.size(); ++i) {
     const WheelSource planet =
@@ -83,10 +84,10 @@ PlanetaryNodes buildPlanetary(SceneNode& group, int id, const ObjectGeometry& g,
   }
 
   SceneNode& carrier = group.append(NodeKind::Group);
-  carrier.setClass("carrier", true);
+  carrier.setRole(StyleRole::Carrier);
   carrier.setTransform(NodeTransform::affine({1, 0}, {0, 1}, {0, 0}));
   SceneNode& arms = carrier.append(NodeKind::Path);
-  arms.setClass("arms", true);
+  arms.setRole(StyleRole::Arms);
   auto path = std::make_shared<ScenePath>();
   for (double phi : g.angles) {
     path->moveTo({0, 0});
@@ -106,20 +107,20 @@ void framePlanetary(PlanetaryNodes& set, std::vector<WheelNodes>& wheels, const 
     if (w.member == "ring" || w.member == "sun") {
       w.pos->setTransform(centre);
       const DriveForm& form = w.member == "ring" ? *st.ring : *st.sun;
-      w.spin->setTransform(NodeTransform::rotate(toDegrees(formValue(form, thetas))));
+      w.spin->setTransform(NodeTransform::rotate(formValue(form, thetas)));
       continue;
     }
     if (planet >= st.planets.size()) break;
     const PlanetState& p = st.planets[planet++];
     const double phi = formValue(p.phi, thetas);
-    w.pos->setTransform(NodeTransform::translate(st.x + set.a * std::cos(phi),
-                                                 st.y + set.a * std::sin(phi)));
-    w.spin->setTransform(NodeTransform::rotate(toDegrees(formValue(p.rot, thetas))));
+    w.pos->setTransform(
+        NodeTransform::translate(st.x + set.a * std::cos(phi), st.y + set.a * std::sin(phi)));
+    w.spin->setTransform(NodeTransform::rotate(formValue(p.rot, thetas)));
   }
   if (set.carrier) {
     const double c = formValue(*st.carrier, thetas);
-    set.carrier->setTransform(
-        NodeTransform::affine({std::cos(c), std::sin(c)}, {-std::sin(c), std::cos(c)}, {st.x, st.y}));
+    set.carrier->setTransform(NodeTransform::affine({std::cos(c), std::sin(c)},
+                                                    {-std::sin(c), std::cos(c)}, {st.x, st.y}));
   }
 }
 
@@ -130,13 +131,15 @@ void drawPlanetarySpacing(SceneNode& dimension, Point centre, double a, std::vec
   const std::size_t arcs = n >= 3 ? n : n == 2 ? 1 : 0;
   // Arcs first, then the radius text, then one angle text per arc.
   const std::size_t want = n == 0 ? 0 : 2 * arcs + 1;
+  const auto roleAt = [arcs](std::size_t i) {
+    return i < arcs ? StyleRole::DimConnection : StyleRole::DimText;
+  };
   bool fits = dimension.children().size() == want;
   for (std::size_t i = 0; fits && i < want; ++i)
-    fits = dimension.children()[i]->hasClass(i < arcs ? "connection" : "dim-text");
+    fits = dimension.children()[i]->role() == roleAt(i);
   if (!fits) {
     dimension.clearChildren();
-    for (std::size_t i = 0; i < want; ++i)
-      dimension.append(NodeKind::Path).setClass(i < arcs ? "connection" : "dim-text", true);
+    for (std::size_t i = 0; i < want; ++i) dimension.append(NodeKind::Path).setRole(roleAt(i));
   }
   if (n == 0) return;
   UnitContext context;
@@ -146,7 +149,8 @@ void drawPlanetarySpacing(SceneNode& dimension, Point centre, double a, std::vec
   };
   ScenePath& radius = dimension.children()[arcs]->editPath();
   radius.clear();
-  const Point halfway{centre.x + 0.5 * a * std::cos(phis[0]), centre.y + 0.5 * a * std::sin(phis[0])};
+  const Point halfway{centre.x + 0.5 * a * std::cos(phis[0]),
+                      centre.y + 0.5 * a * std::sin(phis[0])};
   appendDimensionText(radius, formatQuantity(a, Quantity::Length, context, 3), halfway, phis[0], 12,
                       q);
   for (std::size_t i = 0; i < arcs; ++i) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 
 namespace cw {
@@ -22,9 +21,9 @@ void setGuideLine(SceneNode& path, double x0, double x1, double y) {
   path.setPath(std::move(line));
 }
 
-SceneNode* guidePath(SceneNode& guides, const char* cls) {
+SceneNode* guidePath(SceneNode& guides, StyleRole role) {
   for (const auto& c : guides.children())
-    if (c->hasClass(cls)) return c.get();
+    if (c->role() == role) return c.get();
   return nullptr;
 }
 
@@ -36,7 +35,8 @@ bool sameWindow(const RackWindow& a, const RackWindow& b) {
 // The body's polygon written into its own path, reusing the path's storage.
 void writePolygon(ScenePath& path, const std::vector<Point>& poly) {
   path.clear();
-  for (std::size_t i = 0; i < poly.size(); ++i) i == 0 ? path.moveTo(poly[i]) : path.lineTo(poly[i]);
+  for (std::size_t i = 0; i < poly.size(); ++i)
+    i == 0 ? path.moveTo(poly[i]) : path.lineTo(poly[i]);
   if (!poly.empty()) path.close();
 }
 
@@ -86,33 +86,33 @@ RackNodes buildRack(SceneNode& group, int id, std::shared_ptr<const RackGeometry
   r.geo = std::move(geo);
   r.defs = &group.append(NodeKind::Defs);
   r.frame = &group.append(NodeKind::Group);
-  r.frame->setClass("rackframe", true);
+  r.frame->setRole(StyleRole::RackFrame);
   r.frame->setTransform(NodeTransform::affine({1, 0}, {0, 1}, {0, 0}));
   r.guides = &r.frame->append(NodeKind::Group);
-  r.guides->setClass("guides", true);
-  for (const char* cls : {"ref", "tip", "root"})
-    r.guides->append(NodeKind::Path).setClass(cls, true);
+  r.guides->setRole(StyleRole::Guides, kHideGuides);
+  for (StyleRole role : {StyleRole::GuideRef, StyleRole::GuideTip, StyleRole::GuideRoot})
+    r.guides->append(NodeKind::Path).setRole(role);
   r.body = &r.frame->append(NodeKind::Path);
-  r.body->setClass("body", true);
+  r.body->setRole(StyleRole::Body);
   r.body->setDataId(id);
   r.body->setEvenOdd(true);
   r.slider = &r.frame->append(NodeKind::Group);
   r.slider->setTransform(NodeTransform::translate(0, 0));
   r.rackConstruction = &r.frame->append(NodeKind::Group);
-  r.rackConstruction->setClass("rackconstruction", true);
+  r.rackConstruction->setRole(StyleRole::RackConstruction);
+  r.rackConstruction->setHiddenByCurvesAndNodes(true);
   r.constructionSlider = &r.rackConstruction->append(NodeKind::Group);
   r.constructionSlider->setTransform(NodeTransform::translate(0, 0));
   return r;
 }
 
-bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::string& token,
-                      bool construction, std::vector<GuideRegistration>& guides) {
+bool updateRackWindow(RackNodes& r, const RackWindow& w, bool construction,
+                      std::vector<GuideRegistration>& guides) {
   if (r.window && sameWindow(*r.window, w)) return false;
   r.window = w;
   r.bodyDrawn = false;
   const RackGeometry& g = *r.geo;
   const double p = g.p;
-  const std::string base = "rackwin" + std::to_string(id) + "_" + token;
 
   // References go before their targets do.
   r.rackConstruction->setClipRef(nullptr);
@@ -146,9 +146,10 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
                                 return gr.path && gr.path->parent() == r.guides;
                               }),
                guides.end());
-  const std::pair<const char*, double> lines[] = {{"ref", 0.0}, {"tip", g.ha}, {"root", -g.hf}};
-  for (const auto& [cls, y] : lines) {
-    SceneNode* path = guidePath(*r.guides, cls);
+  const std::pair<StyleRole, double> lines[] = {
+      {StyleRole::GuideRef, 0.0}, {StyleRole::GuideTip, g.ha}, {StyleRole::GuideRoot, -g.hf}};
+  for (const auto& [role, y] : lines) {
+    SceneNode* path = guidePath(*r.guides, role);
     if (!path) continue;
     setGuideLine(*path, x0, x1, y);
     guides.push_back({path, false, 0, x0, x1, y});
@@ -162,14 +163,12 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
 
   if (w.mode == RackDisplay::Fade) {
     const double e = rackFadeFraction(w, p);
-    const std::pair<const char*, StopColour> grads[] = {{"f", StopColour::BodyFill},
-                                                        {"s", StopColour::Stroke}};
+    const StopColour colours[] = {StopColour::BodyFill, StopColour::Stroke};
     const SceneNode* made[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i) {
-      const auto& [suffix, colour] = grads[i];
+      const StopColour colour = colours[i];
       SceneNode& grad = r.defs->append(NodeKind::LinearGradient);
-      grad.setId(base + suffix);
-      grad.setClass(i == 0 ? "rackfade-fill" : "rackfade-line", true);
+      grad.setRole(i == 0 ? StyleRole::RackFadeFill : StyleRole::RackFadeLine);
       grad.setShape(x0, 0, x1, 0);
       const std::pair<double, double> stops[] = {
           {0, 0}, {std::min(0.5, e), 1}, {std::max(0.5, 1 - e), 1}, {1, 0}};
@@ -184,7 +183,7 @@ bool updateRackWindow(RackNodes& r, int id, const RackWindow& w, const std::stri
     r.body->setStrokeRef(made[1]);
     for (const auto& c : r.guides->children()) c->setStrokeRef(made[1]);
     SceneNode& clip = r.defs->append(NodeKind::ClipPath);
-    clip.setId(base + "c");
+
     SceneNode& rect = clip.append(NodeKind::Rect);
     const double m = g.m;
     const double yLow = -g.hf - g.body - m;

@@ -1,11 +1,11 @@
-// The retained scene: node bookkeeping, classification of roles and display flags, the typed
-// content's attribute texts and the markup writer.
+// The retained scene: node bookkeeping, roles, display flags, object states and the typed
+// content's setters, which log what they change.
 #include "core/views/scene_tree.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/views/path_data.h"
+#include "core/common/math.h"
 
 namespace cw {
 
@@ -44,36 +44,7 @@ std::uint64_t nextNodeSerial() {
   return ++serial;
 }
 
-bool hasWord(std::string_view list, std::string_view word) {
-  std::size_t i = 0;
-  while (i <= list.size()) {
-    const std::size_t j = std::min(list.find(' ', i), list.size());
-    if (list.substr(i, j - i) == word) return true;
-    i = j + 1;
-  }
-  return false;
-}
-
-bool ancestorHas(const SceneNode& node, std::string_view cls) {
-  for (const SceneNode* n = node.parent(); n; n = n->parent())
-    if (n->hasClass(cls)) return true;
-  return false;
-}
-
-std::string urlOf(const SceneNode& target) { return "url(#" + target.id() + ")"; }
-
 }  // namespace
-
-DisplaySwitches displaySwitches(std::string_view root) {
-  DisplaySwitches s = 0;
-  const std::pair<const char*, DisplaySwitch> words[] = {
-      {"hide-grid", kHideGrid},     {"hide-guides", kHideGuides}, {"hide-labels", kHideLabels},
-      {"hide-marks", kHideMarks},   {"hide-curves", kHideCurves}, {"hide-nodes", kHideNodes},
-      {"hide-loa", kHideLoa}};
-  for (const auto& [word, bit] : words)
-    if (hasWord(root, word)) s |= bit;
-  return s;
-}
 
 NodeTransform NodeTransform::translate(double x, double y) {
   NodeTransform t;
@@ -84,12 +55,12 @@ NodeTransform NodeTransform::translate(double x, double y) {
   return t;
 }
 
-NodeTransform NodeTransform::rotate(double degrees) {
+NodeTransform NodeTransform::rotate(double radians) {
   NodeTransform t;
   t.form = Form::Rotate;
-  t.v[0] = degrees;
-  // Angles from a long run are kept within one turn before the sine is taken, as the text is.
-  t.matrix = Transform::rotation(std::fmod(std::isfinite(degrees) ? degrees : 0, 360.0) * kPi / 180);
+  t.v[0] = radians;
+  // Angles from a long run are kept within one turn before the sine is taken.
+  t.matrix = Transform::rotation(std::fmod(std::isfinite(radians) ? radians : 0, 2 * kPi));
   return t;
 }
 
@@ -116,22 +87,6 @@ bool NodeTransform::operator==(const NodeTransform& o) const {
   return form == o.form && std::equal(std::begin(v), std::end(v), std::begin(o.v));
 }
 
-std::string NodeTransform::text() const {
-  switch (form) {
-    case Form::None:
-      return {};
-    case Form::Translate:
-      return "translate(" + sceneNumber(v[0]) + "," + sceneNumber(v[1]) + ")";
-    case Form::Rotate:
-      return "rotate(" + sceneAngle(v[0]) + ")";
-    case Form::Scale:
-      return "scale(" + sceneNumber(v[0]) + "," + sceneNumber(v[1]) + ")";
-    case Form::Matrix:
-      return matrixText({v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]});
-  }
-  return {};
-}
-
 SceneTree::SceneTree() : root_(std::make_unique<SceneNode>(NodeKind::Svg, this)) {}
 
 SceneNode::SceneNode(NodeKind kind, SceneTree* tree)
@@ -144,124 +99,19 @@ void SceneNode::logOther(const char* attribute) {
     tree_->log_.otherNames.push_back(std::string(nodeTag(kind_)) + "." + attribute);
 }
 
-void SceneNode::setId(std::string id) {
-  if (id == id_) return;
-  id_ = std::move(id);
-  classify();
-  logOther("id");
+SceneNode& SceneNode::setRole(StyleRole role, DisplaySwitches hiddenBy) {
+  role_ = role;
+  hiddenBy_ = hiddenBy;
+  return *this;
 }
 
-bool SceneNode::hasClass(std::string_view name) const {
-  for (const std::string& c : classes_)
-    if (c == name) return true;
-  return false;
-}
-
-bool SceneNode::setClass(std::string_view name, bool on) {
-  const auto it = std::find(classes_.begin(), classes_.end(), name);
-  const bool present = it != classes_.end();
-  if (present == on) return false;
-  if (on)
-    classes_.emplace_back(name);
-  else
-    classes_.erase(it);
-  classify();
-  logOther("class");
+bool SceneNode::setObjectState(bool selected, bool related, bool dimmed) {
+  const auto flags = static_cast<std::uint8_t>((selected ? kSelected : 0) |
+                                               (related ? kRelated : 0) | (dimmed ? kDimmed : 0));
+  if (flags == flags_) return false;
+  flags_ = flags;
+  logOther("state");
   return true;
-}
-
-void SceneNode::addClasses(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t j = std::min(text.find(' ', i), text.size());
-    if (j > i) setClass(text.substr(i, j - i), true);
-    i = j + 1;
-  }
-}
-
-std::string SceneNode::classText() const {
-  std::string out;
-  for (const std::string& c : classes_) {
-    if (!out.empty()) out += ' ';
-    out += c;
-  }
-  return out;
-}
-
-void SceneNode::classify() {
-  hiddenBy_ = 0;
-  if (id_ == "gridrect") hiddenBy_ |= kHideGrid;
-  if (hasClass("guides")) hiddenBy_ |= kHideGuides;
-  if (hasClass("label")) hiddenBy_ |= kHideLabels;
-  if (hasClass("centermark") || hasClass("firstmarker")) hiddenBy_ |= kHideMarks;
-  if (hasClass("curves")) hiddenBy_ |= kHideCurves;
-  onlyWhenRelated_ = hasClass("nodes");
-  if (onlyWhenRelated_) hiddenBy_ |= kHideNodes;
-  if (hasClass("mesh")) hiddenBy_ |= kHideLoa;
-  bothCurvesAndNodes_ = hasClass("rackconstruction");
-  flags_ = static_cast<std::uint8_t>((hasClass("selected") ? kSelected : 0) |
-                                     (hasClass("related") ? kRelated : 0) |
-                                     (hasClass("dimmed") ? kDimmed : 0));
-
-  StyleRole r = StyleRole::None;
-  if (kind_ == NodeKind::Group || kind_ == NodeKind::Svg || kind_ == NodeKind::Defs) {
-    if (hasClass("obj")) r = StyleRole::ObjectGroup;
-    else if (hasClass("belt")) r = StyleRole::BeltGroup;
-    else if (hasClass("arms")) r = StyleRole::ArmsGroup;
-  } else if (hasClass("body")) {
-    r = StyleRole::Body;
-  } else if (hasClass("hub")) {
-    r = StyleRole::Hub;
-  } else if ((hasClass("ref") || hasClass("base") || hasClass("tip") || hasClass("root")) &&
-             ancestorHas(*this, "guides")) {
-    r = hasClass("ref")    ? StyleRole::GuideRef
-        : hasClass("base") ? StyleRole::GuideBase
-        : hasClass("tip")  ? StyleRole::GuideTip
-                           : StyleRole::GuideRoot;
-  } else if (hasClass("centermark")) {
-    r = StyleRole::CenterMark;
-  } else if (hasClass("firstmarker")) {
-    r = member_.rfind("planet", 0) == 0 ? StyleRole::PlanetMarker : StyleRole::Marker;
-  } else if (hasClass("label")) {
-    r = StyleRole::Label;
-  } else if (hasClass("seg")) {
-    r = hasClass("involute")                    ? StyleRole::SegInvolute
-        : hasClass("trochoid")                  ? StyleRole::SegTrochoid
-        : hasClass("flank") || hasClass("line") ? StyleRole::SegFlank
-        : hasClass("rim")                       ? StyleRole::SegRim
-                                                : StyleRole::SegTipRoot;
-  } else if (hasClass("handles")) {
-    r = StyleRole::Handles;
-  } else if (hasClass("anchors")) {
-    r = StyleRole::Anchors;
-  } else if (hasClass("ctrl")) {
-    r = StyleRole::Ctrl;
-  } else if (hasClass("arms")) {
-    r = StyleRole::Arms;
-  } else if (hasClass("link")) {
-    r = StyleRole::Link;
-  } else if (hasClass("band")) {
-    r = ancestorHas(*this, "belt-edge") ? StyleRole::BandEdge : StyleRole::BandBody;
-  } else if (hasClass("belt-tooth")) {
-    r = ancestorHas(*this, "belt-edge") ? StyleRole::BeltToothEdge : StyleRole::BeltToothBody;
-  } else if (hasClass("stripe")) {
-    r = StyleRole::Stripe;
-  } else if (hasClass("pitch-path")) {
-    r = StyleRole::PitchPath;
-  } else if (hasClass("connection")) {
-    r = StyleRole::DimConnection;
-  } else if (hasClass("dim-text")) {
-    r = StyleRole::DimText;
-  } else if (hasClass("g-major")) {
-    r = StyleRole::GridMajor;
-  } else if (hasClass("g-mid")) {
-    r = StyleRole::GridMid;
-  } else if (hasClass("g-minor")) {
-    r = StyleRole::GridMinor;
-  } else if (id_ == "gridrect") {
-    r = StyleRole::GridRect;
-  }
-  role_ = r;
 }
 
 void SceneNode::setDataId(int id) {
@@ -273,7 +123,6 @@ void SceneNode::setDataId(int id) {
 void SceneNode::setMember(std::string member) {
   if (member == member_) return;
   member_ = std::move(member);
-  classify();
   logOther("data-member");
 }
 
@@ -356,92 +205,10 @@ void SceneNode::setPx(double px) {
   logOther("style:--px");
 }
 
-void SceneNode::setLod(std::shared_ptr<const ScenePath> body, std::shared_ptr<const ScenePath> band) {
+void SceneNode::setLod(std::shared_ptr<const ScenePath> body,
+                       std::shared_ptr<const ScenePath> band) {
   lod_ = std::move(body);
   lodBand_ = std::move(band);
-}
-
-std::vector<std::pair<std::string, std::string>> SceneNode::attributes() const {
-  std::vector<std::pair<std::string, std::string>> out;
-  const auto precise = [](double v) { return preciseNumber(v); };
-  const auto scene = [](double v) { return sceneNumber(v); };
-  if (kind_ == NodeKind::Svg) {
-    out.emplace_back("preserveAspectRatio", "xMidYMid meet");
-    if (hasViewBox_)
-      out.emplace_back("viewBox", precise(shape_[0]) + " " + precise(shape_[1]) + " " +
-                                      precise(shape_[2]) + " " + precise(shape_[3]));
-    if (px_ > 0) out.emplace_back("style:--px", precise(px_) + "px");
-  }
-  if (transform_.form != NodeTransform::Form::None) out.emplace_back("transform", transform_.text());
-  if (dataId_) out.emplace_back("data-id", std::to_string(*dataId_));
-  if (!member_.empty()) out.emplace_back("data-member", member_);
-  switch (kind_) {
-    case NodeKind::Path:
-      if (path_) out.emplace_back("d", pathDataText(*path_));
-      if (evenOdd_) out.emplace_back("fill-rule", "evenodd");
-      break;
-    case NodeKind::Circle:
-      if (hasShape_) {
-        out.emplace_back("cx", scene(shape_[0]));
-        out.emplace_back("cy", scene(shape_[1]));
-        out.emplace_back("r", scene(shape_[2]));
-      }
-      break;
-    case NodeKind::Rect:
-      if (hasShape_) {
-        out.emplace_back("x", precise(shape_[0]));
-        out.emplace_back("y", precise(shape_[1]));
-        out.emplace_back("width", precise(shape_[2]));
-        out.emplace_back("height", precise(shape_[3]));
-      }
-      break;
-    case NodeKind::Pattern:
-      out.emplace_back("patternUnits", "userSpaceOnUse");
-      if (hasShape_) {
-        out.emplace_back("width", precise(shape_[0]));
-        out.emplace_back("height", precise(shape_[1]));
-      }
-      break;
-    case NodeKind::LinearGradient:
-      out.emplace_back("gradientUnits", "userSpaceOnUse");
-      if (hasShape_) {
-        out.emplace_back("x1", scene(shape_[0]));
-        out.emplace_back("y1", scene(shape_[1]));
-        out.emplace_back("x2", scene(shape_[2]));
-        out.emplace_back("y2", scene(shape_[3]));
-      }
-      break;
-    case NodeKind::Stop:
-      out.emplace_back("offset", scene(shape_[0]));
-      out.emplace_back("stop-color",
-                       stopColour_ == StopColour::Stroke ? "var(--stroke)" : "var(--gear-fill)");
-      out.emplace_back("stop-opacity", scene(shape_[1]));
-      break;
-    case NodeKind::Use:
-      if (hasShape_) {
-        out.emplace_back("x", scene(shape_[0]));
-        out.emplace_back("y", scene(shape_[1]));
-      }
-      if (href_) out.emplace_back("href", "#" + href_->id());
-      break;
-    default:
-      break;
-  }
-  if (fillRef_) out.emplace_back("fill", urlOf(*fillRef_));
-  if (strokeRef_) out.emplace_back("stroke", urlOf(*strokeRef_));
-  if (clipRef_) out.emplace_back("clip-path", urlOf(*clipRef_));
-  return out;
-}
-
-std::optional<std::string> SceneNode::attr(std::string_view name) const {
-  for (auto& [k, v] : attributes())
-    if (k == name) return v;
-  return std::nullopt;
-}
-
-std::string SceneNode::attrOr(std::string_view name, std::string_view fallback) const {
-  std::optional<std::string> v = attr(name);
-  return v ? *v : std::string(fallback);
 }
 
 SceneNode& SceneNode::append(NodeKind kind) { return insert(children_.size(), kind); }
@@ -516,95 +283,24 @@ void SceneNode::clearChildren() {
   if (tree_) ++tree_->log_.structureChanges;
 }
 
-SceneNode* SceneNode::findId(std::string_view id) {
-  return const_cast<SceneNode*>(static_cast<const SceneNode*>(this)->findId(id));
-}
-
-const SceneNode* SceneNode::findId(std::string_view id) const {
-  if (id_ == id) return this;
+const SceneNode* SceneNode::findRole(StyleRole role) const {
+  if (role_ == role) return this;
   for (const auto& c : children_)
-    if (const SceneNode* n = c->findId(id)) return n;
-  return nullptr;
-}
-
-SceneNode* SceneNode::findClass(std::string_view name) {
-  return const_cast<SceneNode*>(static_cast<const SceneNode*>(this)->findClass(name));
-}
-
-const SceneNode* SceneNode::findClass(std::string_view name) const {
-  if (hasClass(name)) return this;
-  for (const auto& c : children_)
-    if (const SceneNode* n = c->findClass(name)) return n;
+    if (const SceneNode* n = c->findRole(role)) return n;
   return nullptr;
 }
 
 namespace {
-void collect(const SceneNode& n, std::string_view name, std::vector<const SceneNode*>& out) {
-  if (n.hasClass(name)) out.push_back(&n);
-  for (const auto& c : n.children()) collect(*c, name, out);
+void collect(const SceneNode& n, StyleRole role, std::vector<const SceneNode*>& out) {
+  if (n.role() == role) out.push_back(&n);
+  for (const auto& c : n.children()) collect(*c, role, out);
 }
 
-std::string escaped(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-void markup(const SceneNode& n, const MarkupOptions& o, int depth, std::string& out) {
-  if (o.indent) out.append(static_cast<std::size_t>(depth) * 2, ' ');
-  out += '<';
-  out += nodeTag(n.kind());
-  if (!n.id().empty()) out += " id=\"" + escaped(n.id()) + "\"";
-  if (!n.classes().empty()) out += " class=\"" + escaped(n.classText()) + "\"";
-  std::string style;
-  for (const auto& [k, v] : n.attributes()) {
-    if (!o.transforms && k == "transform") continue;
-    if (k.rfind("style:", 0) == 0) {
-      style += k.substr(6) + ":" + v + ";";
-      continue;
-    }
-    out += " " + k + "=\"" + escaped(v) + "\"";
-  }
-  if (!style.empty()) out += " style=\"" + escaped(style) + "\"";
-  if (n.children().empty()) {
-    out += "/>";
-    if (o.indent) out += '\n';
-    return;
-  }
-  out += '>';
-  if (o.indent) out += '\n';
-  for (const auto& c : n.children()) markup(*c, o, depth + 1, out);
-  if (o.indent) out.append(static_cast<std::size_t>(depth) * 2, ' ');
-  out += "</";
-  out += nodeTag(n.kind());
-  out += '>';
-  if (o.indent) out += '\n';
-}
 }  // namespace
 
-std::vector<const SceneNode*> SceneNode::allWithClass(std::string_view name) const {
+std::vector<const SceneNode*> SceneNode::allWithRole(StyleRole role) const {
   std::vector<const SceneNode*> out;
-  collect(*this, name, out);
-  return out;
-}
-
-std::string sceneMarkup(const SceneNode& node, const MarkupOptions& options) {
-  std::string out;
-  markup(node, options, 0, out);
+  collect(*this, role, out);
   return out;
 }
 

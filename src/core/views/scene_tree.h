@@ -1,12 +1,12 @@
-// The retained 2D scene in the SVG model, held as typed data: nodes with ids and classes for
-// tests and the web build, and per node its geometry (a shared typed path, a circle, a
-// rectangle), an affine transform as numbers, a style role and display flags worked out when
-// its classes are written. A frame changes numbers only; text exists only when the markup
-// writer (or a test reading an attribute) asks for it.
+// The 2D scene as a retained draw list: a tree of typed nodes, each with its geometry (a shared
+// typed path, a circle, a rectangle), an affine transform as numbers, the role and display
+// switches its builder gave it, an object group's state, and typed handles to the paint
+// servers, clip paths and symbols it draws with. A frame changes numbers only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/geometry/bezier.h"
+#include "core/model/view_settings.h"
 #include "core/views/scene_path.h"
 
 namespace cw {
@@ -37,12 +38,13 @@ enum class NodeKind {
 // "clipPath".
 const char* nodeTag(NodeKind kind);
 
-// What a node is drawn as: the row of the style table that paints it.
+// What a node is: set by the builder that makes it. Shapes' roles are the rows of the style
+// table that paints them; groups' roles name the part of a drawing they hold (only the object
+// and belt groups carry paint of their own, an opacity).
 enum class StyleRole : std::uint8_t {
   None,
   ObjectGroup,
   BeltGroup,
-  ArmsGroup,
   Body,
   Hub,
   GuideRef,
@@ -75,10 +77,29 @@ enum class StyleRole : std::uint8_t {
   GridMid,
   GridMinor,
   GridRect,
+  // Groups.
+  Pos,               // a wheel at its centre
+  Spin,              // a wheel turned to its angle
+  Guides,            // a wheel's or rack's guide circles or lines
+  LabelGroup,        // a wheel's label
+  Construction,      // curve kinds and Bézier nodes
+  Curves,            // the curve kinds of a construction
+  Nodes,             // the Bézier nodes of a construction
+  RackFrame,         // a rack placed along its line
+  RackConstruction,  // a rack's construction, clipped to its window
+  Chain,             // a chain's links and their symbols
+  LinkSymbol,        // the inner link drawn by every inner link's use
+  BeltEdge,          // a belt's outlines
+  BeltBody,          // a belt's fills
+  Carrier,           // a planetary set's arms
+  Dimension,         // the selection's dimensions
+  // Paint servers.
+  RackFadeFill,
+  RackFadeLine,
   Count
 };
 
-// The display switches of the root ("hide-grid", …) as bits, and the bits a node answers to.
+// The display switches that are off, as bits, and the bits a node answers to.
 enum DisplaySwitch : unsigned {
   kHideGrid = 1u << 0,
   kHideGuides = 1u << 1,
@@ -89,28 +110,27 @@ enum DisplaySwitch : unsigned {
   kHideLoa = 1u << 6,
 };
 using DisplaySwitches = unsigned;
-// The switches named in a space-separated class list; unknown words are ignored.
-DisplaySwitches displaySwitches(std::string_view rootClasses);
+// Bit i is row i of the view settings' stage switches.
+static_assert(std::size(kStageSwitches) == 7 && kHideLoa == 1u << 6);
 
 // Colours a gradient stop can name: resolved by the painter in the object's state, so a
 // selected or hovered rack fades in its selection or hover fill.
 enum class StopColour : std::uint8_t { BodyFill, Stroke };
 
-// A transform as the numbers of its SVG form, with its matrix into the parent's coordinates.
+// A transform as the numbers it was made from, with its matrix into the parent's coordinates.
 struct NodeTransform {
   enum class Form : std::uint8_t { None, Translate, Rotate, Scale, Matrix };
   Form form = Form::None;
-  double v[6] = {0, 0, 0, 0, 0, 0};  // translate x y; rotate degrees; scale sx sy; matrix a–f
+  double v[6] = {0, 0, 0, 0, 0, 0};  // translate x y; rotate radians; scale sx sy; matrix a–f
   Transform matrix;
 
   static NodeTransform translate(double x, double y);
-  static NodeTransform rotate(double degrees);
+  // Counter-clockwise in the parent's coordinates.
+  static NodeTransform rotate(double radians);
   static NodeTransform scale(double sx, double sy);
   // The map p -> O + x·ex + y·ey.
   static NodeTransform affine(Point ex, Point ey, Point origin);
   bool operator==(const NodeTransform& o) const;
-  // "translate(x,y)", "rotate(deg)", "scale(sx,sy)", "matrix(a,b,c,d,e,f)"; empty for none.
-  std::string text() const;
 };
 
 class SceneTree;
@@ -153,16 +173,6 @@ class SceneNode {
   // Unique per node for the life of the program: a cache key no later node can reuse.
   std::uint64_t serial() const { return serial_; }
 
-  const std::string& id() const { return id_; }
-  void setId(std::string id);
-
-  const std::vector<std::string>& classes() const { return classes_; }
-  bool hasClass(std::string_view name) const;
-  // True when the class list changed.
-  bool setClass(std::string_view name, bool on);
-  void addClasses(std::string_view spaceSeparated);
-  std::string classText() const;
-
   // Typed content. Each setter writes only when the value differs and returns whether it did.
   std::optional<int> dataId() const { return dataId_; }  // "data-id"
   void setDataId(int id);
@@ -183,8 +193,8 @@ class SceneNode {
   void setEvenOdd(bool on);
   StopColour stopColour() const { return stopColour_; }
   void setStopColour(StopColour colour);
-  // Paint servers and clip paths by reference ("url(#id)" in the markup). A reference must be
-  // cleared before its target leaves the tree.
+  // Paint servers, clip paths and a use's symbol, held by the node that draws with them. A
+  // reference must be cleared before its target leaves the tree.
   const SceneNode* fillRef() const { return fillRef_; }
   const SceneNode* strokeRef() const { return strokeRef_; }
   const SceneNode* clipRef() const { return clipRef_; }
@@ -210,23 +220,22 @@ class SceneNode {
   const WheelCover* wheelCover() const { return cover_.get(); }
   void setWheelCover(std::unique_ptr<const WheelCover> cover) { cover_ = std::move(cover); }
 
-  // Worked out from the classes (and the ancestors' when the node is written).
+  // What the node is and the display switches that hide it, set by its builder.
   StyleRole role() const { return role_; }
   DisplaySwitches hiddenBy() const { return hiddenBy_; }
+  SceneNode& setRole(StyleRole role, DisplaySwitches hiddenBy = 0);
   // Nodes groups show only inside a related object; a rack's construction hides only when
   // both curves and nodes are switched off.
   bool onlyWhenRelated() const { return onlyWhenRelated_; }
   bool hiddenByCurvesAndNodes() const { return bothCurvesAndNodes_; }
+  void setOnlyWhenRelated(bool on) { onlyWhenRelated_ = on; }
+  void setHiddenByCurvesAndNodes(bool on) { bothCurvesAndNodes_ = on; }
+  // An object group's state: the selection, its parent and children, objects faded out.
   bool selected() const { return flags_ & kSelected; }
   bool related() const { return flags_ & kRelated; }
   bool dimmed() const { return flags_ & kDimmed; }
-
-  // The attribute as the markup writes it, worked out from the typed content; none when the
-  // node has no such attribute. For tests and the markup writer, never for a frame.
-  std::optional<std::string> attr(std::string_view name) const;
-  std::string attrOr(std::string_view name, std::string_view fallback = {}) const;
-  // Every attribute in writing order.
-  std::vector<std::pair<std::string, std::string>> attributes() const;
+  // True when the state changed.
+  bool setObjectState(bool selected, bool related, bool dimmed);
 
   // Children.
   SceneNode& append(NodeKind kind);
@@ -240,27 +249,21 @@ class SceneNode {
   void remove(SceneNode& child);
   void clearChildren();
 
-  // The first node below (or equal to) this one with the id / class; null when none.
-  SceneNode* findId(std::string_view id);
-  const SceneNode* findId(std::string_view id) const;
-  SceneNode* findClass(std::string_view name);
-  const SceneNode* findClass(std::string_view name) const;
-  // Every node below (or equal to) this one with the class, in document order.
-  std::vector<const SceneNode*> allWithClass(std::string_view name) const;
+  // The first node below (or equal to) this one with the role; null when none.
+  const SceneNode* findRole(StyleRole role) const;
+  // Every node below (or equal to) this one with the role, in document order.
+  std::vector<const SceneNode*> allWithRole(StyleRole role) const;
 
  private:
   enum Flag : std::uint8_t { kSelected = 1, kRelated = 2, kDimmed = 4 };
   std::unique_ptr<SceneNode> detach(SceneNode& child);
   void setTree(SceneTree* tree);
-  void classify();
   void logOther(const char* attribute);
 
   NodeKind kind_;
   SceneTree* tree_;
   SceneNode* parent_ = nullptr;
   std::uint64_t serial_;
-  std::string id_;
-  std::vector<std::string> classes_;
   std::optional<int> dataId_;
   std::string member_;
   NodeTransform transform_;
@@ -288,6 +291,11 @@ class SceneNode {
   friend class SceneTree;
 };
 
+// A wheel's tooth-0 marker, whether it can be grabbed or not.
+inline bool isToothMarker(const SceneNode& node) {
+  return node.role() == StyleRole::Marker || node.role() == StyleRole::PlanetMarker;
+}
+
 class SceneTree {
  public:
   SceneTree();
@@ -301,13 +309,5 @@ class SceneTree {
   WriteLog log_;
   friend class SceneNode;
 };
-
-struct MarkupOptions {
-  bool transforms = true;  // false leaves every "transform" attribute out
-  bool indent = true;
-};
-// The node and everything below it as SVG markup (attribute values escaped): the one writer
-// of the scene's text.
-std::string sceneMarkup(const SceneNode& node, const MarkupOptions& options = {});
 
 }  // namespace cw

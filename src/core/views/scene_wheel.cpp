@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 #include "core/views/stroke_font.h"
 
@@ -32,11 +31,44 @@ void setWheelLod(SceneNode& body, const WheelSource& src) {
   }
   if (src.holes) solid->appendLoops(src.holes->loops);
   auto band = std::make_shared<ScenePath>();
-  band->appendLoops({cubicArc(std::max(ra, rf), 0, 2 * kPi), cubicArc(std::min(ra, rf), 2 * kPi, 0)});
+  band->appendLoops(
+      {cubicArc(std::max(ra, rf), 0, 2 * kPi), cubicArc(std::min(ra, rf), 2 * kPi, 0)});
   body.setLod(std::move(solid), std::move(band));
 }
 
 }  // namespace
+
+StyleRole segmentRole(SegmentKind kind) {
+  switch (kind) {
+    case SegmentKind::Involute:
+      return StyleRole::SegInvolute;
+    case SegmentKind::Trochoid:
+      return StyleRole::SegTrochoid;
+    case SegmentKind::Flank:
+    case SegmentKind::Line:
+      return StyleRole::SegFlank;
+    case SegmentKind::Rim:
+      return StyleRole::SegRim;
+    case SegmentKind::Tip:
+    case SegmentKind::Root:
+      break;
+  }
+  return StyleRole::SegTipRoot;
+}
+
+StyleRole guideRole(GuideKind kind) {
+  switch (kind) {
+    case GuideKind::Root:
+      return StyleRole::GuideRoot;
+    case GuideKind::Base:
+      return StyleRole::GuideBase;
+    case GuideKind::Tip:
+      return StyleRole::GuideTip;
+    case GuideKind::Ref:
+      break;
+  }
+  return StyleRole::GuideRef;
+}
 
 std::shared_ptr<const ScenePath> centerMarkPath(double n) {
   auto w = std::make_shared<ScenePath>();
@@ -51,14 +83,12 @@ std::shared_ptr<const ScenePath> centerMarkPath(double n) {
   return w;
 }
 
-std::string centerMarkData(double n) { return pathDataText(*centerMarkPath(n)); }
-
 void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
                        const std::vector<SegmentKind>& types) {
   SceneNode& group = parent.append(NodeKind::Group);
-  group.setClass("construction", true);
+  group.setRole(StyleRole::Construction);
   SceneNode& curves = group.append(NodeKind::Group);
-  curves.setClass("curves", true);
+  curves.setRole(StyleRole::Curves, kHideCurves);
   // One path per kind, in order of first appearance.
   std::vector<std::pair<SegmentKind, std::shared_ptr<ScenePath>>> kinds;
   auto handles = std::make_shared<ScenePath>();
@@ -88,16 +118,17 @@ void buildConstruction(SceneNode& parent, const std::vector<Bezier>& segments,
   }
   for (auto& [kind, path] : kinds) {
     SceneNode& node = curves.append(NodeKind::Path);
-    node.addClasses(std::string("seg ") + segmentKindName(kind));
+    node.setRole(segmentRole(kind));
     node.setPath(std::move(path));
   }
   SceneNode& nodes = group.append(NodeKind::Group);
-  nodes.setClass("nodes", true);
-  const std::pair<const char*, std::shared_ptr<ScenePath>*> parts[] = {
-      {"handles", &handles}, {"ctrl", &ctrl}, {"anchors", &anchors}};
-  for (const auto& [cls, path] : parts) {
+  nodes.setRole(StyleRole::Nodes, kHideNodes);
+  nodes.setOnlyWhenRelated(true);
+  const std::pair<StyleRole, std::shared_ptr<ScenePath>*> parts[] = {
+      {StyleRole::Handles, &handles}, {StyleRole::Ctrl, &ctrl}, {StyleRole::Anchors, &anchors}};
+  for (const auto& [role, path] : parts) {
     SceneNode& node = nodes.append(NodeKind::Path);
-    node.setClass(cls, true);
+    node.setRole(role);
     node.setPath(std::move(*path));
   }
 }
@@ -107,29 +138,29 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   WheelNodes nodes;
   nodes.member = src.member;
   SceneNode& pos = parent.append(NodeKind::Group);
-  pos.setClass("pos", true);
+  pos.setRole(StyleRole::Pos);
   pos.setTransform(NodeTransform::translate(0, 0));
   nodes.pos = &pos;
 
   SceneNode& guideGroup = pos.append(NodeKind::Group);
-  guideGroup.setClass("guides", true);
+  guideGroup.setRole(StyleRole::Guides, kHideGuides);
   for (const Guide& g : src.decor.guides) {
     if (!(g.radius > 0)) continue;
     SceneNode& path = guideGroup.append(NodeKind::Path);
-    path.setClass(guideKindName(g.kind), true);
+    path.setRole(guideRole(g.kind));
     // The whole circle until the guide clipper cuts it to the visible area.
     path.setPath(circlePath(g.radius));
     guides.push_back({&path, true, g.radius, 0, 0, 0});
   }
 
   SceneNode& spin = pos.append(NodeKind::Group);
-  spin.setClass("spin", true);
+  spin.setRole(StyleRole::Spin);
   spin.setTransform(NodeTransform::rotate(0));
   spin.setToothPitch(src.pitch);
   nodes.spin = &spin;
 
   SceneNode& body = spin.append(NodeKind::Path);
-  body.setClass("body", true);
+  body.setRole(StyleRole::Body);
   body.setDataId(src.id);
   body.setEvenOdd(true);
   {
@@ -145,7 +176,7 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
 
   if (src.decor.hub > 0) {
     SceneNode& hub = spin.append(NodeKind::Circle);
-    hub.setClass("hub", true);
+    hub.setRole(StyleRole::Hub);
     hub.setShape(0, 0, src.decor.hub);
   }
 
@@ -153,7 +184,7 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
     buildConstruction(spin, src.outline->outline, src.outline->types);
 
   SceneNode& marker = spin.append(NodeKind::Circle);
-  marker.setClass("firstmarker", true);
+  marker.setRole(src.markerRole, kHideMarks);
   marker.setDataId(src.id);
   marker.setMember(src.member);
   marker.setShape(src.decor.marker.x, src.decor.marker.y, src.decor.marker.r);
@@ -162,9 +193,9 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   if (labels && src.decor.label) {
     const WheelLabel& l = *src.decor.label;
     SceneNode& group = spin.append(NodeKind::Group);
-    group.setClass("label", true);
+    group.setRole(StyleRole::LabelGroup, kHideLabels);
     SceneNode& path = group.append(NodeKind::Path);
-    path.setClass("label", true);
+    path.setRole(StyleRole::Label, kHideLabels);
     const ArcText arc = textOnArc(l.text, l.radius, l.size);
     auto strokes = std::make_shared<ScenePath>();
     for (const Stroke& s : arc.strokes) {
@@ -177,7 +208,7 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   }
 
   SceneNode& mark = pos.append(NodeKind::Path);
-  mark.setClass("centermark", true);
+  mark.setRole(StyleRole::CenterMark, kHideMarks);
   mark.setPath(centerMarkPath(src.decor.mark));
 
   // External wheels only: a ring gear's solid part is not a disc about its centre.

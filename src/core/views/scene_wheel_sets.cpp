@@ -55,7 +55,7 @@ SceneNode& buildFrameAndWheels(SceneNode& group, int id, const Outline* const ou
 
 void appendPitchPath(SceneNode& frame, const ChainPath& path) {
   SceneNode& pitch = frame.append(NodeKind::Path);
-  pitch.addClasses("pitch-path mesh");
+  pitch.setRole(StyleRole::PitchPath, kHideLoa);
   pitch.setPath(loopPath(path.offsetLoop(0)));
 }
 
@@ -69,18 +69,16 @@ std::shared_ptr<const ScenePath> bandPath(const ChainPath& path, double middle, 
 }
 
 // A symbol in `defs` drawn by every piece of `holder`.
-SceneNode& pathSymbol(SceneNode& defs, const std::string& id, const char* cls,
-                      std::shared_ptr<const ScenePath> path) {
+SceneNode& pathSymbol(SceneNode& defs, StyleRole role, std::shared_ptr<const ScenePath> path) {
   SceneNode& symbol = defs.append(NodeKind::Path);
-  symbol.setId(id);
-  symbol.setClass(cls, true);
+  symbol.setRole(role);
   symbol.setPath(std::move(path));
   return symbol;
 }
 
-SceneNode& usePiece(SceneNode& holder, const SceneNode& symbol, const char* cls) {
+SceneNode& usePiece(SceneNode& holder, const SceneNode& symbol, StyleRole role) {
   SceneNode& use = holder.append(NodeKind::Use);
-  if (cls) use.setClass(cls, true);
+  use.setRole(role);
   use.setHref(&symbol);
   use.setTransform(NodeTransform::affine({1, 0}, {0, 1}, {0, 0}));
   return use;
@@ -93,9 +91,8 @@ bool samePath(const ChainPath& a, const ChainPath& b) {
 }
 
 WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& set,
-                            const std::map<std::string, WheelDecor>& decor,
-                            const std::string& token, bool construction, bool labels,
-                            std::vector<WheelNodes>& wheels,
+                            const std::map<std::string, WheelDecor>& decor, bool construction,
+                            bool labels, std::vector<WheelNodes>& wheels,
                             std::vector<GuideRegistration>& guides) {
   WheelSetNodes nodes;
   nodes.path = set.path;
@@ -118,21 +115,19 @@ WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& se
   // Outer links use symbol "a", inner links "b" (plate, rollers and pins), kept with the
   // links so that they leave with the drawing.
   SceneNode& links = frame.append(NodeKind::Group);
-  links.setClass("chain", true);
+  links.setRole(StyleRole::Chain);
   SceneNode& defs = links.append(NodeKind::Defs);
-  const std::string base = "chain" + std::to_string(id) + "_" + token;
-  SceneNode& outerSymbol =
-      pathSymbol(defs, base + "a", "link",
-                 loopPath(linkPlate(chain.p, chain.hOuter, kOuterPlateWaist)));
+  SceneNode& outerSymbol = pathSymbol(defs, StyleRole::Link,
+                                      loopPath(linkPlate(chain.p, chain.hOuter, kOuterPlateWaist)));
   SceneNode& innerSymbol = defs.append(NodeKind::Group);
-  innerSymbol.setId(base + "b");
-  innerSymbol.setClass("link", true);
-  pathSymbol(innerSymbol, "", "link",
+
+  innerSymbol.setRole(StyleRole::LinkSymbol);
+  pathSymbol(innerSymbol, StyleRole::Link,
              loopPath(linkPlate(chain.p, chain.hInner, kInnerPlateWaist)));
   for (double x : {0.0, chain.p}) {
     for (double diameter : {chain.d1, chain.pin}) {
       SceneNode& circle = innerSymbol.append(NodeKind::Circle);
-      circle.setClass("link", true);
+      circle.setRole(StyleRole::Link);
       circle.setShape(x, 0, diameter / 2);
     }
   }
@@ -141,16 +136,15 @@ WheelSetNodes buildChainSet(SceneNode& group, int id, const ChainSetGeometry& se
   SceneNode& inner = links.append(NodeKind::Group);
   nodes.pieces.reserve(static_cast<std::size_t>(std::max(0, set.count)));
   for (int k = 0; k < set.count; ++k)
-    nodes.pieces.push_back(k % 2 == 0 ? &usePiece(outer, outerSymbol, nullptr)
-                                      : &usePiece(inner, innerSymbol, nullptr));
+    nodes.pieces.push_back(k % 2 == 0 ? &usePiece(outer, outerSymbol, StyleRole::None)
+                                      : &usePiece(inner, innerSymbol, StyleRole::None));
   appendPitchPath(frame, set.path);
   return nodes;
 }
 
 WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
-                           const std::map<std::string, WheelDecor>& decor,
-                           const std::string& token, bool construction, bool labels,
-                           std::vector<WheelNodes>& wheels,
+                           const std::map<std::string, WheelDecor>& decor, bool construction,
+                           bool labels, std::vector<WheelNodes>& wheels,
                            std::vector<GuideRegistration>& guides) {
   WheelSetNodes nodes;
   nodes.path = set.path;
@@ -160,29 +154,27 @@ WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
   const HoleSet* holes[2] = {set.holes[0].get(), set.holes[1].get()};
   const double radii[2][2] = {{set.wheels[0]->Ro, set.wheels[0]->rf},
                               {set.wheels[1]->Ro, set.wheels[1]->rf}};
-  SceneNode& frame = buildFrameAndWheels(group, id, outlines, holes, radii,
-                                         set.flat ? 0 : belt.p, decor, set.d, construction,
-                                         labels, wheels, guides);
+  SceneNode& frame = buildFrameAndWheels(group, id, outlines, holes, radii, set.flat ? 0 : belt.p,
+                                         decor, set.d, construction, labels, wheels, guides);
   nodes.frame = &frame;
 
   SceneNode& beltGroup = frame.append(NodeKind::Group);
-  beltGroup.setClass("belt", true);
+  beltGroup.setRole(StyleRole::BeltGroup);
   SceneNode& edge = beltGroup.append(NodeKind::Group);
-  edge.setClass("belt-edge", true);
+  edge.setRole(StyleRole::BeltEdge);
   SceneNode& body = beltGroup.append(NodeKind::Group);
-  body.setClass("belt-body", true);
+  body.setRole(StyleRole::BeltBody);
   // A flat belt runs on its middle line; a toothed belt's back stands outside the outside
   // circles, where the teeth meet it.
   const double middle = set.flat ? 0 : -belt.a + belt.back / 2;
   const auto band = bandPath(set.path, middle, belt.back);
   for (SceneNode* holder : {&edge, &body}) {
     SceneNode& path = holder->append(NodeKind::Path);
-    path.setClass("band", true);
+    path.setRole(holder == &edge ? StyleRole::BandEdge : StyleRole::BandBody);
     path.setEvenOdd(true);
     path.setPath(band);
   }
 
-  const std::string base = "belt" + std::to_string(id) + "_" + token;
   if (set.flat) {
     // Dashes along the middle line, about one dash and one gap per 2·kStripeDash.
     const double length = set.path.total * set.path.p;
@@ -196,46 +188,48 @@ WheelSetNodes buildBeltSet(SceneNode& group, int id, const BeltSetGeometry& set,
     dash->lineTo({0, h});
     dash->close();
     SceneNode& defs = body.append(NodeKind::Defs);
-    const SceneNode& symbol = pathSymbol(defs, base, "stripe", std::move(dash));
+    const SceneNode& symbol = pathSymbol(defs, StyleRole::Stripe, std::move(dash));
     nodes.pieces.reserve(static_cast<std::size_t>(dashes));
-    for (int q = 0; q < dashes; ++q) nodes.pieces.push_back(&usePiece(body, symbol, "stripe"));
+    // The use is faded as its dash is: the two opacities multiply.
+    for (int q = 0; q < dashes; ++q)
+      nodes.pieces.push_back(&usePiece(body, symbol, StyleRole::Stripe));
   } else {
     // The tooth drawn twice: outlined under the band's edge, filled in the body. Each
     // symbol sits in its group's defs so it takes that group's look.
     const auto tooth = loopPath(beltTooth(belt));
     SceneNode& edgeDefs = edge.append(NodeKind::Defs);
     SceneNode& bodyDefs = body.append(NodeKind::Defs);
-    const SceneNode& edgeTooth = pathSymbol(edgeDefs, base + "e", "belt-tooth", tooth);
-    const SceneNode& bodyTooth = pathSymbol(bodyDefs, base, "belt-tooth", tooth);
+    const SceneNode& edgeTooth = pathSymbol(edgeDefs, StyleRole::BeltToothEdge, tooth);
+    const SceneNode& bodyTooth = pathSymbol(bodyDefs, StyleRole::BeltToothBody, tooth);
     const auto count = static_cast<std::size_t>(std::max(0, set.count));
     nodes.pieces.reserve(count);
     nodes.twins.reserve(count);
     for (std::size_t q = 0; q < count; ++q) {
-      nodes.pieces.push_back(&usePiece(edge, edgeTooth, "belt-tooth"));
-      nodes.twins.push_back(&usePiece(body, bodyTooth, "belt-tooth"));
+      nodes.pieces.push_back(&usePiece(edge, edgeTooth, StyleRole::BeltToothEdge));
+      nodes.twins.push_back(&usePiece(body, bodyTooth, StyleRole::BeltToothBody));
     }
   }
   appendPitchPath(frame, set.path);
   return nodes;
 }
 
-void frameWheelSet(WheelSetNodes& set, const std::vector<WheelNodes>& wheels,
-                   const ObjectState& st, const std::vector<double>& thetas) {
+void frameWheelSet(WheelSetNodes& set, const std::vector<WheelNodes>& wheels, const ObjectState& st,
+                   const std::vector<double>& thetas) {
   const double psi = st.psi.value_or(0);
-  set.frame->setTransform(
-      NodeTransform::affine({std::cos(psi), std::sin(psi)}, {-std::sin(psi), std::cos(psi)},
-                            {st.x, st.y}));
+  set.frame->setTransform(NodeTransform::affine({std::cos(psi), std::sin(psi)},
+                                                {-std::sin(psi), std::cos(psi)}, {st.x, st.y}));
   const double a = formValue(st.A ? *st.A : st.rot, thetas);
   const double b = st.B ? formValue(*st.B, thetas) : 0;
   if (wheels.size() == 2) {
-    wheels[0].spin->setTransform(NodeTransform::rotate(toDegrees(a - psi)));
-    wheels[1].spin->setTransform(NodeTransform::rotate(toDegrees(b - psi)));
+    wheels[0].spin->setTransform(NodeTransform::rotate(a - psi));
+    wheels[1].spin->setTransform(NodeTransform::rotate(b - psi));
   }
   if (set.pieces.empty() || !(set.NA > 0)) return;
   const double travel = st.chainParam ? formValue(*st.chainParam, thetas) : 0;
   // The chain's travel in pitches, kept within one loop so that a long run keeps its digits.
   double s0 = travel / (2 * kPi / set.NA);
-  if (set.path.total > 0 && std::isfinite(s0)) s0 -= std::floor(s0 / set.path.total) * set.path.total;
+  if (set.path.total > 0 && std::isfinite(s0))
+    s0 -= std::floor(s0 / set.path.total) * set.path.total;
   if (set.chordTurn) {
     // Each link from its pin to the next one.
     Point at = set.path.pos(s0).at;

@@ -35,8 +35,7 @@ StageHandlers stageHandlers(const StageApp& app) {
     if (app.zoomAll) app.zoomAll();
   };
   h.onDragStart = [app](const SceneNode* element, Point world) {
-    if (!element || !element->hasClass("firstmarker") || !element->dataId() || !app.turns)
-      return false;
+    if (!element || !isToothMarker(*element) || !element->dataId() || !app.turns) return false;
     return app.turns->startTurn(*element->dataId(), element->member(), world,
                                 app.nowMs ? app.nowMs() : 0);
   };

@@ -1,12 +1,13 @@
 // The stage's keyboard shortcuts: which command a key press asks for.
 #pragma once
 
-#include <string>
-
 namespace cw {
 
+// The keys the stage answers to, whatever the case of a letter; every other key is `Other`.
+enum class StageKey { Other, Delete, Backspace, Space, Escape, C, F, H, I, S, Y, Z, Digit1 };
+
 struct StageKeyPress {
-  std::string key;  // "Delete", "Backspace", " ", "Escape", "f", "F", "1", "z", …
+  StageKey key = StageKey::Other;
   bool ctrl = false;
   bool meta = false;  // Cmd
   bool alt = false;
@@ -39,7 +40,7 @@ enum class StageCommand {
 
 struct StageKeyResult {
   StageCommand command = StageCommand::None;
-  bool preventDefault = false;  // the key's own action (pressing a focused button) is suppressed
+  bool suppressOwnAction = false;  // the key's own action (pressing a focused button) is not taken
 };
 
 StageKeyResult stageKey(const StageKeyPress& press);

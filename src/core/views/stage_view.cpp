@@ -49,11 +49,11 @@ std::string scaleText(double q) {
   return "SCALE " + number + "%";
 }
 
-StageView::StageView(SceneNode& root, StageHandlers handlers)
-    : root_(root), handlers_(std::move(handlers)) {
-  gridRect_ = root_.findId("gridrect");
-  defs_ = root_.findId("defs");
-}
+StageView::StageView(const SceneHost& host, StageHandlers handlers)
+    : root_(*host.root),
+      gridRect_(host.gridRect),
+      defs_(host.defs),
+      handlers_(std::move(handlers)) {}
 
 double StageView::qOf(const ViewBox& b) const {
   if (!(W_ > 0) || !(H_ > 0)) return 1;
@@ -131,13 +131,9 @@ void StageView::refreshGrid() {
   grid_ = s;
   gridValid_ = true;
   if (!defs_) return;
-  SceneNode* pattern = defs_->findId("gridpattern");
-  if (!pattern) {
-    pattern = &defs_->append(NodeKind::Pattern);
-    pattern->setId("gridpattern");
-  }
-  if (gridRect_) gridRect_->setFillRef(pattern);
-  buildGridPattern(*pattern, s);
+  if (!pattern_) pattern_ = &defs_->append(NodeKind::Pattern);
+  if (gridRect_) gridRect_->setFillRef(pattern_);
+  buildGridPattern(*pattern_, s);
   ++gridBuilds_;
 }
 

@@ -10,6 +10,7 @@
 #include "core/geometry/bezier.h"
 #include "core/model/enums.h"
 #include "core/views/grid_pattern.h"
+#include "core/views/scene_2d.h"
 #include "core/views/scene_tree.h"
 #include "core/views/stroke_font.h"
 
@@ -54,9 +55,8 @@ inline constexpr const char* kScaleTooltip =
 
 class StageView {
  public:
-  // `root` is the scene's svg root; the grid rect ("gridrect") and the shared defs ("defs")
-  // are found below it.
-  StageView(SceneNode& root, StageHandlers handlers);
+  // The host's root takes the view box, its grid rect the grid pattern kept in its defs.
+  StageView(const SceneHost& host, StageHandlers handlers);
 
   // The stage's size in pixels; a change applies.
   void setSize(double widthPx, double heightPx);
@@ -117,6 +117,7 @@ class StageView {
   SceneNode& root_;
   SceneNode* gridRect_ = nullptr;
   SceneNode* defs_ = nullptr;
+  SceneNode* pattern_ = nullptr;
   StageHandlers handlers_;
   double W_ = 0, H_ = 0;
   ViewBox box_;

@@ -1,39 +1,53 @@
-// The three colour themes as named variables, and reading CSS colour texts.
+// The colours of the light, blueprint and dark themes: one constant table per theme, read
+// through typed fields.
 #pragma once
-
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "core/model/enums.h"
 
 namespace cw {
 
-struct ThemeVariable {
-  const char* name;   // "--bg", "--stroke", …
-  const char* light;  // nullptr: not defined in that theme
-  const char* blueprint;
-  const char* dark;
-};
-
-// Every variable in table order.
-const std::vector<ThemeVariable>& themeVariables();
-
-// The variable's value in the theme; none when the theme leaves it undefined.
-std::optional<std::string> themeValue(Theme theme, std::string_view name);
-
-// "light", "blueprint", "dark".
-const char* themeClass(Theme theme);
-
+// Components from 0 to 1.
 struct Rgba {
   double r = 0, g = 0, b = 0, a = 1;
   bool operator==(const Rgba&) const = default;
 };
 
-// Any CSS colour text (names, #rgb, #rgba, #rrggbb, #rrggbbaa, rgb(), rgba(), hsl(), hsla())
-// as components from 0 to 1. Empty text gives the fallback; text that is no colour reads
-// as opaque black.
-Rgba parseColour(std::string_view text, Rgba fallback = {});
+// A colour of 8-bit channels, the alpha as a fraction.
+constexpr Rgba rgb8(int r, int g, int b, double a = 1) {
+  return {r / 255.0, g / 255.0, b / 255.0, a};
+}
+
+struct ThemeColours {
+  // The window and the side panel.
+  Rgba background;
+  Rgba text;
+  Rgba control;
+  Rgba controlText;
+  Rgba radio;
+  Rgba radioSelected;
+  Rgba radioSelectedText;
+  Rgba hover;
+  Rgba hoverText;
+  Rgba list;  // notes and the object list's lines
+  Rgba listSelected;
+  Rgba listSelectedText;
+  Rgba warning;       // on the panel's background
+  Rgba warningSheet;  // on the info box's sheet
+  // The stage.
+  Rgba screen;
+  Rgba gearFill;
+  Rgba gearSelected;
+  Rgba gearHovered;
+  Rgba chainSelected;  // a selected chain's links
+  Rgba stroke;
+  Rgba grid;
+  Rgba accent;  // a chain's or belt's pitch path
+  Rgba dimension;
+  Rgba belt;
+  double beltOpacity = 1;
+  double beltOpacitySelected = 1;
+};
+
+const ThemeColours& themeColours(Theme theme);
 
 }  // namespace cw

@@ -4,9 +4,6 @@
 #include <array>
 #include <memory>
 
-#include "core/common/numbers.h"
-
-
 namespace cw {
 
 namespace {
@@ -15,32 +12,46 @@ constexpr std::size_t kRoles = static_cast<std::size_t>(StyleRole::Count);
 constexpr std::size_t kVariants = 3;
 using Table = std::array<std::array<PaintStyle, kVariants>, kRoles>;
 
-// An opacity variable of the theme table ("1", ".85", "0.4").
-double opacityValue(Theme t, std::string_view variable, double fallback) {
-  const std::optional<std::string> v = themeValue(t, variable);
-  const std::optional<double> n = v ? parseNumber(*v) : std::nullopt;
-  return n ? *n : fallback;
-}
+// The construction colours, the same in every theme.
+constexpr Rgba kInvolute = rgb8(47, 125, 225);
+constexpr Rgba kTrochoid = rgb8(240, 140, 26);
+constexpr Rgba kFlank = rgb8(34, 176, 125);
+constexpr Rgba kTipRoot = rgb8(154, 160, 166);
+constexpr Rgba kHandles = rgb8(155, 107, 255);
 
 PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
   PaintStyle s;
-  const Rgba strokeColour = themeColour(t, "--stroke", {1, 1, 1, 1});
+  const ThemeColours& c = themeColours(t);
+  const Rgba strokeColour = c.stroke;
   const bool selected = variant == StyleVariant::Selected;
   const bool hovered = variant == StyleVariant::Hovered;
   switch (role) {
     case StyleRole::None:
     case StyleRole::ObjectGroup:
+    case StyleRole::Pos:
+    case StyleRole::Spin:
+    case StyleRole::Guides:
+    case StyleRole::LabelGroup:
+    case StyleRole::Construction:
+    case StyleRole::Curves:
+    case StyleRole::Nodes:
+    case StyleRole::RackFrame:
+    case StyleRole::RackConstruction:
+    case StyleRole::Chain:
+    case StyleRole::LinkSymbol:
+    case StyleRole::BeltEdge:
+    case StyleRole::BeltBody:
+    case StyleRole::Carrier:
+    case StyleRole::Dimension:
+    case StyleRole::RackFadeFill:
+    case StyleRole::RackFadeLine:
       break;
     case StyleRole::BeltGroup: {
-      const double base = opacityValue(t, "--belt-opacity", 1);
-      s.opacity = selected ? opacityValue(t, "--belt-opacity-sel", base) : base;
+      s.opacity = selected ? c.beltOpacitySelected : c.beltOpacity;
       break;
     }
-    case StyleRole::ArmsGroup:
-      s.opacity = 0.55;
-      break;
     case StyleRole::Body:
-      s.fill = themeColour(t, selected ? "--gear-sel" : hovered ? "--gear-hover" : "--gear-fill");
+      s.fill = selected ? c.gearSelected : hovered ? c.gearHovered : c.gearFill;
       s.stroke = strokeColour;
       s.strokePx = 1;
       s.join = LineJoin::Round;
@@ -94,14 +105,14 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
     case StyleRole::SegRim:
       s.strokePx = 2.2;
       s.cap = LineCap::Round;
-      s.stroke = parseColour(role == StyleRole::SegInvolute   ? "#2f7de1"
-                             : role == StyleRole::SegTrochoid ? "#f08c1a"
-                             : role == StyleRole::SegFlank    ? "#22b07d"
-                                                              : "#9aa0a6");
+      s.stroke = role == StyleRole::SegInvolute   ? kInvolute
+                 : role == StyleRole::SegTrochoid ? kTrochoid
+                 : role == StyleRole::SegFlank    ? kFlank
+                                                  : kTipRoot;
       s.drawn = role != StyleRole::SegRim;
       break;
     case StyleRole::Handles:
-      s.stroke = parseColour("#9b6bff");
+      s.stroke = kHandles;
       s.strokePx = 0.8;
       break;
     case StyleRole::Anchors:
@@ -110,7 +121,7 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       s.cap = LineCap::Round;
       break;
     case StyleRole::Ctrl:
-      s.stroke = parseColour("#9b6bff");
+      s.stroke = kHandles;
       s.strokePx = 3.5;
       s.cap = LineCap::Round;
       break;
@@ -122,7 +133,7 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       s.opacity = 0.55;
       break;
     case StyleRole::Link:
-      s.fill = themeColour(t, selected ? "--chain-sel" : "--gear-fill");
+      s.fill = selected ? c.chainSelected : c.gearFill;
       s.stroke = strokeColour;
       s.strokePx = 0.8;
       break;
@@ -132,7 +143,7 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       break;
     case StyleRole::BandBody:
       // The band is drawn as the ring between its two edges, so the body fills it.
-      s.fill = themeColour(t, "--belt");
+      s.fill = c.belt;
       s.evenOdd = true;
       break;
     case StyleRole::BeltToothEdge:
@@ -141,7 +152,7 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       s.join = LineJoin::Round;
       break;
     case StyleRole::BeltToothBody:
-      s.fill = themeColour(t, "--belt");
+      s.fill = c.belt;
       break;
     case StyleRole::Stripe:
       // Each dash is its own piece travelling with the belt.
@@ -149,14 +160,14 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       s.opacity = 0.35;
       break;
     case StyleRole::PitchPath:
-      s.stroke = themeColour(t, "--accent");
+      s.stroke = c.accent;
       s.strokePx = 1;
       s.dashPx = {5, 4};
       s.opacity = 0.7;
       break;
     case StyleRole::DimConnection:
     case StyleRole::DimText:
-      s.stroke = themeColour(t, "--dim");
+      s.stroke = c.dimension;
       s.strokePx = 1;
       s.cap = LineCap::Round;
       s.join = LineJoin::Round;
@@ -168,7 +179,7 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
     case StyleRole::GridMajor:
     case StyleRole::GridMid:
     case StyleRole::GridMinor:
-      s.stroke = themeColour(t, "--grid");
+      s.stroke = c.grid;
       s.opacity = 0.2;
       s.strokePx = role == StyleRole::GridMajor ? 1 : role == StyleRole::GridMid ? 0.5 : 0.25;
       s.pointer = false;
@@ -204,11 +215,6 @@ const SceneNode* objectOf(const SceneNode& node) {
 }
 
 }  // namespace
-
-Rgba themeColour(Theme theme, std::string_view variable, Rgba fallback) {
-  const std::optional<std::string> v = themeValue(theme, variable);
-  return v ? parseColour(*v, fallback) : fallback;
-}
 
 const PaintStyle& resolvedStyle(Theme theme, StyleRole role, StyleVariant variant) {
   return tableOf(theme)[static_cast<std::size_t>(role) % kRoles]
@@ -250,10 +256,6 @@ bool isDisplayed(const SceneNode& node, DisplaySwitches switches) {
   for (const SceneNode* n = &node; n; n = n->parent())
     if (!shownBySwitches(*n, switches, related)) return false;
   return true;
-}
-
-bool isDisplayed(const SceneNode& node, std::string_view rootClasses) {
-  return isDisplayed(node, displaySwitches(rootClasses));
 }
 
 }  // namespace cw

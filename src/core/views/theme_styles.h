@@ -58,15 +58,10 @@ StyleVariant variantOf(const SceneNode* objectGroup, std::optional<int> hoveredI
 // groups are separate: the painter multiplies the opacity of each group it enters.
 PaintStyle paintStyle(const SceneNode& node, const StyleState& state);
 
-// The theme variable a style names, resolved (undefined ones give the fallback).
-Rgba themeColour(Theme theme, std::string_view variable, Rgba fallback = {});
-
 // Whether the display switches leave the node itself shown: its own switch, and for the
 // `nodes` group of an object that is not `related`, hidden always. The painter applies it
 // node by node on its way down; `isDisplayed` checks the node and all its ancestors.
 bool shownBySwitches(const SceneNode& node, DisplaySwitches switches, bool objectRelated);
 bool isDisplayed(const SceneNode& node, DisplaySwitches switches);
-// Same, with the switches as the root's class list ("hide-grid hide-labels …").
-bool isDisplayed(const SceneNode& node, std::string_view rootClasses);
 
 }  // namespace cw

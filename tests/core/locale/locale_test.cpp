@@ -18,9 +18,6 @@
 #include "core/model/view_state.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solve_geometry.h"
-#include "core/views/path_data.h"
-#include "core/views/scene_2d.h"
-#include "core/views/theme_colours.h"
 
 namespace cw {
 namespace {
@@ -78,18 +75,6 @@ std::string everyReaderAndWriter() {
   inches.unitSystem = UnitSystem::Imperial;
   line(findingText({FindingKind::HubTrimmed, 29.0126, 1}, inches));
 
-  // The 2D scene's texts: its markup, and the path data, transforms and colours read back.
-  SceneTree tree;
-  Scene2D scene(createStageTree(tree), SceneOptions{true, true, {}, "tok"});
-  scene.sync(*doc, geo, kin, {});
-  scene.frame(*doc, geo, kin, {0.25}, {}, 0.5);
-  line(sceneMarkup(tree.root()));
-  for (const PathCommand& c : parsePathData("M1.5,-2.25C0.5,.75 3,4.125 5.5,6Z"))
-    line(std::string(1, c.op) + " " + shortestNumberText(c.p.x) + " " + shortestNumberText(c.p.y));
-  const Transform t = parseTransform("translate(1.5,2.5) rotate(12.5)");
-  line(shortestNumberText(t.a) + " " + shortestNumberText(t.tx));
-  const Rgba colour = parseColour("rgba(0, 113, 184, .85)");
-  line(shortestNumberText(colour.b) + " " + shortestNumberText(colour.a));
   return out;
 }
 

@@ -1,5 +1,5 @@
-// The 2D scene tree: element ids and classes, path data against the gear geometry, what a
-// frame writes, keyed rebuilds, selection and dimming classes, the display filter and racks.
+// The 2D scene tree: element ids and roles, path data against the gear geometry, what a
+// frame writes, keyed rebuilds, selection and dimming states, the display filter and racks.
 #include "core/views/scene_2d.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include "core/geometry/gear_geometry.h"
 #include "core/model/train_edit.h"
 #include "core/sim/solve_geometry.h"
-#include "core/views/path_data.h"
 #include "core/views/scene_parts.h"
 #include "core/views/stroke_font.h"
 #include "core/views/theme_styles.h"
@@ -30,124 +29,96 @@ struct Fixture : SolvedScene {
   }
 };
 
-int count(const std::string& s, const std::string& what) {
-  int n = 0;
-  for (std::size_t i = s.find(what); i != std::string::npos; i = s.find(what, i + 1)) ++n;
-  return n;
-}
-
-std::vector<std::string> childClasses(const SceneNode& n) {
-  std::vector<std::string> out;
-  for (const auto& c : n.children()) out.push_back(c->classText());
-  return out;
-}
-
-TEST(ScenePaths, NumbersHaveFourDecimalsInTheirShortestForm) {
-  const std::pair<double, const char*> cases[] = {{12.5, "12.5"},
-                                                  {3.0, "3"},
-                                                  {0.00004, "0"},
-                                                  {-0.00004, "0"},
-                                                  {0.00006, "0.0001"},
-                                                  {-1.23456, "-1.2346"},
-                                                  {1234567.00001, "1234567"},
-                                                  {NAN, "0"},
-                                                  {INFINITY, "0"}};
-  for (const auto& [v, text] : cases) EXPECT_EQ(sceneNumber(v), text) << v;
-  EXPECT_EQ(sceneAngle(90), "90.0000");
-  EXPECT_EQ(sceneAngle(-12.5), "-12.5000");
-  EXPECT_EQ(sceneAngle(0.00004), "0.0000");
-  // Angles from a long run stay within one turn.
-  EXPECT_EQ(sceneAngle(360 * 1e9 + 45), "45.0000");
-}
-
-TEST(ScenePaths, WriterAndReaderAgree) {
-  PathWriter w;
-  w.moveTo({1, 2});
-  w.segment(straightSegment({1, 2}, {4, 6}));
-  w.segment({{4, 6}, {5, 7}, {6, 7}, {7, 6}});
-  w.close();
-  w.dot({3, 3});
-  EXPECT_EQ(w.text(), "M1,2L4,6C5,7 6,7 7,6ZM3,3h0");
-  const std::vector<PathCommand> cmds = parsePathData(w.text());
-  ASSERT_EQ(cmds.size(), 6u);
-  EXPECT_EQ(cmds[2].op, 'C');
-  EXPECT_DOUBLE_EQ(cmds[2].c1.x, 5);
-  EXPECT_EQ(cmds[3].op, 'Z');
-  EXPECT_EQ(cmds[5].op, 'L');
-  EXPECT_DOUBLE_EQ(cmds[5].p.x, 3);
-  // The centre mark's two half arcs read back as a circle of radius 0.35·n.
-  const auto rings = flattenPathData(centerMarkData(2), 1e-4);
+TEST(ScenePaths, CentreMarkIsACrossAndACircle) {
+  const std::shared_ptr<const ScenePath> mark = centerMarkPath(2);
+  const auto& c = mark->commands();
+  ASSERT_GE(c.size(), 4u);
+  EXPECT_EQ(c[0].op, ScenePath::Op::Move);
+  EXPECT_EQ(c[0].p, (Point{-2, 0}));
+  EXPECT_EQ(c[1].op, ScenePath::Op::Line);
+  EXPECT_EQ(c[1].p, (Point{2, 0}));
+  // The two half arcs make a circle of radius 0.35·n.
+  const auto rings = mark->flattened(1e-4);
   ASSERT_EQ(rings.size(), 3u);
   for (const Point& p : rings[2]) EXPECT_NEAR(norm(p), 0.7, 1e-3);
 }
 
-TEST(ScenePaths, TransformsReadBack) {
-  const Transform t = parseTransform("translate(10,5) rotate(90)");
+TEST(ScenePaths, TransformsMapIntoTheirParent) {
+  const Transform t =
+      NodeTransform::translate(10, 5).matrix.after(NodeTransform::rotate(kPi / 2).matrix);
   const Point p = t.apply({1, 0});
   EXPECT_NEAR(p.x, 10, 1e-12);
   EXPECT_NEAR(p.y, 6, 1e-12);
-  const Transform m = parseTransform(matrixText({0, 1}, {-1, 0}, {3, 4}));
-  const Point q = m.apply({2, 1});
+  const Point q = NodeTransform::affine({0, 1}, {-1, 0}, {3, 4}).matrix.apply({2, 1});
   EXPECT_NEAR(q.x, 3 - 1, 1e-12);
   EXPECT_NEAR(q.y, 4 + 2, 1e-12);
-  const Point f = parseTransform("scale(1,-1)").apply({2, 3});
-  EXPECT_DOUBLE_EQ(f.y, -3);
+  EXPECT_DOUBLE_EQ(NodeTransform::scale(1, -1).matrix.apply({2, 3}).y, -3);
+  // A turn from a long run is kept within one turn before its sine is taken.
+  const Point far = NodeTransform::rotate(2 * kPi * 1e6 + kPi / 2).matrix.apply({1, 0});
+  EXPECT_NEAR(far.x, 0, 1e-6);
+  EXPECT_NEAR(far.y, 1, 1e-6);
 }
 
 TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   Fixture f;
   f.solveAndSync();
   const SceneNode& root = f.tree.root();
-  EXPECT_EQ(root.id(), "view");
-  EXPECT_EQ(root.attrOr("preserveAspectRatio"), "xMidYMid meet");
-  for (const char* id : {"defs", "world", "gridrect", "objectsLayer", "overlayLayer"})
-    EXPECT_NE(root.findId(id), nullptr) << id;
-  EXPECT_EQ(root.findId("world")->attrOr("transform"), "scale(1,-1)");
+  EXPECT_EQ(f.host.root, &root);
+  EXPECT_TRUE(root.hasViewBox());
+  EXPECT_EQ(f.host.defs->parent(), &root);
+  EXPECT_EQ(f.host.world->parent(), &root);
+  for (const SceneNode* n : {f.host.gridRect, f.host.objectsLayer, f.host.overlayLayer})
+    EXPECT_EQ(n->parent(), f.host.world);
+  EXPECT_EQ(f.host.gridRect->role(), StyleRole::GridRect);
+  EXPECT_EQ(f.host.world->transform(), NodeTransform::scale(1, -1));
 
   const SceneNode& layer = *f.host.objectsLayer;
   ASSERT_EQ(layer.children().size(), 1u);
   const SceneNode& obj = *layer.children()[0];
-  EXPECT_TRUE(obj.hasClass("obj"));
-  EXPECT_EQ(obj.attrOr("data-id"), "1");
+  EXPECT_EQ(obj.role(), StyleRole::ObjectGroup);
+  EXPECT_EQ(obj.dataId(), 1);
   ASSERT_EQ(obj.children().size(), 1u);
   const SceneNode& pos = *obj.children()[0];
-  EXPECT_EQ(childClasses(pos), (std::vector<std::string>{"guides", "spin", "centermark"}));
-  EXPECT_EQ(childClasses(*pos.children()[0]),
-            (std::vector<std::string>{"root", "base", "ref", "tip"}));
+  EXPECT_EQ(childRoles(pos),
+            (std::vector{StyleRole::Guides, StyleRole::Spin, StyleRole::CenterMark}));
+  EXPECT_EQ(childRoles(*pos.children()[0]),
+            (std::vector{StyleRole::GuideRoot, StyleRole::GuideBase, StyleRole::GuideRef,
+                         StyleRole::GuideTip}));
   const SceneNode& spin = *pos.children()[1];
-  EXPECT_EQ(childClasses(spin),
-            (std::vector<std::string>{"body", "construction", "firstmarker", "label"}));
+  EXPECT_EQ(childRoles(spin), (std::vector{StyleRole::Body, StyleRole::Construction,
+                                           StyleRole::Marker, StyleRole::LabelGroup}));
   const SceneNode& body = *spin.children()[0];
-  EXPECT_EQ(body.attrOr("data-id"), "1");
-  EXPECT_EQ(body.attrOr("fill-rule"), "evenodd");
+  EXPECT_EQ(body.dataId(), 1);
+  EXPECT_TRUE(body.evenOdd());
   const SceneNode& marker = *spin.children()[2];
-  EXPECT_EQ(marker.attrOr("data-id"), "1");
-  EXPECT_EQ(marker.attrOr("data-member"), "body");
-  EXPECT_EQ(marker.attrOr("cx"), "15");
-  EXPECT_EQ(marker.attrOr("cy"), "0");
-  EXPECT_EQ(marker.attrOr("r"), "0.78");
+  EXPECT_EQ(marker.dataId(), 1);
+  EXPECT_EQ(marker.member(), "body");
+  EXPECT_NEAR(marker.shape()[0], 15, 1e-9);
+  EXPECT_NEAR(marker.shape()[1], 0, 1e-9);
+  EXPECT_NEAR(marker.shape()[2], 0.78, 5e-5);
   // The label: the stroke font's text on its arc, each stroke a polyline.
   const SceneNode& label = *spin.children()[3];
   ASSERT_EQ(label.children().size(), 1u);
-  EXPECT_TRUE(label.children()[0]->hasClass("label"));
+  EXPECT_EQ(label.children()[0]->role(), StyleRole::Label);
   const std::map<std::string, WheelDecor> d =
       decor(f.doc.objects.at(1), *f.geo.find(1), UnitSystem::Metric);
   ASSERT_TRUE(d.at("body").label.has_value());
   const WheelLabel& wl = *d.at("body").label;
   EXPECT_EQ(wl.text, "*1 M2 N=15 D=30mm PA=20");
   const ArcText arc = textOnArc(wl.text, wl.radius, wl.size);
-  const auto strokes = flattenPathData(label.children()[0]->attrOr("d"), 1);
+  const auto& strokes = label.children()[0]->path()->flattened(1);
   ASSERT_EQ(strokes.size(), arc.strokes.size());
   for (std::size_t i = 0; i < strokes.size(); ++i) {
     ASSERT_EQ(strokes[i].size(), arc.strokes[i].size());
-    EXPECT_NEAR(strokes[i].back().x, arc.strokes[i].back().x, 5.1e-5);
-    EXPECT_NEAR(strokes[i].back().y, arc.strokes[i].back().y, 5.1e-5);
+    EXPECT_NEAR(strokes[i].back().x, arc.strokes[i].back().x, 1e-12);
+    EXPECT_NEAR(strokes[i].back().y, arc.strokes[i].back().y, 1e-12);
   }
   // Without labels the group is left out.
   Fixture unlabelled;
   unlabelled.ctx.labels = false;
   unlabelled.solveAndSync();
-  EXPECT_EQ(unlabelled.host.objectsLayer->findClass("label"), nullptr);
+  EXPECT_EQ(unlabelled.host.objectsLayer->findRole(StyleRole::LabelGroup), nullptr);
+  EXPECT_EQ(unlabelled.host.objectsLayer->findRole(StyleRole::Label), nullptr);
   // Guides are registered for the clipper with their radii.
   const auto guides = f.scene.guides();
   ASSERT_EQ(guides.size(), 4u);
@@ -155,60 +126,63 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   EXPECT_NEAR(guides[2].radius, 15, 1e-9);
   EXPECT_NEAR(guides[3].radius, 17, 1e-9);
   // Centre mark n = clamp(0.12·15, 1.6, 4) = 1.8.
-  EXPECT_EQ(count(pos.children()[2]->attrOr("d"), "M-1.8,0L1.8,0"), 1);
+  const auto& mark = pos.children()[2]->path()->commands();
+  ASSERT_GE(mark.size(), 2u);
+  EXPECT_NEAR(mark[0].p.x, -1.8, 1e-12);
+  EXPECT_NEAR(mark[1].p.x, 1.8, 1e-12);
 }
 
 TEST(SceneTree, BodyPathIsTheGearsBeziers) {
   Fixture f;
   f.solveAndSync();
-  const SceneNode* body = f.host.objectsLayer->findClass("body");
+  const SceneNode* body = f.host.objectsLayer->findRole(StyleRole::Body);
   ASSERT_NE(body, nullptr);
   // The gear built afresh from the document's numbers, not taken from the scene.
   const TrainObject& gear = f.doc.objects.at(1);
   const ObjectTransverse t = objectTransverse(gear);
   const GearGeometry g =
       gearGeometry({gear.gear().N, t.m, t.alpha, t.x, 0, 0, fitTolerance(f.doc, t.m)});
-  const std::vector<PathCommand> cmds = parsePathData(body->attrOr("d"));
+  const std::vector<ScenePath::Command>& cmds = body->path()->commands();
   // The outline's loops first, then the bore's.
   std::size_t i = 0;
   int curves = 0, lines = 0;
   for (std::size_t l = 0; l < g.loops.size(); ++l) {
     const std::span<const Bezier> loop = g.loop(l);
     ASSERT_LT(i, cmds.size());
-    EXPECT_EQ(cmds[i].op, 'M');
-    EXPECT_NEAR(cmds[i].p.x, loop.front().p0.x, 5.1e-5);
-    EXPECT_NEAR(cmds[i].p.y, loop.front().p0.y, 5.1e-5);
+    EXPECT_EQ(cmds[i].op, ScenePath::Op::Move);
+    EXPECT_NEAR(cmds[i].p.x, loop.front().p0.x, 1e-12);
+    EXPECT_NEAR(cmds[i].p.y, loop.front().p0.y, 1e-12);
     ++i;
     for (const Bezier& b : loop) {
       ASSERT_LT(i, cmds.size());
-      const PathCommand& c = cmds[i++];
-      EXPECT_NEAR(c.p.x, b.p3.x, 5.1e-5);
-      EXPECT_NEAR(c.p.y, b.p3.y, 5.1e-5);
+      const ScenePath::Command& c = cmds[i++];
+      EXPECT_NEAR(c.p.x, b.p3.x, 1e-12);
+      EXPECT_NEAR(c.p.y, b.p3.y, 1e-12);
       if (isStraight(b)) {
-        EXPECT_EQ(c.op, 'L');
+        EXPECT_EQ(c.op, ScenePath::Op::Line);
         ++lines;
       } else {
-        ASSERT_EQ(c.op, 'C');
-        EXPECT_NEAR(c.c1.x, b.p1.x, 5.1e-5);
-        EXPECT_NEAR(c.c1.y, b.p1.y, 5.1e-5);
-        EXPECT_NEAR(c.c2.x, b.p2.x, 5.1e-5);
-        EXPECT_NEAR(c.c2.y, b.p2.y, 5.1e-5);
+        ASSERT_EQ(c.op, ScenePath::Op::Cubic);
+        EXPECT_NEAR(c.c1.x, b.p1.x, 1e-12);
+        EXPECT_NEAR(c.c1.y, b.p1.y, 1e-12);
+        EXPECT_NEAR(c.c2.x, b.p2.x, 1e-12);
+        EXPECT_NEAR(c.c2.y, b.p2.y, 1e-12);
         ++curves;
       }
     }
     ASSERT_LT(i, cmds.size());
-    EXPECT_EQ(cmds[i++].op, 'Z');
+    EXPECT_EQ(cmds[i++].op, ScenePath::Op::Close);
   }
   // What follows is the default round bore of 5 mm: one closed loop on a 2.5 mm circle.
   ASSERT_LT(i, cmds.size());
-  EXPECT_EQ(cmds[i].op, 'M');
+  EXPECT_EQ(cmds[i].op, ScenePath::Op::Move);
   int closes = 0;
   for (std::size_t k = i; k < cmds.size(); ++k) {
-    closes += cmds[k].op == 'Z' ? 1 : 0;
+    closes += cmds[k].op == ScenePath::Op::Close ? 1 : 0;
     EXPECT_NEAR(norm(cmds[k].p), 2.5, 1e-4);
   }
   EXPECT_EQ(closes, 1);
-  EXPECT_EQ(cmds.back().op, 'Z');
+  EXPECT_EQ(cmds.back().op, ScenePath::Op::Close);
   EXPECT_GT(curves, 15 * 4);  // involutes and fillets at least
   (void)lines;
 }
@@ -217,30 +191,32 @@ TEST(SceneTree, ConstructionOverlayFollowsTheOutline) {
   Fixture f;
   f.solveAndSync();
   const GearGeometry& g = *f.geo.find(1)->gear;
-  const SceneNode* curves = f.host.objectsLayer->findClass("curves");
-  const SceneNode* nodes = f.host.objectsLayer->findClass("nodes");
+  const SceneNode* curves = f.host.objectsLayer->findRole(StyleRole::Curves);
+  const SceneNode* nodes = f.host.objectsLayer->findRole(StyleRole::Nodes);
   ASSERT_TRUE(curves && nodes);
-  // Kinds in order of first appearance, one subpath per segment.
-  std::vector<std::string> kinds;
-  for (SegmentKind k : g.types) {
-    const std::string name = std::string("seg ") + segmentKindName(k);
-    if (std::find(kinds.begin(), kinds.end(), name) == kinds.end()) kinds.push_back(name);
-  }
-  EXPECT_EQ(childClasses(*curves), kinds);
+  // Kinds in order of first appearance, one path and one subpath per segment.
+  std::vector<SegmentKind> kinds;
+  for (SegmentKind k : g.types)
+    if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+  std::vector<StyleRole> roles;
+  for (SegmentKind k : kinds) roles.push_back(segmentRole(k));
+  EXPECT_EQ(childRoles(*curves), roles);
   int subpaths = 0;
-  for (const auto& c : curves->children()) subpaths += count(c->attrOr("d"), "M");
+  for (const auto& c : curves->children()) subpaths += countOps(*c->path(), ScenePath::Op::Move);
   EXPECT_EQ(subpaths, static_cast<int>(g.outline.size()));
-  EXPECT_EQ(childClasses(*nodes), (std::vector<std::string>{"handles", "ctrl", "anchors"}));
+  EXPECT_EQ(childRoles(*nodes),
+            (std::vector{StyleRole::Handles, StyleRole::Ctrl, StyleRole::Anchors}));
   int curved = 0;
   for (const Bezier& b : g.outline) curved += isStraight(b) ? 0 : 1;
-  EXPECT_EQ(count(nodes->children()[2]->attrOr("d"), "h0"), static_cast<int>(g.outline.size()));
-  EXPECT_EQ(count(nodes->children()[1]->attrOr("d"), "h0"), 2 * curved);
-  EXPECT_EQ(count(nodes->children()[0]->attrOr("d"), "L"), 2 * curved);
+  EXPECT_EQ(countOps(*nodes->children()[2]->path(), ScenePath::Op::Dot),
+            static_cast<int>(g.outline.size()));
+  EXPECT_EQ(countOps(*nodes->children()[1]->path(), ScenePath::Op::Dot), 2 * curved);
+  EXPECT_EQ(countOps(*nodes->children()[0]->path(), ScenePath::Op::Line), 2 * curved);
 
   // Without the option there is no construction group.
   Fixture plain(false);
   plain.solveAndSync();
-  EXPECT_EQ(plain.host.objectsLayer->findClass("construction"), nullptr);
+  EXPECT_EQ(plain.host.objectsLayer->findRole(StyleRole::Construction), nullptr);
 }
 
 TEST(SceneFrame, AFrameOnlyWritesTransforms) {
@@ -249,21 +225,23 @@ TEST(SceneFrame, AFrameOnlyWritesTransforms) {
   f.add(g2, ObjectType::Gear, Connection::Axle);
   f.solveAndSync();
   f.scene.frame(f.doc, f.geo, f.kin, {0}, f.ctx, 0.25);
-  const std::string before = sceneMarkup(f.tree.root(), {false, false});
+  const std::vector<NodeContent> before = contentOf(f.tree.root());
   const int builds = f.scene.buildCount();
   f.tree.log().clear();
   f.scene.frame(f.doc, f.geo, f.kin, {1.234}, f.ctx, 0.25);
   EXPECT_GT(f.tree.log().transformWrites, 0u);
   EXPECT_EQ(f.tree.log().otherWrites, 0u);
   EXPECT_EQ(f.tree.log().structureChanges, 0u);
-  EXPECT_EQ(sceneMarkup(f.tree.root(), {false, false}), before);
+  EXPECT_EQ(contentOf(f.tree.root()), before);
   EXPECT_EQ(f.scene.buildCount(), builds);
-  // The spin group carries the wheel's angle in degrees; the pos group its centre.
+  // The spin group carries the wheel's angle in radians; the pos group its centre.
   const SceneNode* obj = f.scene.objectGroup(g2);
   const SceneNode& pos = *obj->children()[0];
-  const double deg = formValue(f.kin.find(g2)->rot, {1.234}) * 180 / kPi;
-  EXPECT_EQ(pos.children()[1]->attrOr("transform"), "rotate(" + sceneAngle(deg) + ")");
-  EXPECT_EQ(pos.attrOr("transform"), "translate(30,0)");
+  const double angle = formValue(f.kin.find(g2)->rot, {1.234});
+  EXPECT_EQ(pos.children()[1]->transform(), NodeTransform::rotate(angle));
+  EXPECT_EQ(pos.transform().form, NodeTransform::Form::Translate);
+  EXPECT_NEAR(pos.transform().v[0], 30, 1e-9);
+  EXPECT_NEAR(pos.transform().v[1], 0, 1e-9);
   // The same angles again write nothing at all.
   f.tree.log().clear();
   f.scene.frame(f.doc, f.geo, f.kin, {1.234}, f.ctx, 0.25);
@@ -304,20 +282,19 @@ TEST(SceneSync, GroupsAreInLayerOrder) {
   const int g3 = f.add(g2, ObjectType::Gear, Connection::Axle);      // level 1
   const int g4 = f.add(1, ObjectType::Gear, Connection::Mesh, kPi);  // level 0, walked later
   f.solveAndSync();
-  std::vector<std::string> ids;
-  for (const auto& c : f.host.objectsLayer->children()) ids.push_back(c->attrOr("data-id"));
-  const std::vector<std::string> want = {"1", std::to_string(g2), std::to_string(g4),
-                                         std::to_string(g3)};
+  std::vector<std::optional<int>> ids;
+  for (const auto& c : f.host.objectsLayer->children()) ids.push_back(c->dataId());
+  const std::vector<std::optional<int>> want = {1, g2, g4, g3};
   EXPECT_EQ(ids, want);
 }
 
-TEST(SceneSync, SelectionRelatedAndDimmedClasses) {
+TEST(SceneSync, SelectionRelatedAndDimmedStates) {
   Fixture f;
   const int g2 = f.add(1, ObjectType::Gear);
   const int g3 = f.add(g2, ObjectType::Gear, Connection::Mesh, kPi / 2);
   const int g4 = f.add(g2, ObjectType::Gear, Connection::Axle);  // level 1
   const int g5 = f.add(g3, ObjectType::Gear, Connection::Mesh, 0);
-  const auto cls = [&](int id, const char* c) { return f.scene.objectGroup(id)->hasClass(c); };
+  const auto group = [&](int id) { return f.scene.objectGroup(id); };
 
   struct Case {
     Visibility vis;
@@ -340,9 +317,9 @@ TEST(SceneSync, SelectionRelatedAndDimmedClasses) {
       const auto in = [&](const std::vector<int>& v) {
         return std::find(v.begin(), v.end(), id) != v.end();
       };
-      EXPECT_EQ(cls(id, "selected"), in(c.selected)) << id;
-      EXPECT_EQ(cls(id, "related"), in(c.related)) << id;
-      EXPECT_EQ(cls(id, "dimmed"), in(c.dimmed)) << id << " vis " << int(c.vis);
+      EXPECT_EQ(group(id)->selected(), in(c.selected)) << id;
+      EXPECT_EQ(group(id)->related(), in(c.related)) << id;
+      EXPECT_EQ(group(id)->dimmed(), in(c.dimmed)) << id << " vis " << int(c.vis);
     }
   }
 }
@@ -354,35 +331,37 @@ TEST(SceneStyle, DisplaySwitchesHideTheirElements) {
   f.solveAndSync();
   const SceneNode& obj1 = *f.scene.objectGroup(1);
   const SceneNode& obj2 = *f.scene.objectGroup(g2);
-  const SceneNode& root = f.tree.root();
   struct Case {
-    const char* classes;
+    DisplaySwitches hidden;
     const SceneNode* node;
     bool shown;
   };
+  const SceneNode* firstCurve = obj1.findRole(StyleRole::Curves)->children()[0].get();
   const Case cases[] = {
-      {"", obj1.findClass("guides")->children()[0].get(), true},
-      {"blueprint hide-guides", obj1.findClass("guides")->children()[0].get(), false},
-      {"hide-grid", root.findId("gridrect"), false},
-      {"hide-guides", root.findId("gridrect"), true},
-      {"hide-marks", obj1.findClass("firstmarker"), false},
-      {"hide-marks", obj1.findClass("centermark"), false},
-      {"hide-marks", obj1.findClass("body"), true},
-      {"hide-curves", obj1.findClass("seg"), false},
-      {"hide-curves", obj1.findClass("anchors"), true},
-      {"hide-nodes", obj1.findClass("anchors"), false},
+      {0, obj1.findRole(StyleRole::Guides)->children()[0].get(), true},
+      {kHideGuides, obj1.findRole(StyleRole::Guides)->children()[0].get(), false},
+      {kHideGrid, f.host.gridRect, false},
+      {kHideGuides, f.host.gridRect, true},
+      {kHideMarks, obj1.findRole(StyleRole::Marker), false},
+      {kHideMarks, obj1.findRole(StyleRole::CenterMark), false},
+      {kHideMarks, obj1.findRole(StyleRole::Body), true},
+      {kHideCurves, firstCurve, false},
+      {kHideCurves, obj1.findRole(StyleRole::Anchors), true},
+      {kHideNodes, obj1.findRole(StyleRole::Anchors), false},
+      {kHideLabels, obj1.findRole(StyleRole::Label), false},
+      {kHideLoa | kHideGrid, firstCurve, true},
       // Nodes show only on related objects (the selection, its parent and children).
-      {"", obj2.findClass("anchors"), true},
-      {"hide-curvesx", obj1.findClass("seg"), true},
+      {0, obj2.findRole(StyleRole::Anchors), true},
   };
   for (const Case& c : cases) {
-    ASSERT_NE(c.node, nullptr) << c.classes;
-    EXPECT_EQ(isDisplayed(*c.node, c.classes), c.shown) << c.classes << " " << c.node->classText();
+    ASSERT_NE(c.node, nullptr) << c.hidden;
+    EXPECT_EQ(isDisplayed(*c.node, c.hidden), c.shown)
+        << c.hidden << " " << static_cast<int>(c.node->role());
   }
   f.doc.selectedId.reset();
   f.solveAndSync();
-  EXPECT_FALSE(isDisplayed(*obj2.findClass("anchors"), ""));
-  EXPECT_TRUE(isDisplayed(*obj2.findClass("seg"), ""));
+  EXPECT_FALSE(isDisplayed(*obj2.findRole(StyleRole::Anchors), 0));
+  EXPECT_TRUE(isDisplayed(*obj2.findRole(StyleRole::Curves)->children()[0], 0));
 }
 
 struct RackFixture : Fixture {
@@ -398,41 +377,42 @@ struct RackFixture : Fixture {
 TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   RackFixture f(RackDisplay::Fade);
   const SceneNode& obj = *f.scene.objectGroup(f.rack);
-  EXPECT_EQ(childClasses(obj), (std::vector<std::string>{"", "rackframe"}));
+  EXPECT_EQ(childRoles(obj), (std::vector{StyleRole::None, StyleRole::RackFrame}));
   const SceneNode& frame = *obj.children()[1];
-  EXPECT_EQ(childClasses(frame),
-            (std::vector<std::string>{"guides", "body", "", "rackconstruction"}));
+  EXPECT_EQ(childRoles(frame), (std::vector{StyleRole::Guides, StyleRole::Body, StyleRole::None,
+                                            StyleRole::RackConstruction}));
   const RackWindow& w = f.window();
   const RackGeometry& g = *f.geo.find(f.rack)->rack;
-  const std::string base = "rackwin" + std::to_string(f.rack) + "_tok";
-  const SceneNode* fill = obj.findId(base + "f");
-  const SceneNode* line = obj.findId(base + "s");
-  const SceneNode* clip = obj.findId(base + "c");
-  ASSERT_TRUE(fill && line && clip);
-  EXPECT_TRUE(fill->hasClass("rackfade-fill"));
-  EXPECT_TRUE(line->hasClass("rackfade-line"));
+  // The fades and the clip are the drawing's own, in its defs.
+  const SceneNode& defs = *obj.children()[0];
+  ASSERT_EQ(defs.children().size(), 3u);
+  const SceneNode* fill = defs.children()[0].get();
+  const SceneNode* line = defs.children()[1].get();
+  const SceneNode* clip = defs.children()[2].get();
+  EXPECT_EQ(clip->kind(), NodeKind::ClipPath);
+  EXPECT_EQ(fill->role(), StyleRole::RackFadeFill);
+  EXPECT_EQ(line->role(), StyleRole::RackFadeLine);
   // Stops at 0, e, 1 − e, 1 with opacities 0, 1, 1, 0.
   const double e = std::min(w.margin, std::max(2 * g.p, w.margin / 2)) / (w.x1 - w.x0);
   const double offsets[] = {0, std::min(0.5, e), std::max(0.5, 1 - e), 1};
-  const char* opacities[] = {"0", "1", "1", "0"};
+  const double opacities[] = {0, 1, 1, 0};
   ASSERT_EQ(fill->children().size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(std::stod(fill->children()[i]->attrOr("offset")), offsets[i], 1e-4);
-    EXPECT_EQ(fill->children()[i]->attrOr("stop-opacity"), opacities[i]);
+    EXPECT_NEAR(fill->children()[i]->shape()[0], offsets[i], 1e-12);
+    EXPECT_EQ(fill->children()[i]->shape()[1], opacities[i]);
   }
-  EXPECT_EQ(fill->children()[0]->attrOr("stop-color"), "var(--gear-fill)");
-  EXPECT_EQ(line->children()[0]->attrOr("stop-color"), "var(--stroke)");
-  EXPECT_NEAR(std::stod(fill->attrOr("x1")), w.x0, 1e-4);
-  EXPECT_NEAR(std::stod(fill->attrOr("x2")), w.x1, 1e-4);
+  EXPECT_EQ(fill->children()[0]->stopColour(), StopColour::BodyFill);
+  EXPECT_EQ(line->children()[0]->stopColour(), StopColour::Stroke);
+  EXPECT_NEAR(fill->shape()[0], w.x0, 1e-12);
+  EXPECT_NEAR(fill->shape()[2], w.x1, 1e-12);
   const SceneNode& body = *frame.children()[1];
-  EXPECT_EQ(body.attrOr("fill"), "url(#" + base + "f)");
-  EXPECT_EQ(body.attrOr("stroke"), "url(#" + base + "s)");
-  for (const auto& guide : frame.children()[0]->children())
-    EXPECT_EQ(guide->attrOr("stroke"), "url(#" + base + "s)");
-  EXPECT_EQ(frame.children()[3]->attrOr("clip-path"), "url(#" + base + "c)");
+  EXPECT_EQ(body.fillRef(), fill);
+  EXPECT_EQ(body.strokeRef(), line);
+  for (const auto& guide : frame.children()[0]->children()) EXPECT_EQ(guide->strokeRef(), line);
+  EXPECT_EQ(frame.children()[3]->clipRef(), clip);
   const SceneNode& rect = *clip->children()[0];
-  EXPECT_NEAR(std::stod(rect.attrOr("y")), -g.hf - g.body - g.m, 1e-4);
-  EXPECT_NEAR(std::stod(rect.attrOr("height")), g.ha + g.hf + g.body + 2 * g.m, 1e-4);
+  EXPECT_NEAR(rect.shape()[1], -g.hf - g.body - g.m, 1e-12);
+  EXPECT_NEAR(rect.shape()[3], g.ha + g.hf + g.body + 2 * g.m, 1e-12);
 
   // A frame slides the teeth: the body stays inside the window and keeps its ends.
   const double travel = 0.37 * g.p;
@@ -444,7 +424,7 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
   EXPECT_EQ(f.tree.log().structureChanges, 0u);
   EXPECT_EQ(f.tree.log().otherNames, (std::vector<std::string>{"path.d"}));
-  const auto poly = flattenPathData(body.attrOr("d"), 1e-3);
+  const auto& poly = body.path()->flattened(1e-3);
   ASSERT_EQ(poly.size(), 1u);
   double minX = 1e9, maxX = -1e9;
   for (const Point& p : poly[0]) {
@@ -456,8 +436,10 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   EXPECT_NEAR(minX, w.x0, 1e-4);
   EXPECT_NEAR(maxX, w.x1, 1e-4);
   const double o = std::fmod(travel, g.p);
-  EXPECT_EQ(frame.children()[3]->children()[0]->attrOr("transform"),
-            "translate(" + sceneNumber(o) + ",0)");
+  const NodeTransform& slide = frame.children()[3]->children()[0]->transform();
+  EXPECT_EQ(slide.form, NodeTransform::Form::Translate);
+  EXPECT_NEAR(slide.v[0], o, 1e-9);
+  EXPECT_EQ(slide.v[1], 0);
 }
 
 TEST(SceneRack, WindowPolygonFollowsTheToothProfile) {
@@ -491,14 +473,14 @@ TEST(SceneRack, LengthModeTravelsAsAWholePieceOfItsTeeth) {
   RackFixture f(RackDisplay::Length);
   const SceneNode& frame = *f.scene.objectGroup(f.rack)->children()[1];
   // Guides and body ride in the slider; no fades.
-  EXPECT_EQ(childClasses(frame), (std::vector<std::string>{"", "rackconstruction"}));
+  EXPECT_EQ(childRoles(frame), (std::vector{StyleRole::None, StyleRole::RackConstruction}));
   const SceneNode& slider = *frame.children()[0];
-  EXPECT_EQ(childClasses(slider), (std::vector<std::string>{"guides", "body"}));
+  EXPECT_EQ(childRoles(slider), (std::vector{StyleRole::Guides, StyleRole::Body}));
   EXPECT_EQ(f.scene.objectGroup(f.rack)->children()[0]->children().size(), 0u);
   const RackGeometry& g = *f.geo.find(f.rack)->rack;
   const int teeth = f.doc.objects.at(f.rack).rack().teeth;
   // Count the tip lands: horizontal lines at y = ha.
-  const auto poly = flattenPathData(slider.children()[1]->attrOr("d"), 1e-3);
+  const auto& poly = slider.children()[1]->path()->flattened(1e-3);
   ASSERT_EQ(poly.size(), 1u);
   int lands = 0;
   for (std::size_t i = 1; i < poly[0].size(); ++i)
@@ -510,8 +492,9 @@ TEST(SceneRack, LengthModeTravelsAsAWholePieceOfItsTeeth) {
   f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
   EXPECT_EQ(f.tree.log().otherWrites, 0u);
   const double t = wrapRackTravel(f.window(), g.p, formValue(*f.kin.find(f.rack)->travel, thetas));
-  EXPECT_EQ(slider.attrOr("transform"), "translate(" + sceneNumber(t) + ",0)");
-  EXPECT_EQ(frame.children()[1]->children()[0]->attrOr("transform"), slider.attrOr("transform"));
+  EXPECT_EQ(slider.transform().form, NodeTransform::Form::Translate);
+  EXPECT_NEAR(slider.transform().v[0], t, 1e-9);
+  EXPECT_EQ(frame.children()[1]->children()[0]->transform(), slider.transform());
 }
 
 TEST(SceneLifecycle, DisposeRemovesEverything) {
@@ -522,8 +505,6 @@ TEST(SceneLifecycle, DisposeRemovesEverything) {
   f.scene.dispose();
   EXPECT_TRUE(f.host.objectsLayer->children().empty());
   EXPECT_TRUE(f.scene.guides().empty());
-  // Two scenes never share a token.
-  EXPECT_NE(newSceneToken(), newSceneToken());
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "core/model/train_edit.h"
 #include "core/sim/drive_form.h"
 #include "core/sim/solve_geometry.h"
-#include "core/views/path_data.h"
 #include "core/views/scene_2d.h"
 #include "core/views/scene_hit.h"
 #include "core/views/stroke_font.h"
@@ -37,16 +36,27 @@ struct SetScene : SolvedScene {
 };
 
 // The map from a node's coordinates to the world's (y up), from its and its ancestors'
-// transforms below the world group.
+// transforms below the world group (the root's child).
 Transform toWorld(const SceneNode& node) {
   Transform m;
-  for (const SceneNode* n = &node; n && n->id() != "world"; n = n->parent())
-    if (auto t = n->attr("transform")) m = parseTransform(*t).after(m);
+  for (const SceneNode* n = &node; n->parent() && n->parent()->parent(); n = n->parent())
+    m = n->transform().matrix.after(m);
   return m;
 }
 
+// Every tooth-0 marker below the node, grabbable or not, in drawing order.
+void collectMarkers(const SceneNode& n, std::vector<const SceneNode*>& out) {
+  if (isToothMarker(n)) out.push_back(&n);
+  for (const auto& c : n.children()) collectMarkers(*c, out);
+}
+std::vector<const SceneNode*> markersIn(const SceneNode& group) {
+  std::vector<const SceneNode*> out;
+  collectMarkers(group, out);
+  return out;
+}
+
 const SceneNode* markerOf(const SceneNode& group, const std::string& member) {
-  for (const SceneNode* m : group.allWithClass("firstmarker"))
+  for (const SceneNode* m : markersIn(group))
     if (m->member() == member) return m;
   return nullptr;
 }
@@ -58,47 +68,45 @@ const SceneNode& posOf(const SceneNode& group, const std::string& member) {
   return *marker->parent()->parent();
 }
 
-double spinDegrees(const SceneNode& pos) {
-  const std::string t = pos.children()[1]->attrOr("transform");
-  return std::stod(t.substr(t.find('(') + 1));
-}
+double spinDegrees(const SceneNode& pos) { return pos.children()[1]->transform().v[0] * 180 / kPi; }
 
 TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   SetScene s;
   const SceneNode& g = s.group();
-  std::vector<std::string> classes, members;
-  for (const auto& c : g.children()) classes.push_back(c->classText());
-  EXPECT_EQ(classes, (std::vector<std::string>{"pos", "pos", "pos", "pos", "pos", "carrier"}));
-  for (const SceneNode* m : g.allWithClass("firstmarker")) {
+  std::vector<std::string> members;
+  EXPECT_EQ(childRoles(g), (std::vector{StyleRole::Pos, StyleRole::Pos, StyleRole::Pos,
+                                        StyleRole::Pos, StyleRole::Pos, StyleRole::Carrier}));
+  for (const SceneNode* m : markersIn(g)) {
     members.push_back(m->member());
-    EXPECT_EQ(m->attrOr("data-id"), std::to_string(s.id));
+    // Only the sun's and the ring's markers can be grabbed.
+    EXPECT_EQ(m->role(),
+              m->member().rfind("planet", 0) == 0 ? StyleRole::PlanetMarker : StyleRole::Marker);
+    EXPECT_EQ(m->dataId(), s.id);
   }
   EXPECT_EQ(members, (std::vector<std::string>{"ring", "sun", "planet:0", "planet:1", "planet:2"}));
   // Guides: root, ref and tip on ring and sun, none on the planets.
-  const std::vector<std::string> rst = {"root", "ref", "tip"};
+  const std::vector<StyleRole> rst = {StyleRole::GuideRoot, StyleRole::GuideRef,
+                                      StyleRole::GuideTip};
   for (const char* member : {"ring", "sun", "planet:0", "planet:2"}) {
-    std::vector<std::string> guides;
-    for (const auto& c : posOf(g, member).children()[0]->children())
-      guides.push_back(c->classText());
-    EXPECT_EQ(guides,
-              std::string(member).rfind("planet", 0) == 0 ? std::vector<std::string>{} : rst)
+    const std::vector<StyleRole> guides = childRoles(*posOf(g, member).children()[0]);
+    EXPECT_EQ(guides, std::string(member).rfind("planet", 0) == 0 ? std::vector<StyleRole>{} : rst)
         << member;
   }
   // Every body carries the set's id; each member has its label.
-  EXPECT_EQ(g.allWithClass("body").size(), 5u);
-  for (const SceneNode* b : g.allWithClass("body"))
-    EXPECT_EQ(b->attrOr("data-id"), std::to_string(s.id));
-  EXPECT_EQ(g.allWithClass("label").size(), 2u * 5);  // a group and its path per wheel
+  EXPECT_EQ(g.allWithRole(StyleRole::Body).size(), 5u);
+  for (const SceneNode* b : g.allWithRole(StyleRole::Body)) EXPECT_EQ(b->dataId(), s.id);
+  EXPECT_EQ(g.allWithRole(StyleRole::LabelGroup).size(), 5u);
+  EXPECT_EQ(g.allWithRole(StyleRole::Label).size(), 5u);
 
   // Sun and planet bodies end with their round holes: Ø 4 and Ø 3 by default.
   const std::pair<const char*, double> holes[] = {{"sun", 2}, {"planet:1", 1.5}};
   for (const auto& [member, radius] : holes) {
-    const auto rings = flattenPathData(posOf(g, member).findClass("body")->attrOr("d"), 1e-4);
+    const auto& rings = posOf(g, member).findRole(StyleRole::Body)->path()->flattened(1e-4);
     ASSERT_GE(rings.size(), 2u) << member;
     for (const Point& p : rings.back()) EXPECT_NEAR(norm(p), radius, 1e-3) << member;
   }
   // The ring's outline has the teeth inside and the rim of 40.991 outside.
-  const auto ring = flattenPathData(posOf(g, "ring").findClass("body")->attrOr("d"), 1e-4);
+  const auto& ring = posOf(g, "ring").findRole(StyleRole::Body)->path()->flattened(1e-4);
   double rMax = 0, rMin = 1e9;
   for (const auto& loop : ring)
     for (const Point& p : loop) {
@@ -110,10 +118,10 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   EXPECT_NEAR(rMin, 30.4907, 1e-3);
 
   // Three arms from the centre to the planet axes at 0°, 120° and 240° on the carrier radius.
-  const SceneNode* arms = g.findClass("arms");
+  const SceneNode* arms = g.findRole(StyleRole::Arms);
   ASSERT_NE(arms, nullptr);
-  EXPECT_EQ(arms->parent()->classText(), "carrier");
-  const auto lines = flattenPathData(arms->attrOr("d"), 1e-4);
+  EXPECT_EQ(arms->parent()->role(), StyleRole::Carrier);
+  const auto& lines = arms->path()->flattened(1e-4);
   ASSERT_EQ(lines.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(lines[i].size(), 2u);
@@ -124,15 +132,15 @@ TEST(ScenePlanetary, DefaultSetDrawsRingSunPlanetsAndArms) {
   // The arms follow the planet count.
   s.doc.objects.at(s.id).planetary().planets = 5;
   s.solveAndSync();
-  EXPECT_EQ(flattenPathData(s.group().findClass("arms")->attrOr("d"), 1e-4).size(), 5u);
-  EXPECT_EQ(s.group().allWithClass("firstmarker").size(), 7u);
+  EXPECT_EQ(s.group().findRole(StyleRole::Arms)->path()->flattened(1e-4).size(), 5u);
+  EXPECT_EQ(markersIn(s.group()).size(), 7u);
 }
 
 TEST(ScenePlanetary, PosesFollowTheWalk) {
   SetScene s;
   s.frame(0);
   const SceneNode& g = s.group();
-  const SceneNode* carrierGroup = g.findClass("carrier");
+  const SceneNode* carrierGroup = g.findRole(StyleRole::Carrier);
   const auto carrierAngle = [&] {
     const Transform m = toWorld(*carrierGroup);
     return std::atan2(m.c, m.a);
@@ -158,7 +166,7 @@ TEST(ScenePlanetary, PosesFollowTheWalk) {
   EXPECT_NEAR(spinDegrees(posOf(g, "sun")) - sun0, deg, 1e-3);
   EXPECT_NEAR(spinDegrees(posOf(g, "ring")) - ring0, 0, 1e-3);
   const double carrier = carrierAngle();
-  EXPECT_NEAR(carrier - c0, theta * 12 / 42, 1e-4);  // read back from 4-decimal text
+  EXPECT_NEAR(carrier - c0, theta * 12 / 42, 1e-9);
   for (int i = 0; i < 3; ++i) {
     const SceneNode& pos = posOf(g, "planet:" + std::to_string(i));
     const Point centre = toWorld(pos).apply({0, 0});
@@ -167,8 +175,8 @@ TEST(ScenePlanetary, PosesFollowTheWalk) {
     EXPECT_NEAR(centre.y, 22.2921 * std::sin(phi), 3e-3) << i;
     EXPECT_NEAR(spinDegrees(pos) - planet0[i], -deg * 2 / 3, 1e-3) << i;
     // The arm reaches the planet's axis.
-    const auto arms = flattenPathData(g.findClass("arms")->attrOr("d"), 1e-4);
-    const Point end = toWorld(*g.findClass("arms")).apply(arms[i][1]);
+    const auto& arms = g.findRole(StyleRole::Arms)->path()->flattened(1e-4);
+    const Point end = toWorld(*g.findRole(StyleRole::Arms)).apply(arms[i][1]);
     EXPECT_NEAR(distance(end, centre), 0, 1e-3) << i;
   }
 }
@@ -179,11 +187,11 @@ TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
   s.doc.settings.view.visibility = Visibility::Object;
   s.solveAndSync();
   s.frame(0.7);
-  EXPECT_TRUE(s.group().hasClass("selected"));
-  EXPECT_TRUE(s.group().hasClass("related"));
-  EXPECT_FALSE(s.group().hasClass("dimmed"));
-  EXPECT_TRUE(s.scene.objectGroup(1)->hasClass("related"));
-  EXPECT_TRUE(s.scene.objectGroup(1)->hasClass("dimmed"));
+  EXPECT_TRUE(s.group().selected());
+  EXPECT_TRUE(s.group().related());
+  EXPECT_FALSE(s.group().dimmed());
+  EXPECT_TRUE(s.scene.objectGroup(1)->related());
+  EXPECT_TRUE(s.scene.objectGroup(1)->dimmed());
 
   // A point in each member's solid part, in the view's coordinates (y down): the press finds
   // the set, by its body.
@@ -199,7 +207,7 @@ TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
   for (const auto& [member, local] : presses) {
     const SceneNode* hit = pressAt(member, local);
     ASSERT_NE(hit, nullptr) << member;
-    EXPECT_TRUE(hit->hasClass("body")) << member;
+    EXPECT_EQ(hit->role(), StyleRole::Body) << member;
     ASSERT_NE(objectElement(hit), nullptr);
     EXPECT_EQ(objectElement(hit)->dataId(), s.id) << member;
   }
@@ -213,12 +221,12 @@ TEST(ScenePlanetary, SelectionAndHitTestsTakeTheSet) {
   for (const char* member : {"sun", "ring"}) {
     const SceneNode* hit = pressMarker(member);
     ASSERT_NE(hit, nullptr) << member;
-    EXPECT_TRUE(hit->hasClass("firstmarker")) << member;
+    EXPECT_EQ(hit->role(), StyleRole::Marker) << member;
     EXPECT_EQ(hit->member(), member);
   }
   const SceneNode* planetPress = pressMarker("planet:1");
   ASSERT_NE(planetPress, nullptr);
-  EXPECT_TRUE(planetPress->hasClass("body"));
+  EXPECT_EQ(planetPress->role(), StyleRole::Body);
   // Outside the ring's rim there is nothing of the set.
   const SceneNode* outside = pressAt("ring", {0, 42});
   EXPECT_TRUE(!outside || objectElement(outside)->dataId() != s.id);
@@ -240,22 +248,22 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
   for (const Case& c : cases) {
     SetScene s(c.planets);
     s.frame(0);
-    const SceneNode* dim = s.host.overlayLayer->findClass("dimension");
+    const SceneNode* dim = s.host.overlayLayer->findRole(StyleRole::Dimension);
     ASSERT_NE(dim, nullptr);
     EXPECT_TRUE(dim->children().empty()) << "nothing selected";
     s.doc.selectedId = s.id;
     s.solveAndSync();
     const double q = 0.2;
     s.frame(0.4, q);
-    const auto connections = dim->allWithClass("connection");
-    const auto texts = dim->allWithClass("dim-text");
+    const auto connections = dim->allWithRole(StyleRole::DimConnection);
+    const auto texts = dim->allWithRole(StyleRole::DimText);
     ASSERT_EQ(connections.size(), c.arcs) << c.planets;
     ASSERT_EQ(texts.size(), c.arcs + 1) << c.planets;
     const double a = s.geo.find(s.id)->a;
     double total = 0;
     for (std::size_t i = 0; i < c.arcs; ++i) {
       // Each arc runs on the carrier radius, counter-clockwise, from one planet to the next.
-      const auto pts = flattenPathData(connections[i]->attrOr("d"), 1e-4);
+      const auto& pts = connections[i]->path()->flattened(1e-4);
       ASSERT_EQ(pts.size(), 1u);
       for (const Point& p : pts[0]) EXPECT_NEAR(norm(p), a, a * 2.8e-4);
       double span = 0;
@@ -270,8 +278,7 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
       // Its angle text has the strokes of the span's text.
       UnitContext context;
       const std::string text = formatQuantity(span, Quantity::Angle, context, 1);
-      EXPECT_EQ(flattenPathData(texts[i + 1]->attrOr("d"), 1e-4).size(),
-                layoutText(text, 2).strokes.size())
+      EXPECT_EQ(texts[i + 1]->path()->flattened(1e-4).size(), layoutText(text, 2).strokes.size())
           << text;
     }
     if (c.planets >= 3) {
@@ -281,7 +288,7 @@ TEST(ScenePlanetary, SelectedSetDimensionsItsSpacing) {
     UnitContext context;
     const std::string radius = formatQuantity(a, Quantity::Length, context, 3);
     EXPECT_EQ(radius, "22.292 mm");
-    const auto strokes = flattenPathData(texts[0]->attrOr("d"), 1e-4);
+    const auto& strokes = texts[0]->path()->flattened(1e-4);
     EXPECT_EQ(strokes.size(), layoutText(radius, 2).strokes.size());
     const double phi = formValue(s.kin.find(s.id)->planets[0].phi, {0.4});
     Point mid{0, 0};
@@ -316,9 +323,9 @@ TEST(ScenePlanetary, DimensionTextNeverReadsUpsideDown) {
   // right, the first stroke left of the last.
   const double carrierRate = 12.0 / 42;
   s.frame(kPi / carrierRate);
-  const SceneNode* text = s.host.overlayLayer->findClass("dim-text");
+  const SceneNode* text = s.host.overlayLayer->findRole(StyleRole::DimText);
   ASSERT_NE(text, nullptr);
-  const auto strokes = flattenPathData(text->attrOr("d"), 1e-4);
+  const auto& strokes = text->path()->flattened(1e-4);
   ASSERT_GE(strokes.size(), 2u);
   EXPECT_LT(strokes.front().front().x, strokes.back().back().x);
 }
@@ -353,7 +360,7 @@ TEST(ScenePlanetary, HostileCountsBuildWithoutTrouble) {
     s.doc.selectedId = s.id;
     s.solveAndSync();
     s.frame(1.1);
-    EXPECT_EQ(s.group().allWithClass("firstmarker").size(), std::size_t(2 + c.planets));
+    EXPECT_EQ(markersIn(s.group()).size(), std::size_t(2 + c.planets));
     // Every number placed in the tree is finite (the text writer would hide one that is not).
     EXPECT_TRUE(allFinite(s.tree.root())) << c.sunN << "/" << c.planetN << "/" << c.ringN;
   }

@@ -46,9 +46,9 @@ std::vector<const SceneNode*> usesIn(const SceneNode& group) {
   return out;
 }
 
-// The wheel's turn, in the frame, as the spin group writes it (degrees).
+// The wheel's turn in the frame, in degrees, from the spin group's angle.
 double spinDegrees(const SceneNode& frame, int wheel) {
-  return frame.children()[wheel]->children()[1]->transform().v[0];
+  return frame.children()[wheel]->children()[1]->transform().v[0] * 180 / kPi;
 }
 
 double angleAbout(Point p, Point centre) { return std::atan2(p.y - centre.y, p.x - centre.x); }
@@ -64,20 +64,22 @@ TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
   ASSERT_EQ(frame.children().size(), 4u);
   for (int w = 0; w < 2; ++w) {
     const SceneNode& pos = *frame.children()[w];
-    EXPECT_TRUE(pos.hasClass("pos"));
-    const SceneNode* marker = pos.findClass("firstmarker");
+    EXPECT_EQ(pos.role(), StyleRole::Pos);
+    const SceneNode* marker = pos.findRole(StyleRole::Marker);
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->member(), w == 0 ? "A" : "B");
-    EXPECT_EQ(pos.findClass("body")->dataId(), id);
+    EXPECT_EQ(pos.findRole(StyleRole::Body)->dataId(), id);
   }
   // Wheel B stands at the snapped distance; the frame turns towards it.
-  EXPECT_EQ(frame.children()[1]->attrOr("transform"), "translate(72.7722,0)");
+  EXPECT_EQ(frame.children()[1]->transform().form, NodeTransform::Form::Translate);
+  EXPECT_NEAR(frame.children()[1]->transform().v[0], 72.7722, 5e-5);
+  EXPECT_EQ(frame.children()[1]->transform().v[1], 0);
   const double* m = frame.transform().v;
   EXPECT_NEAR(m[0], 0, 1e-12);
   EXPECT_NEAR(m[1], 1, 1e-12);
 
   const SceneNode& chain = *frame.children()[2];
-  EXPECT_TRUE(chain.hasClass("chain"));
+  EXPECT_EQ(chain.role(), StyleRole::Chain);
   // Its symbols, then the outer and the inner links.
   ASSERT_EQ(chain.children().size(), 3u);
   EXPECT_EQ(chain.children()[0]->kind(), NodeKind::Defs);
@@ -85,8 +87,13 @@ TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
   const auto inner = usesIn(*chain.children()[2]);
   ASSERT_EQ(outer.size(), 19u);
   ASSERT_EQ(inner.size(), 19u);
-  EXPECT_EQ(outer[0]->attrOr("href"), "#chain" + std::to_string(id) + "_toka");
-  EXPECT_EQ(inner[0]->attrOr("href"), "#chain" + std::to_string(id) + "_tokb");
+  // Each use draws its symbol from the chain's defs: the outer plate, the inner link.
+  const SceneNode& defs = *chain.children()[0];
+  ASSERT_EQ(defs.children().size(), 2u);
+  for (const SceneNode* use : outer) EXPECT_EQ(use->href(), defs.children()[0].get());
+  for (const SceneNode* use : inner) EXPECT_EQ(use->href(), defs.children()[1].get());
+  EXPECT_EQ(outer[0]->href()->role(), StyleRole::Link);
+  EXPECT_EQ(inner[0]->href()->role(), StyleRole::LinkSymbol);
   // The inner link's symbol: its plate, then a roller and a pin at each end.
   const SceneNode* symbolB = inner[0]->href();
   ASSERT_EQ(symbolB->children().size(), 5u);
@@ -95,9 +102,8 @@ TEST(SceneChain, DrawsBothWheelsLinksInTwoGroupsAndThePitchPath) {
   EXPECT_NEAR(symbolB->children()[3]->shape()[0], 6.35, 1e-12);
 
   const SceneNode& pitch = *frame.children()[3];
-  EXPECT_TRUE(pitch.hasClass("pitch-path"));
-  EXPECT_TRUE(pitch.hasClass("mesh"));
   EXPECT_EQ(pitch.role(), StyleRole::PitchPath);
+  EXPECT_EQ(pitch.hiddenBy(), kHideLoa);
 }
 
 // Every link spans about one pitch from its pin to the next link's, all the way round: the
@@ -203,10 +209,10 @@ TEST(SceneChain, AFrameWritesOnlyTransformsAndHubsShow) {
   EXPECT_EQ(f.scene.buildCount(), builds);
   // The hub on wheel A only.
   const SceneNode& frame = frameOf(f, id);
-  const SceneNode* hub = frame.children()[0]->findClass("hub");
+  const SceneNode* hub = frame.children()[0]->findRole(StyleRole::Hub);
   ASSERT_NE(hub, nullptr);
   EXPECT_DOUBLE_EQ(hub->shape()[2], 10);
-  EXPECT_EQ(frame.children()[1]->findClass("hub"), nullptr);
+  EXPECT_EQ(frame.children()[1]->findRole(StyleRole::Hub), nullptr);
   // A new target moves wheel B: a rebuild.
   f.doc.objects.at(id).chain().distanceTarget = 120;
   f.solveAndSync();
@@ -238,14 +244,13 @@ TEST(SceneBelt, ToothedBeltHasBandAndTeethInEdgeAndBody) {
   f.frame(0.4);
   const SceneNode& frame = frameOf(f, id);
   const SceneNode& belt = *frame.children()[2];
-  EXPECT_TRUE(belt.hasClass("belt"));
   EXPECT_EQ(belt.role(), StyleRole::BeltGroup);
   const SceneNode& edge = *belt.children()[0];
   const SceneNode& body = *belt.children()[1];
-  EXPECT_TRUE(edge.hasClass("belt-edge"));
-  EXPECT_TRUE(body.hasClass("belt-body"));
-  EXPECT_EQ(edge.findClass("band")->role(), StyleRole::BandEdge);
-  EXPECT_EQ(body.findClass("band")->role(), StyleRole::BandBody);
+  EXPECT_EQ(edge.role(), StyleRole::BeltEdge);
+  EXPECT_EQ(body.role(), StyleRole::BeltBody);
+  EXPECT_EQ(childRoles(edge).front(), StyleRole::BandEdge);
+  EXPECT_EQ(childRoles(body).front(), StyleRole::BandBody);
   const auto edgeTeeth = usesIn(edge);
   const auto bodyTeeth = usesIn(body);
   ASSERT_EQ(edgeTeeth.size(), 62u);
@@ -257,7 +262,7 @@ TEST(SceneBelt, ToothedBeltHasBandAndTeethInEdgeAndBody) {
   const BeltSetGeometry& g = *f.geo.find(id)->belt;
   const double Ro = g.wheels[0]->Ro, back = g.belt->back;
   double farthest = 0;
-  for (const auto& ring : body.findClass("band")->path()->flattened(0.001))
+  for (const auto& ring : body.findRole(StyleRole::BandBody)->path()->flattened(0.001))
     for (const Point& p : ring)
       if (std::fabs(p.y) < 1) farthest = std::min(farthest, p.x);
   EXPECT_NEAR(farthest, -(Ro + back), 0.01);
@@ -350,14 +355,15 @@ TEST(SceneWheelSets, SelectionAndDimmingLikeOtherObjects) {
   f.doc.selectedId = chain;
   f.doc.settings.view.visibility = Visibility::Object;
   f.solveAndSync();
-  EXPECT_TRUE(f.scene.objectGroup(chain)->hasClass("selected"));
-  EXPECT_FALSE(f.scene.objectGroup(chain)->hasClass("dimmed"));
-  EXPECT_TRUE(f.scene.objectGroup(belt)->hasClass("dimmed"));
+  EXPECT_TRUE(f.scene.objectGroup(chain)->selected());
+  EXPECT_FALSE(f.scene.objectGroup(chain)->dimmed());
+  EXPECT_TRUE(f.scene.objectGroup(belt)->dimmed());
   // Removal takes the drawing and its symbols away.
   removeObject(f.doc, chain);
   f.solveAndSync();
   EXPECT_EQ(f.scene.objectGroup(chain), nullptr);
-  EXPECT_EQ(f.tree.root().findId("chain" + std::to_string(chain) + "_toka"), nullptr);
+  EXPECT_EQ(f.tree.root().findRole(StyleRole::Chain), nullptr);
+  EXPECT_EQ(f.tree.root().findRole(StyleRole::Link), nullptr);
 }
 
 }  // namespace

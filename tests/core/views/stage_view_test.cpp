@@ -30,7 +30,7 @@ struct Stage {
     handlers = std::move(extra);
     handlers.onView = [this](const WorldBox&, double) { ++views; };
     if (!handlers.onClick) handlers.onClick = [this](const SceneNode* e) { clicks.push_back(e); };
-    view = std::make_unique<StageView>(tree.root(), handlers);
+    view = std::make_unique<StageView>(host, handlers);
     view->setSize(w, h);
   }
 };
@@ -39,20 +39,21 @@ TEST(StageView, StartsOnTheInitialBoxAndPublishesPx) {
   Stage s(400, 200);
   EXPECT_EQ(s.view->viewBox(), (ViewBox{-100, -100, 200, 200}));
   EXPECT_DOUBLE_EQ(s.view->pxPerUnit(), 1.0);  // max(200/400, 200/200)
-  EXPECT_EQ(s.tree.root().attrOr("style:--px"), "1px");
+  EXPECT_DOUBLE_EQ(s.tree.root().px(), 1);
   // The visible world spans the whole stage about the box's centre, y up.
   const WorldBox v = s.view->visibleWorld();
   EXPECT_DOUBLE_EQ(v.x0, -200);
   EXPECT_DOUBLE_EQ(v.x1, 200);
   EXPECT_DOUBLE_EQ(v.y0, -100);
   EXPECT_DOUBLE_EQ(v.y1, 100);
-  const SceneNode* rect = s.tree.root().findId("gridrect");
-  EXPECT_EQ(rect->attrOr("x"), "-200");
-  EXPECT_EQ(rect->attrOr("height"), "200");
+  const SceneNode* rect = s.host.gridRect;
+  EXPECT_DOUBLE_EQ(rect->shape()[0], -200);
+  EXPECT_DOUBLE_EQ(rect->shape()[3], 200);
   // A stage below 2 pixels only writes the view box.
   Stage tiny(1, 300);
   EXPECT_EQ(tiny.views, 0);
-  EXPECT_FALSE(tiny.tree.root().attr("style:--px").has_value());
+  EXPECT_EQ(tiny.tree.root().px(), 0);
+  EXPECT_TRUE(tiny.tree.root().hasViewBox());
 }
 
 TEST(StageView, WheelZoomKeepsThePointUnderThePointer) {
@@ -197,22 +198,23 @@ TEST(StageGrid, SpacingInBothUnitSystems) {
 
 TEST(StageGrid, PatternIsRebuiltOnlyWhenTheSpacingChanges) {
   Stage s(1000, 1000);
-  const SceneNode* pattern = s.tree.root().findId("gridpattern");
+  const SceneNode* pattern = s.host.gridRect->fillRef();
   ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->parent(), s.host.defs);
   const int builds = s.view->gridBuilds();
   // q 0.2: G = 10 mm at 50 px, in tenths; the mid line is the fifth.
   EXPECT_EQ(s.view->grid(), (GridSpacing{10, 10}));
   ASSERT_EQ(pattern->children().size(), 10u);
-  EXPECT_TRUE(pattern->children()[0]->hasClass("g-major"));
-  EXPECT_TRUE(pattern->children()[5]->hasClass("g-mid"));
-  EXPECT_TRUE(pattern->children()[4]->hasClass("g-minor"));
-  EXPECT_EQ(pattern->attrOr("width"), "10");
+  EXPECT_EQ(pattern->children()[0]->role(), StyleRole::GridMajor);
+  EXPECT_EQ(pattern->children()[5]->role(), StyleRole::GridMid);
+  EXPECT_EQ(pattern->children()[4]->role(), StyleRole::GridMinor);
+  EXPECT_DOUBLE_EQ(pattern->shape()[0], 10);
   s.view->wheel(1, false, 500, 500);
   EXPECT_EQ(s.view->gridBuilds(), builds);
   s.view->setUnitSystem(UnitSystem::Imperial);
   EXPECT_EQ(s.view->gridBuilds(), builds + 1);
   EXPECT_EQ(pattern->children().size(), 8u);
-  EXPECT_TRUE(pattern->children()[4]->hasClass("g-mid"));
+  EXPECT_EQ(pattern->children()[4]->role(), StyleRole::GridMid);
 }
 
 TEST(StageView, PanGlidesByHalfEverySixtiethOfASecond) {
@@ -249,7 +251,7 @@ TEST(StageView, PanGlidesByHalfEverySixtiethOfASecond) {
 TEST(StageView, SmallMovesAreClicksLargerOnesPans) {
   for (const auto& [dx, click] : {std::pair{3.0, true}, {5.0, false}}) {
     Stage s;
-    const SceneNode* element = s.tree.root().findId("gridrect");
+    const SceneNode* element = s.host.gridRect;
     s.view->pointerDown(PointerButton::Primary, 200, 200, element);
     s.view->pointerMove(200 + dx, 200);
     s.view->pointerUp(200 + dx, 200);
@@ -292,7 +294,7 @@ struct TurnFixture {
     app.selection = [this] { return selected; };
     app.select = [this](std::optional<int> id) { selected = id; };
     app.nowMs = [this] { return now; };
-    stage.view = std::make_unique<StageView>(stage.tree.root(), stageHandlers(app));
+    stage.view = std::make_unique<StageView>(stage.host, stageHandlers(app));
     stage.view->setSize(800, 600);
     stage.view->setView({-20, -20, 50, 20}, false);
   }
@@ -326,29 +328,29 @@ TEST(StageHitTest, FindsBodiesMarkersAndNothing) {
   // The driver's tooth 0 marker sits at (15, 0); its grip reaches 7 pixels beyond its edge.
   const SceneNode* m = f.hit({15, 0});
   ASSERT_NE(m, nullptr);
-  EXPECT_TRUE(m->hasClass("firstmarker"));
-  EXPECT_EQ(m->attrOr("data-id"), "1");
+  EXPECT_EQ(m->role(), StyleRole::Marker);
+  EXPECT_EQ(m->dataId(), 1);
   const double q = f.stage.view->pxPerUnit();
-  EXPECT_TRUE(f.hit({15 + 0.78 + 6 * q, 0})->hasClass("firstmarker"));
+  EXPECT_EQ(f.hit({15 + 0.78 + 6 * q, 0})->role(), StyleRole::Marker);
   // Inside the body; inside the bore (even-odd), away from the centre mark's cross and circle,
   // nothing of the wheel is hit.
   const SceneNode* b = f.hit({0, 10});
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(objectElement(b)->attrOr("data-id"), "1");
+  EXPECT_EQ(objectElement(b)->dataId(), 1);
   EXPECT_EQ(f.hit({1, 1}), nullptr);
   // The mesh partner at (30, 0).
-  EXPECT_EQ(objectElement(f.hit({30, 10}))->attrOr("data-id"), "2");
+  EXPECT_EQ(objectElement(f.hit({30, 10}))->dataId(), 2);
   // Far away: only the grid rect, which ignores the pointer.
   EXPECT_EQ(f.hit({-18, 18}), nullptr);
   // Hidden marks cannot be grabbed.
   HitOptions o;
   o.q = q;
-  o.rootClasses = "hide-marks";
+  o.hidden = kHideMarks;
   const Point c = f.stage.view->worldToClient({15, 0});
   const Point v{f.stage.view->viewBox().x + f.stage.view->viewBox().w / 2 + (c.x - 400) * q,
                 f.stage.view->viewBox().y + f.stage.view->viewBox().h / 2 + (c.y - 300) * q};
   const SceneNode* under = hitTest(f.stage.tree.root(), v, o);
-  EXPECT_TRUE(under == nullptr || !under->hasClass("firstmarker"));
+  EXPECT_TRUE(under == nullptr || !isToothMarker(*under));
 }
 
 TEST(StageActions, ClickSelectsAndClickAgainClears) {
@@ -514,56 +516,60 @@ TEST(StageKeys, ShortcutsAndWhenTheyAreIgnored) {
   struct Case {
     StageKeyPress press;
     StageCommand command;
-    bool prevent;
+    bool suppress;
   };
-  const auto key = [](std::string k) {
+  const auto key = [](StageKey k) {
     StageKeyPress p;
-    p.key = std::move(k);
+    p.key = k;
     return p;
   };
-  auto withCtrl = [&](std::string k, bool desktop, bool shift = false) {
-    StageKeyPress p = key(std::move(k));
+  auto withCtrl = [&](StageKey k, bool desktop, bool shift = false) {
+    StageKeyPress p = key(k);
     p.ctrl = true;
     p.desktop = desktop;
     p.shift = shift;
     return p;
   };
-  StageKeyPress typing = key("f");
+  StageKeyPress typing = key(StageKey::F);
   typing.textFocus = true;
-  StageKeyPress modal = key(" ");
+  StageKeyPress modal = key(StageKey::Space);
   modal.modalOpen = true;
-  StageKeyPress manual = key("Escape");
+  StageKeyPress manual = key(StageKey::Escape);
   manual.manualOpen = true;
   manual.view3d = true;
-  StageKeyPress in3d = key("Escape");
+  StageKeyPress in3d = key(StageKey::Escape);
   in3d.view3d = true;
-  StageKeyPress alt = key("s");
+  StageKeyPress alt = key(StageKey::S);
   alt.alt = true;
+  StageKeyPress shifted = key(StageKey::F);
+  shifted.shift = true;
   const Case cases[] = {
-      {key("Delete"), StageCommand::Remove, true},
-      {key("Backspace"), StageCommand::Remove, true},
-      {key(" "), StageCommand::TogglePlay, true},
-      {key("F"), StageCommand::ZoomAll, false},
-      {key("s"), StageCommand::ZoomSelection, false},
-      {key("C"), StageCommand::ZoomConnection, false},
-      {key("1"), StageCommand::Zoom100, false},
-      {key("i"), StageCommand::ToggleInfo, false},
-      {key("H"), StageCommand::ToggleManual, false},
+      {key(StageKey::Delete), StageCommand::Remove, true},
+      {key(StageKey::Backspace), StageCommand::Remove, true},
+      {key(StageKey::Space), StageCommand::TogglePlay, true},
+      {shifted, StageCommand::ZoomAll, false},
+      {key(StageKey::S), StageCommand::ZoomSelection, false},
+      {key(StageKey::C), StageCommand::ZoomConnection, false},
+      {key(StageKey::Digit1), StageCommand::Zoom100, false},
+      {key(StageKey::I), StageCommand::ToggleInfo, false},
+      {key(StageKey::H), StageCommand::ToggleManual, false},
       {manual, StageCommand::CloseManual, false},
       {in3d, StageCommand::Leave3d, false},
-      {key("Escape"), StageCommand::ClearSelection, false},
+      {key(StageKey::Escape), StageCommand::ClearSelection, false},
+      {key(StageKey::Z), StageCommand::None, false},
+      {key(StageKey::Other), StageCommand::None, false},
       {typing, StageCommand::None, false},
       {modal, StageCommand::None, false},
       {alt, StageCommand::None, false},
-      {withCtrl("z", true), StageCommand::None, false},
-      {withCtrl("z", false), StageCommand::Undo, false},
-      {withCtrl("Z", false, true), StageCommand::Redo, false},
-      {withCtrl("y", false), StageCommand::Redo, false},
+      {withCtrl(StageKey::Z, true), StageCommand::None, false},
+      {withCtrl(StageKey::Z, false), StageCommand::Undo, false},
+      {withCtrl(StageKey::Z, false, true), StageCommand::Redo, false},
+      {withCtrl(StageKey::Y, false), StageCommand::Redo, false},
   };
-  for (const Case& c : cases) {
-    const StageKeyResult r = stageKey(c.press);
-    EXPECT_EQ(r.command, c.command) << c.press.key;
-    EXPECT_EQ(r.preventDefault, c.prevent) << c.press.key;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const StageKeyResult r = stageKey(cases[i].press);
+    EXPECT_EQ(r.command, cases[i].command) << i;
+    EXPECT_EQ(r.suppressOwnAction, cases[i].suppress) << i;
   }
 }
 

@@ -206,6 +206,26 @@ TEST(TextOnArc, LongLabelIsShrunkToTheLargestAngle) {
   EXPECT_TRUE(textOnArc("", radius, size).strokes.empty());
 }
 
+// Whether the path has a move to `points[0]` followed by lines through the others, from its
+// `at`-th command.
+bool strokeAt(const ScenePath& path, std::size_t at, const std::vector<Point>& points) {
+  const auto& c = path.commands();
+  if (at + points.size() > c.size()) return false;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ScenePath::Op want = i == 0 ? ScenePath::Op::Move : ScenePath::Op::Line;
+    if (c[at + i].op != want || distance(c[at + i].p, points[i]) > 5e-5) return false;
+  }
+  return true;
+}
+bool startsWith(const ScenePath& path, const std::vector<Point>& points) {
+  return strokeAt(path, 0, points);
+}
+bool holdsStroke(const ScenePath& path, const std::vector<Point>& points) {
+  for (std::size_t at = 0; at < path.commands().size(); ++at)
+    if (strokeAt(path, at, points)) return true;
+  return false;
+}
+
 TEST(ScreenText, NormalisesAndDrawsThePercentSign) {
   EXPECT_EQ(normaliseScreenText("#3 \u00B7 20\u00B0"), "*3 - 20 DEG");
   EXPECT_EQ(normaliseScreenText("a\t\u00B7  b\u00B7c"), "A - B - C");
@@ -219,9 +239,9 @@ TEST(ScreenText, NormalisesAndDrawsThePercentSign) {
   EXPECT_EQ(scale.width, 60);
   EXPECT_EQ(scale.height, 9);
   EXPECT_EQ(scale.lineWidth, 1);
-  const std::string scalePath = pathDataText(scale.path);
-  EXPECT_EQ(scalePath.rfind("M4.5,1.5L3.5,0.5", 0), 0u) << scalePath;  // S from (4,7)
-  EXPECT_NE(scalePath.find("M53.5,1.5L54.5,0.5L55.5,1.5L54.5,2.5L53.5,1.5"), std::string::npos)
+  EXPECT_TRUE(startsWith(scale.path, {{4.5, 1.5}, {3.5, 0.5}}));  // S from (4,7)
+  EXPECT_TRUE(
+      holdsStroke(scale.path, {{53.5, 1.5}, {54.5, 0.5}, {55.5, 1.5}, {54.5, 2.5}, {53.5, 1.5}}))
       << "percent glyph at pen 53";
   EXPECT_EQ(scale.label, "SCALE 100%");
 
@@ -235,7 +255,7 @@ TEST(ScreenText, TitleAndStatusImages) {
   EXPECT_EQ(title.height, 45);
   EXPECT_EQ(title.lineWidth, 5);
   EXPECT_EQ(title.width, static_cast<int>(textLines("COGWRIGHT", 5, 2).width) + 5);
-  EXPECT_EQ(pathDataText(title.path).rfind("M22.5,7.5", 0), 0u);  // C from (4,7)
+  EXPECT_TRUE(startsWith(title.path, {{22.5, 7.5}}));  // C from (4,7)
 
   const std::vector<StatusImage> status = statusImages("x 1\u00B0\n#2", "drag");
   ASSERT_EQ(status.size(), 3u);

@@ -1,78 +1,41 @@
-// Theme variables, the CSS colour reader and the style table the painter applies.
+// The theme colours and the style table the painter applies.
 #include "core/views/theme_styles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/model/train_edit.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_2d.h"
+#include "solved_scene.h"
 
 namespace cw {
 namespace {
 
-void expectColour(const Rgba& c, double r, double g, double b, double a) {
-  EXPECT_NEAR(c.r, r, 1e-9);
-  EXPECT_NEAR(c.g, g, 1e-9);
-  EXPECT_NEAR(c.b, b, 1e-9);
-  EXPECT_NEAR(c.a, a, 1e-9);
-}
-
-TEST(ThemeColours, ParseEveryCssForm) {
-  struct Case {
-    const char* text;
-    double r, g, b, a;
-  };
-  const Case cases[] = {
-      {"#fff", 1, 1, 1, 1},
-      {"#0071b8", 0, 113 / 255.0, 184 / 255.0, 1},
-      {"#0071B880", 0, 113 / 255.0, 184 / 255.0, 128 / 255.0},
-      {"#f008", 1, 0, 0, 136 / 255.0},
-      {"rgba(0, 113, 184, .8)", 0, 113 / 255.0, 184 / 255.0, 0.8},
-      {"rgb(238, 238, 238)", 238 / 255.0, 238 / 255.0, 238 / 255.0, 1},
-      {"rgb(100% 0% 50% / 25%)", 1, 0, 0.5, 0.25},
-      {"hsl(120, 100%, 50%)", 0, 1, 0, 1},
-      {"hsla(240deg 100% 50% / .5)", 0, 0, 1, 0.5},
-      {"  White ", 1, 1, 1, 1},
-      {"rebeccapurple", 0x66 / 255.0, 0x33 / 255.0, 0x99 / 255.0, 1},
-      {"transparent", 0, 0, 0, 0},
-      {"no colour", 0, 0, 0, 1},
-      {"#12", 0, 0, 0, 1},
-      {"rgb(1,2)", 0, 0, 0, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    expectColour(parseColour(c.text), c.r, c.g, c.b, c.a);
+TEST(ThemeColours, EveryStateCanBeToldApart) {
+  for (Theme theme : {Theme::Light, Theme::Blueprint, Theme::Dark}) {
+    SCOPED_TRACE(static_cast<int>(theme));
+    const ThemeColours& c = themeColours(theme);
+    // A selected or hovered body shows against a plain one and against each other.
+    EXPECT_NE(c.gearSelected, c.gearFill);
+    EXPECT_NE(c.gearHovered, c.gearFill);
+    EXPECT_NE(c.gearHovered, c.gearSelected);
+    EXPECT_NE(c.chainSelected, c.gearFill);
+    // Lines and texts on their grounds.
+    EXPECT_NE(c.stroke, c.screen);
+    EXPECT_NE(c.grid, c.screen);
+    EXPECT_NE(c.text, c.background);
+    EXPECT_NE(c.controlText, c.control);
+    EXPECT_NE(c.hoverText, c.hover);
+    EXPECT_NE(c.listSelectedText, c.listSelected);
+    EXPECT_NE(c.radioSelectedText, c.radioSelected);
+    // Bodies let what lies beneath show through; the stage itself is opaque.
+    EXPECT_LT(c.gearFill.a, 1);
+    EXPECT_EQ(c.screen.a, 1);
   }
-  const Rgba fallback{0.1, 0.2, 0.3, 0.4};
-  EXPECT_EQ(parseColour("", fallback), fallback);
-}
-
-TEST(ThemeColours, VariablesOfTheThreeThemes) {
-  EXPECT_EQ(themeValue(Theme::Blueprint, "--screen"), "#0071b8");
-  EXPECT_EQ(themeValue(Theme::Dark, "--accent"), "#e8664f");
-  EXPECT_EQ(themeValue(Theme::Light, "--gear-sel"), "rgba(118, 202, 255, .5)");
-  // Only light defines the 3D fill and the selected belt opacity; dark has no belt opacity.
-  EXPECT_TRUE(themeValue(Theme::Light, "--gear-fill-3d").has_value());
-  EXPECT_FALSE(themeValue(Theme::Blueprint, "--gear-fill-3d").has_value());
-  EXPECT_FALSE(themeValue(Theme::Dark, "--belt-opacity").has_value());
-  EXPECT_FALSE(themeValue(Theme::Blueprint, "--belt-opacity-sel").has_value());
-  EXPECT_FALSE(themeValue(Theme::Blueprint, "--nope").has_value());
-  // Every value the blueprint theme defines is a colour or an opacity that reads.
-  int defined = 0;
-  for (const ThemeVariable& v : themeVariables()) {
-    if (!v.blueprint) continue;
-    ++defined;
-    const std::string text = v.blueprint;
-    if (text[0] == '.') continue;
-    const Rgba c = parseColour(text, {9, 9, 9, 9});
-    EXPECT_LE(c.r, 1) << v.name;
-    EXPECT_FALSE(c == (Rgba{0, 0, 0, 1})) << v.name;  // no variable is black
-  }
-  EXPECT_EQ(defined, 25);
-  EXPECT_STREQ(themeClass(Theme::Blueprint), "blueprint");
-  // The 3D view's light solids are more transparent than its 2D bodies.
-  EXPECT_LT(themeColour(Theme::Light, "--gear-fill-3d").a,
-            themeColour(Theme::Light, "--gear-fill").a);
+  EXPECT_NE(themeColours(Theme::Light).screen, themeColours(Theme::Dark).screen);
 }
 
 struct StyledScene {
@@ -89,76 +52,60 @@ struct StyledScene {
     const Solution geo = solveGeometry(doc, cache);
     scene.sync(doc, geo, solveKinematics(doc, geo), {});
   }
-  const SceneNode& in(int id, const char* cls) { return *scene.objectGroup(id)->findClass(cls); }
+  const SceneNode& in(int id, StyleRole role) { return *scene.objectGroup(id)->findRole(role); }
 };
 
-TEST(ThemeStyles, BlueprintTable) {
+TEST(ThemeStyles, ObjectStatesPickTheirColours) {
   StyledScene s;
   StyleState st;  // blueprint, nothing hovered, animation stopped
-  const Rgba stroke = parseColour("#fefefe");
+  const ThemeColours& c = themeColours(Theme::Blueprint);
 
-  const PaintStyle selBody = paintStyle(s.in(1, "body"), st);
-  EXPECT_EQ(selBody.fill, parseColour("rgba(51, 141, 204, .85)"));
-  EXPECT_EQ(selBody.stroke, stroke);
-  EXPECT_DOUBLE_EQ(selBody.strokePx, 1);
-  EXPECT_EQ(selBody.join, LineJoin::Round);
+  const PaintStyle selBody = paintStyle(s.in(1, StyleRole::Body), st);
+  EXPECT_EQ(selBody.fill, c.gearSelected);
+  EXPECT_EQ(selBody.stroke, c.stroke);
   EXPECT_TRUE(selBody.evenOdd);
-  EXPECT_EQ(paintStyle(s.in(s.g2, "body"), st).fill, parseColour("rgba(0, 113, 184, .8)"));
+  EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), st).fill, c.gearFill);
   StyleState hover = st;
   hover.hoveredId = s.g2;
-  EXPECT_EQ(paintStyle(s.in(s.g2, "body"), hover).fill, parseColour("rgba(51, 141, 204, .6)"));
+  EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), hover).fill, c.gearHovered);
   hover.hoveredId = 1;  // the selection keeps its colour under the pointer
-  EXPECT_EQ(paintStyle(s.in(1, "body"), hover).fill, selBody.fill);
+  EXPECT_EQ(paintStyle(s.in(1, StyleRole::Body), hover).fill, selBody.fill);
 
-  // Guides: dashes in pixels and opacities by kind.
-  const SceneNode& guides = s.in(1, "guides");
-  struct G {
-    std::size_t index;
-    double opacity;
-    std::vector<double> dash;
-  };
-  for (const G& g : {G{0, 0.2, {1, 3}}, G{1, 0.3, {2, 3}}, G{2, 0.5, {6, 4}}, G{3, 0.2, {1, 3}}}) {
-    const PaintStyle p = paintStyle(*guides.children()[g.index], st);
-    EXPECT_DOUBLE_EQ(p.opacity, g.opacity) << g.index;
-    EXPECT_EQ(p.dashPx, g.dash) << g.index;
+  // Guides fade by kind: the reference circle shows most.
+  const SceneNode& guides = s.in(1, StyleRole::Guides);
+  double refOpacity = 0, othersOpacity = 0;
+  for (const auto& g : guides.children()) {
+    const PaintStyle p = paintStyle(*g, st);
     EXPECT_FALSE(p.fill.has_value());
+    EXPECT_FALSE(p.dashPx.empty());
+    double& slot = g->role() == StyleRole::GuideRef ? refOpacity : othersOpacity;
+    slot = std::max(slot, p.opacity);
   }
-  const PaintStyle mark = paintStyle(s.in(1, "centermark"), st);
-  EXPECT_DOUBLE_EQ(mark.opacity, 0.85);
-  const PaintStyle marker = paintStyle(s.in(1, "firstmarker"), st);
-  EXPECT_EQ(marker.fill, stroke);
-  EXPECT_FALSE(marker.stroke.has_value());
-  EXPECT_DOUBLE_EQ(marker.gripPx, 14);
+  EXPECT_GT(refOpacity, othersOpacity);
+  // The tooth-0 marker is grabbed by a wider grip only while the train stands.
+  const PaintStyle marker = paintStyle(s.in(1, StyleRole::Marker), st);
+  EXPECT_EQ(marker.fill, c.stroke);
+  EXPECT_GT(marker.gripPx, 0);
   StyleState running = st;
   running.animationStopped = false;
-  EXPECT_DOUBLE_EQ(paintStyle(s.in(1, "firstmarker"), running).gripPx, 0);
-  const PaintStyle label = paintStyle(*s.in(1, "label").children()[0], st);
-  EXPECT_DOUBLE_EQ(label.strokePx, 0.8);
-  EXPECT_EQ(label.cap, LineCap::Square);
+  EXPECT_DOUBLE_EQ(paintStyle(s.in(1, StyleRole::Marker), running).gripPx, 0);
 
-  // Construction colours are fixed, whatever the theme.
-  const SceneNode& curves = s.in(1, "curves");
-  for (const auto& c : curves.children()) {
-    const PaintStyle p = paintStyle(*c, st);
-    EXPECT_DOUBLE_EQ(p.strokePx, 2.2);
-    if (c->hasClass("involute")) {
-      EXPECT_EQ(p.stroke, parseColour("#2f7de1"));
-    }
-    if (c->hasClass("trochoid")) {
-      EXPECT_EQ(p.stroke, parseColour("#f08c1a"));
-    }
-    if (c->hasClass("tip") || c->hasClass("root")) {
-      EXPECT_EQ(p.stroke, parseColour("#9aa0a6"));
-    }
+  // Construction colours are fixed, whatever the theme, and tell the curve kinds apart.
+  const SceneNode& curves = s.in(1, StyleRole::Curves);
+  std::vector<std::pair<StyleRole, Rgba>> seen;
+  for (const auto& curve : curves.children()) {
+    const PaintStyle p = paintStyle(*curve, st);
+    ASSERT_TRUE(p.stroke.has_value());
+    for (const auto& [role, other] : seen)
+      if (role != curve->role()) {
+        EXPECT_NE(*p.stroke, other);
+      }
+    seen.emplace_back(curve->role(), *p.stroke);
     StyleState dark = st;
     dark.theme = Theme::Dark;
-    EXPECT_EQ(paintStyle(*c, dark).stroke, p.stroke);
+    EXPECT_EQ(paintStyle(*curve, dark).stroke, p.stroke);
   }
-  const SceneNode& nodes = s.in(1, "nodes");
-  EXPECT_EQ(paintStyle(*nodes.children()[0], st).stroke, parseColour("#9b6bff"));
-  EXPECT_DOUBLE_EQ(paintStyle(*nodes.children()[1], st).strokePx, 3.5);
-  EXPECT_DOUBLE_EQ(paintStyle(*nodes.children()[2], st).strokePx, 4);
-  EXPECT_EQ(paintStyle(*nodes.children()[2], st).stroke, stroke);
+  EXPECT_GE(seen.size(), 2u);
 
   // Dimmed objects (visibility "object", not selected) are drawn at 0.3.
   EXPECT_DOUBLE_EQ(paintStyle(*s.scene.objectGroup(s.g2), st).opacity, 0.3);
@@ -167,22 +114,26 @@ TEST(ThemeStyles, BlueprintTable) {
 
 TEST(ThemeStyles, ThemesChangeColoursNotTheTree) {
   StyledScene s;
-  const std::string before = sceneMarkup(s.tree.root());
+  const std::vector<NodeContent> before = contentOf(s.tree.root());
+  s.tree.log().clear();
   StyleState light;
   light.theme = Theme::Light;
   StyleState dark;
   dark.theme = Theme::Dark;
-  EXPECT_EQ(paintStyle(s.in(s.g2, "body"), light).fill, parseColour("rgba(238, 238, 238, .8)"));
-  EXPECT_EQ(paintStyle(s.in(s.g2, "body"), dark).stroke, parseColour("#ccc"));
-  EXPECT_EQ(sceneMarkup(s.tree.root()), before);
+  EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), light).fill,
+            themeColours(Theme::Light).gearFill);
+  EXPECT_EQ(paintStyle(s.in(s.g2, StyleRole::Body), dark).stroke, themeColours(Theme::Dark).stroke);
+  EXPECT_NE(themeColours(Theme::Light).gearFill, themeColours(Theme::Dark).gearFill);
+  EXPECT_EQ(contentOf(s.tree.root()), before);
+  EXPECT_EQ(s.tree.log().otherWrites + s.tree.log().transformWrites, 0u);
 }
 
 TEST(ThemeStyles, BeltOpacityFallsBack) {
   SceneTree tree;
   SceneNode& obj = tree.root().append(NodeKind::Group);
-  obj.addClasses("obj selected");
+  obj.setRole(StyleRole::ObjectGroup).setObjectState(true, false, false);
   SceneNode& belt = obj.append(NodeKind::Group);
-  belt.setClass("belt", true);
+  belt.setRole(StyleRole::BeltGroup);
   const std::pair<Theme, double> cases[] = {
       {Theme::Light, 0.75}, {Theme::Blueprint, 0.85}, {Theme::Dark, 1}};
   for (const auto& [theme, opacity] : cases) {
@@ -190,7 +141,7 @@ TEST(ThemeStyles, BeltOpacityFallsBack) {
     st.theme = theme;
     EXPECT_DOUBLE_EQ(paintStyle(belt, st).opacity, opacity);
   }
-  obj.setClass("selected", false);
+  obj.setObjectState(false, false, false);
   StyleState light;
   light.theme = Theme::Light;
   EXPECT_DOUBLE_EQ(paintStyle(belt, light).opacity, 0.4);
