@@ -1,4 +1,4 @@
-// The 2D scene: keyed per-object rebuilds, drawing order, selection classes and frames.
+// The 2D scene: keyed per-object rebuilds, drawing order, selection states and frames.
 #include "core/views/scene_2d.h"
 
 #include <algorithm>
