@@ -14,7 +14,7 @@ inline void checkFinite(double v) { check(std::isfinite(v)); }
 
 // A point of any of the core's point types.
 template <typename P>
-  requires requires(const P& p) { p.x + p.y; }
+requires requires(const P& p) { p.x + p.y; }
 void checkFinite(const P& p) {
   checkFinite(p.x);
   checkFinite(p.y);

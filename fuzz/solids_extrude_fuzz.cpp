@@ -112,9 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double r = 0.5 + in.next() * (1.5 / 255);
     const double a = 2 * kPi * h / std::max(1, holes);
     const double c = holes == 1 ? 0 : 5;
-    src.plain.push_back(
-        transformedChain(cubicArc(r, 0, 2 * kPi), Transform::translation(c * std::cos(a),
-                                                                           c * std::sin(a))));
+    src.plain.push_back(transformedChain(cubicArc(r, 0, 2 * kPi),
+                                         Transform::translation(c * std::cos(a), c * std::sin(a))));
   }
   const SolidMesh mesh = extrudeSolid(src, thickness, tol);
   checkMesh(mesh);

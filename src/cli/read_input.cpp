@@ -39,7 +39,8 @@ bool readUpTo(int fd, std::size_t limit, std::string& text, std::string& error,
 }
 
 std::string tooLarge(const std::string& name, long long bytes) {
-  return name + " is larger than 64 MB" + (bytes >= 0 ? " (" + std::to_string(bytes) + " bytes)" : "");
+  return name + " is larger than 64 MB" +
+         (bytes >= 0 ? " (" + std::to_string(bytes) + " bytes)" : "");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <QDropEvent>
 #include <QHBoxLayout>
-#include <QMimeData>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 

@@ -8,7 +8,6 @@
 class QScrollArea;
 class QKeyEvent;
 
-
 namespace cw::desktop {
 
 class ScrollFade;

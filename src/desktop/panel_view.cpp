@@ -12,15 +12,14 @@
 
 #include "desktop/panel_style.h"
 #include "desktop/panel_widgets.h"
-#include "desktop/value_field_widget.h"
 #include "desktop/qt_convert.h"
+#include "desktop/value_field_widget.h"
 
 namespace cw::desktop {
 
 namespace {
 
 constexpr int kLabelWidth = 128;
-
 
 QHBoxLayout* rowLayout(QWidget* widget) {
   auto* layout = new QHBoxLayout(widget);

@@ -13,7 +13,8 @@ namespace {
 bool sameImages(const std::vector<StatusImage>& a, const std::vector<StatusImage>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (!a[i].image.path.sameCommands(b[i].image.path) || a[i].opacity != b[i].opacity) return false;
+    if (!a[i].image.path.sameCommands(b[i].image.path) || a[i].opacity != b[i].opacity)
+      return false;
   return true;
 }
 

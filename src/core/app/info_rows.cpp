@@ -18,7 +18,6 @@ const std::string kNone = "\u2014";
 
 std::string handName(Hand hand) { return hand == Hand::Left ? "left" : "right"; }
 
-
 class RowWriter {
  public:
   RowWriter(const Document& doc, const Solution& geo, const Kinematics& kin, const Forces& forces)

@@ -58,7 +58,8 @@ void Store::setDriveDir(int drive, int dir) {
 
 bool Store::startTurn(int id, const std::string& member, Point point) {
   if (!hasDoc_ || !hasKin_) return false;
-  const bool started = cw::startTurn(anim_, animationHost(), HandRef{id, member}, point, nowMs() / 1000);
+  const bool started =
+      cw::startTurn(anim_, animationHost(), HandRef{id, member}, point, nowMs() / 1000);
   if (started) notifyAnimation();
   return started;
 }

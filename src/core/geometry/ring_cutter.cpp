@@ -221,7 +221,8 @@ class Sweep {
       y1 = std::max(y1, v.y);
     }
     hub_ = {(x0 + x1) / 2, (y0 + y1) / 2};
-    for (const Vertex& v : tooth_) reach_ = std::max(reach_, std::hypot(v.x - hub_.x, v.y - hub_.y));
+    for (const Vertex& v : tooth_)
+      reach_ = std::max(reach_, std::hypot(v.x - hub_.x, v.y - hub_.y));
     reach_ *= 1 + 1e-9;
   }
 

@@ -83,8 +83,7 @@ double dxfFlatteningTolerance(const ExportOptions& options) {
 
 std::string dxfLayerName(std::string_view partName, std::string_view suffix) {
   std::string base = safeName(partName);
-  const std::size_t room =
-      kLayerNameLength > suffix.size() ? kLayerNameLength - suffix.size() : 0;
+  const std::size_t room = kLayerNameLength > suffix.size() ? kLayerNameLength - suffix.size() : 0;
   if (base.size() > room) base.resize(room);
   return base + std::string(suffix);
 }

@@ -56,9 +56,8 @@ class BigInt {
     if (limbs_.size() < other.limbs_.size()) limbs_.resize(other.limbs_.size(), 0u);
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < limbs_.size(); ++i) {
-      const std::uint64_t s =
-          static_cast<std::uint64_t>(limbs_[i]) + (i < other.limbs_.size() ? other.limbs_[i] : 0u) +
-          carry;
+      const std::uint64_t s = static_cast<std::uint64_t>(limbs_[i]) +
+                              (i < other.limbs_.size() ? other.limbs_[i] : 0u) + carry;
       limbs_[i] = static_cast<std::uint32_t>(s);
       carry = s >> 32;
     }
@@ -186,7 +185,6 @@ Decimal shortestDigits(double x) {
   while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
   return out;
 }
-
 
 }  // namespace
 

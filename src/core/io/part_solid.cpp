@@ -12,7 +12,7 @@
 namespace cw {
 namespace {
 
-constexpr double kPlateGap = 5;         // mm between neighbouring parts
+constexpr double kPlateGap = 5;          // mm between neighbouring parts
 constexpr double kFinestExport = 0.005;  // mm: bounds the triangle count of any file
 constexpr const char* kStlHeader = "Cogwright 3 STL";
 
@@ -47,8 +47,8 @@ std::string objName(const std::string& name) {
   std::string out;
   bool inRun = false;
   for (const char ch : name) {
-    const bool space = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' ||
-                       ch == '\v';
+    const bool space =
+        ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
     if (!space) {
       out += ch;
       inRun = false;
@@ -111,7 +111,8 @@ std::string stlData(const std::vector<ExportPart>& parts, const ExportOptions& o
   std::string out(80, '\0');
   std::memcpy(out.data(), kStlHeader, std::strlen(kStlHeader));
   out.reserve(84 + 50 * count);
-  putU32(out, static_cast<std::uint32_t>(std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max())));
+  putU32(out, static_cast<std::uint32_t>(
+                  std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max())));
   for (const SolidMesh& m : meshes) {
     for (const TriangleIndices& t : m.triangles) {
       const Vertex3 n = facetNormal(m, t);
@@ -147,8 +148,7 @@ std::string objText(const std::vector<ExportPart>& parts, const ExportOptions& o
       const TriangleIndices& t = m.triangles[k];
       const std::string normal = std::to_string(normalBase + k);
       out += "f";
-      for (const std::uint32_t i : t)
-        out += " " + std::to_string(vertexBase + i) + "//" + normal;
+      for (const std::uint32_t i : t) out += " " + std::to_string(vertexBase + i) + "//" + normal;
       out += "\n";
     }
     vertexBase += m.positions.size();

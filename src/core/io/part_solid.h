@@ -10,8 +10,8 @@
 
 namespace cw {
 
-// The part's own solid: a sprocket's, a chain link's or a belt's strip, else its extrusion, or without a
-// `solid` its loops extruded straight as teeth. Thickness as the part has it (none or
+// The part's own solid: a sprocket's, a chain link's or a belt's strip, else its extrusion, or
+// without a `solid` its loops extruded straight as teeth. Thickness as the part has it (none or
 // below zero: an empty mesh).
 SolidMesh partSolid(const ExportPart& part, double tol);
 

@@ -25,9 +25,9 @@ std::set<int> placedObjects(const Document& doc);
 
 // Gives every object reached from the driver through connections its parents take a
 // connection (the one it has when allowed, else mesh, else the first allowed); the driver
-// hangs from nothing and gets a position when it has none. Reading a document does this; so must an edit that can
-// bring a branch that was cut off back to the driver, or the document would change when it
-// is saved and read again.
+// hangs from nothing and gets a position when it has none. Reading a document does this; so must an
+// edit that can bring a branch that was cut off back to the driver, or the document would change
+// when it is saved and read again.
 void connectReachedObjects(Document& doc);
 
 }  // namespace cw

@@ -102,8 +102,7 @@ void Panel::buildProperties3d(int id) {
       };
       o.set = [this, id](double v, ValueFlags) {
         editHelix(id, "gap",
-                  HelixChanges{std::nullopt, std::nullopt, std::nullopt,
-                               std::optional<double>(v)});
+                  HelixChanges{std::nullopt, std::nullopt, std::nullopt, std::optional<double>(v)});
       };
       o.drag = DragRange{0, std::max(1.0, faceWidth(*obj)), false, std::nullopt};
       o.buttons = {{"Auto", "A quarter of the face width", guard([this, id] {

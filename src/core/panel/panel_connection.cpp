@@ -107,7 +107,8 @@ void Panel::buildChildRows(int id) {
       guarded([&] {
         std::optional<Connection> c = parseKey<Connection>(value);
         if (!c) return;
-        store_.edit(objectEditKey(id, "connection"), [&](Document& d) { setConnection(d, id, *c); });
+        store_.edit(objectEditKey(id, "connection"),
+                    [&](Document& d) { setConnection(d, id, *c); });
       });
     };
     row.radio = std::move(group);

@@ -36,23 +36,24 @@ std::vector<HoleLength> holeLengths(HoleType type) {
       break;
     case HoleType::DFlat:
       rows.push_back(diameter);
-      rows.push_back({"Across the D:",
-                      [](const Hole& h) { return h.flat.value_or(0.85 * diameterOr(h)); },
-                      [](Hole& h, double v) { h.flat = v; }, std::nullopt, ""});
+      rows.push_back(
+          {"Across the D:", [](const Hole& h) { return h.flat.value_or(0.85 * diameterOr(h)); },
+           [](Hole& h, double v) { h.flat = v; }, std::nullopt, ""});
       break;
     case HoleType::DoubleD:
       rows.push_back(diameter);
-      rows.push_back({"Across flats:",
-                      [](const Hole& h) { return h.flat.value_or(0.7 * diameterOr(h)); },
-                      [](Hole& h, double v) { h.flat = v; }, std::nullopt, ""});
+      rows.push_back(
+          {"Across flats:", [](const Hole& h) { return h.flat.value_or(0.7 * diameterOr(h)); },
+           [](Hole& h, double v) { h.flat = v; }, std::nullopt, ""});
       break;
     case HoleType::Hex:
     case HoleType::Square:
       // Without its own across-flats size the shape is cut to the diameter.
-      rows.push_back({"Across flats:",
-                      [](const Hole& h) { return h.af ? *h.af : h.d ? *h.d : 6.0; },
-                      [](Hole& h, double v) { h.af = v; }, DragRange{1, 40, false, std::nullopt},
-                      ""});
+      rows.push_back(
+          {"Across flats:", [](const Hole& h) { return h.af  ? *h.af
+                                                       : h.d ? *h.d
+                                                             : 6.0; },
+           [](Hole& h, double v) { h.af = v; }, DragRange{1, 40, false, std::nullopt}, ""});
       break;
     case HoleType::NutTrap:
       rows.push_back({"Bolt circle \u00D8:", [](const Hole& h) { return h.bcd.value_or(0); },
@@ -97,13 +98,15 @@ void Panel::buildHoles(int id) {
       const ObjectGeometry* g = store_.geo().find(id);
       const TrainObject* t = store_.doc().find(id);
       const HoleSet* h = holes();
-      return suggestScrewCircle(t ? t->module().value_or(2) : 2, g ? g->rf : 0,
-                                h ? h->centre : 0, std::nullopt);
+      return suggestScrewCircle(t ? t->module().value_or(2) : 2, g ? g->rf : 0, h ? h->centre : 0,
+                                std::nullopt);
     };
     addScrewEditor(s, id, "Screw holes",
-                   screwSlot([](auto& o) -> decltype(&o.gear().screws) {
-                     return o.is(ObjectType::Gear) ? &o.gear().screws : nullptr;
-                   }, suggestion, dropped));
+                   screwSlot(
+                       [](auto& o) -> decltype(&o.gear().screws) {
+                         return o.is(ObjectType::Gear) ? &o.gear().screws : nullptr;
+                       },
+                       suggestion, dropped));
   } else if (obj->is(ObjectType::Planetary)) {
     addPlanetaryHoles(id);
   } else if (obj->is(ObjectType::Internal)) {
@@ -114,9 +117,11 @@ void Panel::buildHoles(int id) {
                                 g ? std::optional<double>(g->rf) : std::nullopt);
     };
     addScrewEditor(s, id, "Rim screw holes",
-                   screwSlot([](auto& o) -> decltype(&o.internal().screws) {
-                     return o.is(ObjectType::Internal) ? &o.internal().screws : nullptr;
-                   }, suggestion, dropped));
+                   screwSlot(
+                       [](auto& o) -> decltype(&o.internal().screws) {
+                         return o.is(ObjectType::Internal) ? &o.internal().screws : nullptr;
+                       },
+                       suggestion, dropped));
   } else if (isWheelSet(obj->type())) {
     addWheelSetHoles(id);
   }
@@ -209,8 +214,7 @@ void Panel::addHoleEditor(SectionId s, int id, const std::string& title, const H
       row.fields.push_back(makeField(std::move(o)));
     }
   }
-  for (const HoleLength& l : holeLengths(type))
-    lengthRow(l.label, l.get, l.set, l.drag, l.title);
+  for (const HoleLength& l : holeLengths(type)) lengthRow(l.label, l.get, l.set, l.drag, l.title);
   if (type != HoleType::None && type != HoleType::Round) {
     PanelRow& row = addRow(s, RowKind::Controls, "Rotation:");
     ValueFieldOptions o;
@@ -227,8 +231,7 @@ void Panel::addHoleEditor(SectionId s, int id, const std::string& title, const H
     addRow(s, RowKind::Note, "Key size follows DIN 6885 for the bore diameter.");
 }
 
-void Panel::addScrewEditor(SectionId s, int id, const std::string& title,
-                           const ScrewSlot& slot) {
+void Panel::addScrewEditor(SectionId s, int id, const std::string& title, const ScrewSlot& slot) {
   const std::string key = "screws:" + std::to_string(id) + ":" + title;
   auto read = [this, id, slot]() -> const ScrewCircle* {
     const TrainObject* o = store_.doc().find(id);
@@ -269,10 +272,9 @@ void Panel::addScrewEditor(SectionId s, int id, const std::string& title,
     double dragMin, dragMax;
     const char* title;
   };
-  for (const ScrewLength& l :
-       {ScrewLength{"Bolt circle radius:", &ScrewCircle::r, 1, 60,
-                    "Radius of the circle the holes sit on"},
-        ScrewLength{"Hole diameter:", &ScrewCircle::d, 1, 20, ""}}) {
+  for (const ScrewLength& l : {ScrewLength{"Bolt circle radius:", &ScrewCircle::r, 1, 60,
+                                           "Radius of the circle the holes sit on"},
+                               ScrewLength{"Hole diameter:", &ScrewCircle::d, 1, 20, ""}}) {
     ValueFieldOptions o;
     const auto member = l.member;
     o.get = [read, member] {

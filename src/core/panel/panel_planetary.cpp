@@ -154,8 +154,7 @@ void Panel::addPlanetaryRows(int id) {
 
 void Panel::addPlanetaryHoles(int id) {
   const SectionId s = SectionId::Holes;
-  addHoleEditor(s, id, "Sun gear hole",
-                holeSlot([](auto& o) -> decltype(&o.planetary().sunHole) {
+  addHoleEditor(s, id, "Sun gear hole", holeSlot([](auto& o) -> decltype(&o.planetary().sunHole) {
                   return o.is(ObjectType::Planetary) ? &o.planetary().sunHole : nullptr;
                 }));
   addHoleEditor(s, id, "Planet gear holes",
@@ -175,9 +174,11 @@ void Panel::addPlanetaryHoles(int id) {
     return g && g->ringHoles && g->ringHoles->screwsDropped;
   };
   addScrewEditor(s, id, "Ring gear screw holes",
-                 screwSlot([](auto& o) -> decltype(&o.planetary().ringScrews) {
-                   return o.is(ObjectType::Planetary) ? &o.planetary().ringScrews : nullptr;
-                 }, suggestion, dropped));
+                 screwSlot(
+                     [](auto& o) -> decltype(&o.planetary().ringScrews) {
+                       return o.is(ObjectType::Planetary) ? &o.planetary().ringScrews : nullptr;
+                     },
+                     suggestion, dropped));
 }
 
 }  // namespace cw

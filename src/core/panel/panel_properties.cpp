@@ -37,8 +37,8 @@ std::string objectEditKey(int id, const std::string& field) {
 std::string helixNote(const TrainObject& object, const UnitContext& context) {
   const Helix& h = object.helix();
   if (h.form == HelixForm::Spur || isWheelSet(object.type())) return "";
-  return std::string(helixFormName(h.form)) + " teeth (\u03B2 = " +
-         formatQuantity(h.angle, Quantity::Angle, context, 1) +
+  return std::string(helixFormName(h.form)) +
+         " teeth (\u03B2 = " + formatQuantity(h.angle, Quantity::Angle, context, 1) +
          "): every diameter and centre distance here is 1 / cos \u03B2 larger than the normal "
          "module gives. Tooth form and angle are 3D settings.";
 }
@@ -132,7 +132,6 @@ void Panel::addTeethRow(int id) {
   o.title = "Shift+Enter keeps the pitch diameter (changes the module)";
   row.fields.push_back(makeField(std::move(o)));
 }
-
 
 void Panel::addModuleRow(SectionId s, int id) {
   const bool imperial = store_.doc().settings.unitSystem == UnitSystem::Imperial;
@@ -245,9 +244,8 @@ void Panel::addGearRows(int id) {
     o.buttons = {{"No undercut", "Minimum shift that avoids undercut", guard([this, id, setShift] {
                     const TrainObject* t = store_.doc().find(id);
                     if (!t) return;
-                    setShift(noUndercutShiftFor(wheelTeeth(*t),
-                                                t->pressureAngle().value_or(degrees(20)),
-                                                helixBeta(*t)));
+                    setShift(noUndercutShiftFor(
+                        wheelTeeth(*t), t->pressureAngle().value_or(degrees(20)), helixBeta(*t)));
                   })}};
     row.fields.push_back(makeField(std::move(o)));
   }

@@ -101,7 +101,10 @@ void Panel::addSwapAndDistanceRows(int id, const std::string& tooltip) {
   o.drag = DragRange{20, 1000, false, std::nullopt};
   o.suffix = [this, id] {
     const ObjectGeometry* g = store_.geo().find(id);
-    const double d = !g ? std::nan("") : g->chain ? g->chain->d : g->belt ? g->belt->d : std::nan("");
+    const double d = !g         ? std::nan("")
+                     : g->chain ? g->chain->d
+                     : g->belt  ? g->belt->d
+                                : std::nan("");
     return std::isfinite(d) ? formatQuantity(d, Quantity::Length, unitContext(), 2) : std::string();
   };
   o.title = tooltip;
@@ -115,8 +118,8 @@ void Panel::addChainRows(int id) {
     SelectRow select;
     select.label = row.label;
     for (const ChainSpec& c : chainTable())
-      select.options.push_back({std::string(c.key), std::string(c.name) + " \u2014 p " +
-                                                        formatNumber(c.p)});
+      select.options.push_back(
+          {std::string(c.key), std::string(c.name) + " \u2014 p " + formatNumber(c.p)});
     select.get = [this, id] {
       const TrainObject* t = store_.doc().find(id);
       return t && t->is(ObjectType::Chain) ? std::string(chainForKey(t->chain().chain).key)
@@ -223,11 +226,13 @@ void Panel::addWheelSetHoles(int id) {
       return h && h->screwsDropped;
     };
     addScrewEditor(s, id, word + " wheel screw holes",
-                   screwSlot([wheel](auto& o) -> decltype(&o.chain().wheels[0].screws) {
-                     if (o.is(ObjectType::Chain)) return &o.chain().wheels[wheel].screws;
-                     if (o.is(ObjectType::Belt)) return &o.belt().wheels[wheel].screws;
-                     return nullptr;
-                   }, suggestion, dropped));
+                   screwSlot(
+                       [wheel](auto& o) -> decltype(&o.chain().wheels[0].screws) {
+                         if (o.is(ObjectType::Chain)) return &o.chain().wheels[wheel].screws;
+                         if (o.is(ObjectType::Belt)) return &o.belt().wheels[wheel].screws;
+                         return nullptr;
+                       },
+                       suggestion, dropped));
     if (!obj->is(ObjectType::Chain)) continue;
     PanelRow& note = addRow(s, RowKind::Note);
     note.refresh = [this, id, wheel](PanelRow& r) {
@@ -248,7 +253,8 @@ void Panel::addChain3dRows(int id) {
   const SectionId s = SectionId::Properties3d;
   const TrainObject& obj = *store_.doc().find(id);
   const ChainSpec& chain = chainForKey(obj.chain().chain);
-  addRow(s, RowKind::Note, "Chain sprockets are always spur: a roller chain can't run on helical teeth.");
+  addRow(s, RowKind::Note,
+         "Chain sprockets are always spur: a roller chain can't run on helical teeth.");
   addRow(s, RowKind::Note,
          "The toothed body is " +
              formatQuantity(toothWidth(chain), Quantity::Length, unitContext(), 2) +
@@ -309,7 +315,8 @@ void Panel::addHubRows(int id, int wheel) {
     RadioGroup group;
     group.label = row.label;
     group.options = {{"none", "None", "The wheel is the toothed body alone", nullptr},
-                     {"one", "One side", "The hub stands out on one face, the other flush with the teeth", nullptr},
+                     {"one", "One side",
+                      "The hub stands out on one face, the other flush with the teeth", nullptr},
                      {"both", "Both sides", "The hub is centred on the body", nullptr}};
     group.get = [readHub] {
       const Hub* h = readHub();
@@ -323,9 +330,8 @@ void Panel::addHubRows(int id, int wheel) {
         const HubLimits limits = hubLimitsOf(store_, id, wheel);
         const double body = bodyWidthOf(store_, id);
         const double plates = widthOverPlates(chainForKey(t->chain().chain));
-        editHub("side", [&](Hub& h) {
-          h = hubWithSide(h, *side, limits.rMin, limits.rMax, body, plates);
-        });
+        editHub("side",
+                [&](Hub& h) { h = hubWithSide(h, *side, limits.rMin, limits.rMax, body, plates); });
       });
     };
     row.radio = std::move(group);
@@ -377,7 +383,8 @@ void Panel::addHubRows(int id, int wheel) {
 
 void Panel::addBelt3dRows(int id) {
   const SectionId s = SectionId::Properties3d;
-  addRow(s, RowKind::Note, "Belt pulleys are always spur: a timing belt can't run on helical teeth.");
+  addRow(s, RowKind::Note,
+         "Belt pulleys are always spur: a timing belt can't run on helical teeth.");
   ValueFieldOptions o;
   o.get = [this, id] {
     const TrainObject* t = store_.doc().find(id);

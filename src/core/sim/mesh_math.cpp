@@ -14,9 +14,7 @@ double lineOfActionReach(double rb, double R) { return std::sqrt(std::max(0.0, R
 namespace {
 double basePitch(const MeshWheel& g) { return g.N > 0 ? 2 * kPi * g.rb / g.N : 0; }
 // An empty contact path (the ends crossed) is no contact at all, never a negative ratio.
-double ratioOver(double span, double pitch) {
-  return pitch > 0 && span > 0 ? span / pitch : 0;
-}
+double ratioOver(double span, double pitch) { return pitch > 0 && span > 0 ? span / pitch : 0; }
 }  // namespace
 
 // Both ends are limited by each gear's involute start radius: contact below it would be on

@@ -39,8 +39,8 @@ std::shared_ptr<const HoleSet> objectHoleSet(GeometryCache& cache, const TrainOb
   return nullptr;
 }
 
-PlanetaryHoleSets planetaryHoleSets(GeometryCache& cache, const PlanetaryRecord& set,
-                                    double sunRf, double planetRf, double ringRf, double ringROut) {
+PlanetaryHoleSets planetaryHoleSets(GeometryCache& cache, const PlanetaryRecord& set, double sunRf,
+                                    double planetRf, double ringRf, double ringROut) {
   PlanetaryHoleSets out;
   out.sun = cachedHoleSet(cache, holeParams(set.sunHole), {}, wheelHoleLimits(sunRf, set.module));
   out.planet =

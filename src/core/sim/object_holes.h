@@ -24,7 +24,7 @@ std::shared_ptr<const HoleSet> objectHoleSet(GeometryCache& cache, const TrainOb
 struct PlanetaryHoleSets {
   std::shared_ptr<const HoleSet> sun, planet, ring;
 };
-PlanetaryHoleSets planetaryHoleSets(GeometryCache& cache, const PlanetaryRecord& set,
-                                    double sunRf, double planetRf, double ringRf, double ringROut);
+PlanetaryHoleSets planetaryHoleSets(GeometryCache& cache, const PlanetaryRecord& set, double sunRf,
+                                    double planetRf, double ringRf, double ringROut);
 
 }  // namespace cw

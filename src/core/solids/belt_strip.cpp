@@ -38,8 +38,7 @@ SolidMesh beltStrip(const BeltStripSource& src, double tol) {
   const double yk = yb - src.back;
   const double bend = std::max(src.bendRadius - yk, 0.001);
   const double h = std::max(
-      0.05, std::min(p / 2, 2 * src.bendRadius *
-                                std::acos(std::max(-1.0, 1 - eps / bend))));
+      0.05, std::min(p / 2, 2 * src.bendRadius * std::acos(std::max(-1.0, 1 - eps / bend))));
 
   // One piece's top profile: the tooth without the pieces that reach into the band.
   std::vector<Point> top{{-p / 2, yb}};
@@ -68,7 +67,7 @@ SolidMesh beltStrip(const BeltStripSource& src, double tol) {
   MeshBuilder b;
   const VertexIds topLow = b.ring(topLine, -w / 2), topHigh = b.ring(topLine, w / 2);
   const VertexIds backLow = b.ring(backLine, -w / 2), backHigh = b.ring(backLine, w / 2);
-  b.band(topHigh, topLow, false);  // facing +y
+  b.band(topHigh, topLow, false);    // facing +y
   b.band(backLow, backHigh, false);  // facing −y
   for (int k = 0; k < src.count; ++k) {
     for (const bool up : {false, true}) {

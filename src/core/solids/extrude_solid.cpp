@@ -136,8 +136,8 @@ class Extruder {
       bool clash = false;
       for (const Poly& q : kept) {
         if (!(p.lo <= q.hi && q.lo <= p.hi)) continue;
-        if (boundariesCross(p, q) || (p.teeth != q.teeth && crossesTurned(p.teeth ? p : q,
-                                                                          p.teeth ? q : p))) {
+        if (boundariesCross(p, q) ||
+            (p.teeth != q.teeth && crossesTurned(p.teeth ? p : q, p.teeth ? q : p))) {
           clash = true;
           break;
         }
@@ -371,8 +371,7 @@ class Extruder {
         for (std::size_t k = 0; k < count; ++k) out.push_back(ring[(start + k) % ring.size()]);
         return out;
       };
-      builder_.band(part(low, p.belowStart, p.belowCount),
-                    part(high, p.belowStart, p.belowCount));
+      builder_.band(part(low, p.belowStart, p.belowCount), part(high, p.belowStart, p.belowCount));
       builder_.face({part(low, p.aboveStart, p.aboveCount)}, true);
       builder_.face({part(high, p.aboveStart, p.aboveCount)}, false);
       return;

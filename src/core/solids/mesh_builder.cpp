@@ -74,8 +74,7 @@ void MeshBuilder::prism(const std::vector<Point>& pts, double z0, double z1) {
 
 double signedArea(const std::vector<Point>& pts) {
   double sum = 0;
-  for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
-    sum += cross(pts[j], pts[i]);
+  for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) sum += cross(pts[j], pts[i]);
   return sum / 2;
 }
 

@@ -45,8 +45,8 @@ SolidMesh sprocketSolid(const SprocketSource& src, double tol) {
   // The hub, when it stands out of the body and fits inside the face.
   bool hub = false;
   double hubR = 0, hubBottom = -b / 2, hubTop = b / 2;
-  if (src.hub && src.hub->r > 0 && src.hub->side != HubSide::None &&
-      src.hub->width > b + 1e-9 && src.hub->r < innermost && std::isfinite(src.hub->width)) {
+  if (src.hub && src.hub->r > 0 && src.hub->side != HubSide::None && src.hub->width > b + 1e-9 &&
+      src.hub->r < innermost && std::isfinite(src.hub->width)) {
     hub = true;
     hubR = src.hub->r;
     const bool both = src.hub->side == HubSide::Both;
@@ -164,8 +164,8 @@ SolidMesh linkSolid(LinkKind kind, const ChainSpec& chain, double tol) {
   if (!(b1 > 0) || !(t > 0) || !(p > 0)) return {};
   const bool outer = kind == LinkKind::Outer;
   const double plateDepth = outer ? chain.hOuter : chain.hInner;
-  const std::vector<Point> plate = flatLoop(
-      linkPlate(p, plateDepth, outer ? kOuterPlateWaist : kInnerPlateWaist), eps, true);
+  const std::vector<Point> plate =
+      flatLoop(linkPlate(p, plateDepth, outer ? kOuterPlateWaist : kInnerPlateWaist), eps, true);
   if (plate.empty()) return {};
   std::vector<Point> mirrored;
   for (auto it = plate.rbegin(); it != plate.rend(); ++it) mirrored.push_back({it->x, -it->y});

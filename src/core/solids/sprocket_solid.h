@@ -20,11 +20,11 @@ struct SolidHub {
 };
 
 struct SprocketSource {
-  std::vector<Bezier> outline;                // the toothed loop
-  std::vector<std::vector<Bezier>> holes;     // the hole set's loops
-  double body = 0;                            // tooth width, mm
-  double chamfer = 0;                         // radians
-  double rStart = 0;                          // where the chamfer starts: the flank's radius
+  std::vector<Bezier> outline;             // the toothed loop
+  std::vector<std::vector<Bezier>> holes;  // the hole set's loops
+  double body = 0;                         // tooth width, mm
+  double chamfer = 0;                      // radians
+  double rStart = 0;                       // where the chamfer starts: the flank's radius
   std::optional<SolidHub> hub;
 };
 

@@ -376,9 +376,8 @@ class Triangulator {
   }
 
   static bool locallyInside(const Node* a, const Node* b) {
-    return area(a->prev, a, a->next) < 0
-               ? area(a, b, a->next) >= 0 && area(a, a->prev, b) >= 0
-               : area(a, b, a->prev) < 0 || area(a, a->next, b) < 0;
+    return area(a->prev, a, a->next) < 0 ? area(a, b, a->next) >= 0 && area(a, a->prev, b) >= 0
+                                         : area(a, b, a->prev) < 0 || area(a, a->next, b) < 0;
   }
 
   static bool middleInside(const Node* a, const Node* b) {

@@ -15,8 +15,8 @@ namespace cw {
 // One wheel as a painter is about to draw it.
 struct WheelOnScreen {
   const WheelCover* cover = nullptr;  // null: drawn whatever lies over it, and hides nothing
-  Transform spin;       // the map from the turning body's units to device pixels
-  double scale = 0;     // device pixels per unit
+  Transform spin;                     // the map from the turning body's units to device pixels
+  double scale = 0;                   // device pixels per unit
   double strength = 0;  // the opacity of its body fill as drawn (0 when the body is not drawn)
 };
 

@@ -254,10 +254,10 @@ std::map<std::string, WheelDecor> decor(const TrainObject& object, const ObjectG
       const auto radiiOf = [](const auto& w) { return WheelRadii{w.rf, w.rb, w.r, w.ra, 0}; };
       WheelRadii ring = radiiOf(set.ring);
       ring.rOut = set.ring.rOut;
-      out["ring"] = planetaryRingDecor(
-          ring, rec.ringN, rec.module, g.ringHoles.get(),
-          planetaryRingLabelText(object.name, object.id, rec.ringN, rec.module, mt,
-                                 rec.pressureAngle, units));
+      out["ring"] =
+          planetaryRingDecor(ring, rec.ringN, rec.module, g.ringHoles.get(),
+                             planetaryRingLabelText(object.name, object.id, rec.ringN, rec.module,
+                                                    mt, rec.pressureAngle, units));
       out["sun"] = sunDecor(radiiOf(set.sun), rec.module, g.sunHoles.get(),
                             sunLabelText(object.id, rec.sunN));
       out["planet"] = planetDecor(radiiOf(set.planet), rec.module, g.planetHoles.get(),
@@ -271,9 +271,9 @@ std::map<std::string, WheelDecor> decor(const TrainObject& object, const ObjectG
       const ChainSetGeometry& c = *g.chain;
       // The label goes on the larger wheel; only wheel A's names the pitch.
       const bool onA = c.NA >= c.NB;
-      const std::string text = chainLabelText(object.name, object.id, c.NA, c.NB,
-                                              onA ? std::optional<double>(c.chain->p) : std::nullopt,
-                                              units);
+      const std::string text =
+          chainLabelText(object.name, object.id, c.NA, c.NB,
+                         onA ? std::optional<double>(c.chain->p) : std::nullopt, units);
       for (int i = 0; i < 2; ++i) {
         const SprocketGeometry& w = *c.wheels[i];
         out[i == 0 ? "A" : "B"] = chainWheelDecor(w.rf, w.R, w.ra, c.chain->p, c.holes[i].get(),

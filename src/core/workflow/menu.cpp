@@ -51,8 +51,7 @@ std::vector<MenuEntry> buildTree() {
                        item(C::ZoomSelection), item(C::ZoomConnection), item(C::Zoom100),
                        separator(), item(C::ToggleInfo), separator()}),
       submenu("Web Views", {item(C::NewWebView), separator(), item(C::Websites)}),
-      submenu("Help",
-              {item(C::Manual), separator(), item(C::About)}),
+      submenu("Help", {item(C::Manual), separator(), item(C::About)}),
   };
   std::vector<MenuEntry>& viewItems = tree[2].items;
   viewItems.insert(viewItems.end(), view.begin(), view.end());

@@ -77,8 +77,7 @@ TEST(DxfText, DefaultPairHasNineLayersItsExtentsAndR12Sections) {
   std::map<std::string, std::multiset<std::string>> kinds;
   for (std::size_t i = 0; i + 1 < pairs.size(); ++i)
     if (pairs[i].first == 0 && pairs[i + 1].first == 8 &&
-        (pairs[i].second == "POLYLINE" || pairs[i].second == "LINE" ||
-         pairs[i].second == "CIRCLE"))
+        (pairs[i].second == "POLYLINE" || pairs[i].second == "LINE" || pairs[i].second == "CIRCLE"))
       kinds[pairs[i + 1].second].insert(pairs[i].second);
   for (const std::string gear : {"Spur_Gear_1", "Spur_Gear_2"}) {
     EXPECT_EQ(kinds[gear].count("POLYLINE"), 2u);
@@ -92,8 +91,8 @@ TEST(DxfText, SwitchesOffLeaveThePartLayersAndInchesChangeUnits) {
   const SolvedTrain train(defaultPair());
   const auto parts = exportParts(train.source(), ExportWhich::all());
   const Pairs bare = dxfPairs(dxfText(parts, {UnitSystem::Metric, false, false, false, {}}));
-  EXPECT_EQ(layerRows(bare), (std::vector<LayerRow>{{"0", "7"}, {"Spur_Gear_1", "7"},
-                                                    {"Spur_Gear_2", "7"}}));
+  EXPECT_EQ(layerRows(bare),
+            (std::vector<LayerRow>{{"0", "7"}, {"Spur_Gear_1", "7"}, {"Spur_Gear_2", "7"}}));
   for (const auto& [code, value] : bare) {
     EXPECT_NE(value, "LINE");
     EXPECT_NE(value, "CIRCLE");

@@ -7,9 +7,9 @@
 #include "core/common/math.h"
 #include "core/io/export_parts.h"
 #include "core/io/export_text.h"
-#include "core/sim/drive_form.h"
 #include "core/io/part_solid.h"
 #include "core/model/train_edit.h"
+#include "core/sim/drive_form.h"
 #include "io_fixtures.h"
 
 namespace cw {
@@ -192,7 +192,7 @@ TEST(ExportParts, APlanetarySetExportsRingSunAndEachPlanet) {
   const auto turned = exportParts(train.source(), ExportWhich::only({id}));
   ASSERT_EQ(turned.size(), 5u);
   EXPECT_NEAR(turned[1].pose.rot - parts[1].pose.rot, theta, 1e-9);  // the sun, on the driver
-  EXPECT_NEAR(turned[0].pose.rot, parts[0].pose.rot, 1e-12);          // the fixed ring
+  EXPECT_NEAR(turned[0].pose.rot, parts[0].pose.rot, 1e-12);         // the fixed ring
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(wrapAngle(planetAngle(turned[2 + i]) - planetAngle(parts[2 + i])), theta * 12 / 42,
                 1e-9);

@@ -31,8 +31,7 @@ std::vector<std::string> attributeValues(const std::string& xml, const std::stri
   return out;
 }
 
-std::map<std::string, std::string> elementAttributes(const std::string& xml,
-                                                     const std::string& tag,
+std::map<std::string, std::string> elementAttributes(const std::string& xml, const std::string& tag,
                                                      const std::string& id) {
   std::map<std::string, std::string> out;
   const std::string open = "<" + tag + (id.empty() ? "" : " id=\"" + id + "\"");

@@ -33,8 +33,7 @@ Document defaultPair();
 std::vector<std::string> attributeValues(const std::string& xml, const std::string& name);
 
 // One element's attributes (the first element of that tag and id, or of that tag).
-std::map<std::string, std::string> elementAttributes(const std::string& xml,
-                                                     const std::string& tag,
+std::map<std::string, std::string> elementAttributes(const std::string& xml, const std::string& tag,
                                                      const std::string& id = "");
 
 int countOf(const std::string& text, const std::string& piece);

@@ -10,7 +10,8 @@ namespace {
 
 std::string recordOf(std::size_t members) {
   std::string text = "{";
-  for (std::size_t i = 0; i < members; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+  for (std::size_t i = 0; i < members; ++i)
+    text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
   return text + "}";
 }
 

@@ -220,8 +220,7 @@ TEST(PanelAnimation, WithoutHooksTheNotesAndCoupledLoadsComeFromTheStore) {
   ASSERT_EQ(second.size(), 6u);
   EXPECT_EQ(second[5]->label, b.store.driveNote(1));
   EXPECT_EQ(second[5]->label.rfind("Coupled to Drive 1: ", 0), 0u);
-  EXPECT_EQ(second[3]->field()->text(),
-            formatNumber(*b.store.requiredLoad(1), 4) + " N\u00B7m");
+  EXPECT_EQ(second[3]->field()->text(), formatNumber(*b.store.requiredLoad(1), 4) + " N\u00B7m");
 }
 
 TEST(PanelAnimation, SecondDriveSpeedUsesItsOwnKey) {

@@ -17,9 +17,7 @@ using testing::labels;
 
 using testing::PanelBench;
 
-const SelectRow& typeSelect(const Panel& panel) {
-  return *panel.findRow(kHoles, "Type:")->select;
-}
+const SelectRow& typeSelect(const Panel& panel) { return *panel.findRow(kHoles, "Type:")->select; }
 
 void chooseHoleType(const Panel& panel, const std::string& value) {
   const SelectRow& select = typeSelect(panel);
@@ -32,11 +30,11 @@ TEST(PanelHoles, HoleEditorRowsFollowTheType) {
   EXPECT_EQ(b.panel.section(kHoles).heading, "Holes & shaft joints");
   std::vector<std::string> texts;
   for (const SelectOption& o : typeSelect(b.panel).options) texts.push_back(o.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"None", "Round", "D-flat", "Double-D",
-                                             "Keyway (DIN 6885)", "Hex", "Square",
-                                             "Nut traps (ISO 4032)"}));
-  const std::vector<std::string> screws = {"Screw holes", "Number of holes:",
-                                           "Bolt circle radius:", "Hole diameter:", "Rotation:"};
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"None", "Round", "D-flat", "Double-D", "Keyway (DIN 6885)",
+                                      "Hex", "Square", "Nut traps (ISO 4032)"}));
+  const std::vector<std::string> screws = {
+      "Screw holes", "Number of holes:", "Bolt circle radius:", "Hole diameter:", "Rotation:"};
   struct Case {
     std::string type;
     std::vector<std::string> rows;  // after the heading and "Type:"
@@ -46,8 +44,7 @@ TEST(PanelHoles, HoleEditorRowsFollowTheType) {
       {"round", {"Diameter:"}},
       {"dflat", {"Diameter:", "Across the D:", "Rotation:"}},
       {"doubleD", {"Diameter:", "Across flats:", "Rotation:"}},
-      {"keyway",
-       {"Diameter:", "Rotation:", "Key size follows DIN 6885 for the bore diameter."}},
+      {"keyway", {"Diameter:", "Rotation:", "Key size follows DIN 6885 for the bore diameter."}},
       {"hex", {"Across flats:", "Rotation:"}},
       {"square", {"Across flats:", "Rotation:"}},
       {"nutTrap",
@@ -154,7 +151,8 @@ TEST(PanelHoles, RingGearHasRimScrewHolesOnly) {
   b.type(b.field(kHoles, "Number of holes:"), "6");
   const ObjectGeometry& g = *b.store.geo().find(ring);
   // Midway between rf + 1.6 + 0.8 and rOut − 1.6 − 0.8.
-  EXPECT_NEAR(b.store.doc().objects.at(ring).internal().screws.r, (g.rf + 2.4 + g.rOut - 2.4) / 2, 1e-9);
+  EXPECT_NEAR(b.store.doc().objects.at(ring).internal().screws.r, (g.rf + 2.4 + g.rOut - 2.4) / 2,
+              1e-9);
   ASSERT_TRUE(g.holes);
   EXPECT_FALSE(g.holes->screwsDropped);
   EXPECT_EQ(g.holes->loops.size(), 6u);

@@ -46,11 +46,11 @@ TEST(PanelPlanetary, RowsInOrderWithTheirRangesAndTooltips) {
   SetBench b;
   EXPECT_EQ(b.panel.section(kProps).heading, "Planetary Gear Set properties");
   EXPECT_EQ(labels(b.panel, kProps),
-            (std::vector<std::string>{"Name (optional):", "Module (M):", "Pressure angle (PA):",
-                                      "Sun gear (SN):", "Planet gears (PN):", "Ring gear (RN):",
-                                      "Number of planets:", "Auto profile shift:", "Backlash:",
-                                      "Ring rim:", "Planetary setup", "Sun Gear:",
-                                      "Planet Carrier:", "Ring Gear:"}));
+            (std::vector<std::string>{
+                "Name (optional):", "Module (M):", "Pressure angle (PA):", "Sun gear (SN):",
+                "Planet gears (PN):", "Ring gear (RN):", "Number of planets:",
+                "Auto profile shift:", "Backlash:", "Ring rim:", "Planetary setup",
+                "Sun Gear:", "Planet Carrier:", "Ring Gear:"}));
   // Field, range and drag range of each count.
   struct Range {
     const char* label;
@@ -105,7 +105,7 @@ TEST(PanelPlanetary, TeethEditsKeepTheRingRule) {
     bool recorded;
   };
   const Step steps[] = {
-      {"Sun gear (SN):", "20", 20, 9, 38, true},      // ring = 20 + 2·9
+      {"Sun gear (SN):", "20", 20, 9, 38, true},       // ring = 20 + 2·9
       {"Planet gears (PN):", "10", 20, 10, 40, true},  // ring = 20 + 2·10
       {"Ring gear (RN):", "36", 16, 10, 36, true},     // sun = 36 − 2·10
       {"Ring gear (RN):", "23", 16, 10, 36, false},    // sun 3: refused, nothing recorded
@@ -211,10 +211,10 @@ TEST(PanelPlanetary, RolesAndTheSecondDrive) {
 TEST(PanelPlanetary, HoleEditorsOfSunPlanetsAndRing) {
   SetBench b;
   EXPECT_EQ(labels(b.panel, kHoles),
-            (std::vector<std::string>{"Sun gear hole", "Type:", "Diameter:", "Planet gear holes",
-                                      "Type:", "Diameter:", "Ring gear screw holes",
-                                      "Number of holes:", "Bolt circle radius:", "Hole diameter:",
-                                      "Rotation:"}));
+            (std::vector<std::string>{
+                "Sun gear hole", "Type:", "Diameter:", "Planet gear holes",
+                "Type:", "Diameter:", "Ring gear screw holes",
+                "Number of holes:", "Bolt circle radius:", "Hole diameter:", "Rotation:"}));
   // The first Diameter row is the sun's (Ø 4), the second the planets' (Ø 3).
   EXPECT_EQ(b.field(kHoles, "Diameter:").text(), "4 mm");
   const auto rows = [&](const std::string& label) {

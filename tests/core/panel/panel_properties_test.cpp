@@ -28,11 +28,14 @@ TEST(PanelProperties, RowsOfEachTypeInOrder) {
   PanelBench b;
   const int ring = b.add(1, ObjectType::Internal);
   const int rack = b.add(1, ObjectType::Rack);
-  const std::vector<std::string> wheel = {
-      "Name (optional):",  "Number of teeth (N):",
-      "Module (M):",       "Pitch diameter (D):",
-      "* Shift + Enter: modifies the module", "Pressure angle (PA):",
-      "Profile shift (x):", "Backlash:"};
+  const std::vector<std::string> wheel = {"Name (optional):",
+                                          "Number of teeth (N):",
+                                          "Module (M):",
+                                          "Pitch diameter (D):",
+                                          "* Shift + Enter: modifies the module",
+                                          "Pressure angle (PA):",
+                                          "Profile shift (x):",
+                                          "Backlash:"};
   b.store.select(1);
   EXPECT_EQ(b.panel.section(kProps).heading, "Spur Gear properties");
   EXPECT_EQ(labels(b.panel, kProps), wheel);
@@ -125,14 +128,21 @@ TEST(PanelProperties, ModuleStepsInBothUnitSystems) {
     bool imperial;
     double expected;
   };
-  const Case cases[] = {
-      {0.9, 1, false, 1},     {1.8, 1, false, 2},        {2, 1, false, 3},
-      {1.1, -1, false, 0.9},  {2, -1, false, 1.8},       {3, -1, false, 2},
-      {0.1, -1, false, 0.05}, {0.05, -1, false, 0.05},
-      // Imperial steps the pitch: 12.7 → 11.7 is a larger module.
-      {2, 1, true, 25.4 / 11.7}, {2, -1, true, 25.4 / 13.7},
-      {25.4 / 8, 1, true, 25.4 / 7.5}, {25.4 / 4, -1, true, 25.4 / 4.2},
-      {25.4 / 0.6, 1, true, 25.4 / 0.5}, {25.4 / 0.5, 1, true, 25.4 / 0.5}};
+  const Case cases[] = {{0.9, 1, false, 1},
+                        {1.8, 1, false, 2},
+                        {2, 1, false, 3},
+                        {1.1, -1, false, 0.9},
+                        {2, -1, false, 1.8},
+                        {3, -1, false, 2},
+                        {0.1, -1, false, 0.05},
+                        {0.05, -1, false, 0.05},
+                        // Imperial steps the pitch: 12.7 → 11.7 is a larger module.
+                        {2, 1, true, 25.4 / 11.7},
+                        {2, -1, true, 25.4 / 13.7},
+                        {25.4 / 8, 1, true, 25.4 / 7.5},
+                        {25.4 / 4, -1, true, 25.4 / 4.2},
+                        {25.4 / 0.6, 1, true, 25.4 / 0.5},
+                        {25.4 / 0.5, 1, true, 25.4 / 0.5}};
   for (const Case& c : cases)
     EXPECT_NEAR(moduleStep(c.module, c.direction, c.imperial), c.expected, 1e-9)
         << c.module << " " << c.direction << " " << c.imperial;
@@ -196,8 +206,8 @@ TEST(PanelProperties, HelixNoteFollowsTheToothForm) {
             "Helical teeth (\u03B2 = 20 deg): every diameter and centre distance here is 1 / cos "
             "\u03B2 larger than the normal module gives. Tooth form and angle are 3D settings.");
   b.build([](Document& d) {
-    spreadHelix(d, 1, HelixChanges{HelixForm::Herringbone, degrees(12.25), std::nullopt,
-                                   std::nullopt});
+    spreadHelix(d, 1,
+                HelixChanges{HelixForm::Herringbone, degrees(12.25), std::nullopt, std::nullopt});
   });
   EXPECT_EQ(b.panel.section(kProps).rows.back()->label.substr(0, 32),
             "Herringbone teeth (\u03B2 = 12.3 deg");

@@ -85,8 +85,8 @@ TEST(PanelBeltSet, ToothedAndFlatBeltRows) {
   const SelectRow& belt = *b.panel.findRow(kProps, "Belt:")->select;
   std::vector<std::string> names;
   for (const SelectOption& o : belt.options) names.push_back(o.text);
-  EXPECT_EQ(names, (std::vector<std::string>{"GT2 2 mm", "GT2 3 mm", "HTD 3M", "HTD 5M",
-                                             "HTD 8M", "T5", "T10", "Flat belt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"GT2 2 mm", "GT2 3 mm", "HTD 3M", "HTD 5M", "HTD 8M",
+                                             "T5", "T10", "Flat belt"}));
   EXPECT_EQ(belt.get(), "HTD5M");
   // 62 belt teeth at 89.49 mm.
   ValueField& distance = b.field(kProps, "Wheel distance (D):");
@@ -122,12 +122,22 @@ TEST(PanelWheelSetHoles, EditorsPerWheelWithTheHubNote) {
   asSet(b, ObjectType::Chain);
   EXPECT_FALSE(b.panel.section(kHoles).hidden);
   const std::vector<std::string> rows = labels(b.panel, kHoles);
-  std::vector<std::string> want = {"Primary wheel hole", "Type:", "Diameter:",
-                                   "Primary wheel screw holes", "Number of holes:",
-                                   "Bolt circle radius:", "Hole diameter:", "Rotation:",
-                                   "Secondary wheel hole", "Type:", "Diameter:",
-                                   "Secondary wheel screw holes", "Number of holes:",
-                                   "Bolt circle radius:", "Hole diameter:", "Rotation:"};
+  std::vector<std::string> want = {"Primary wheel hole",
+                                   "Type:",
+                                   "Diameter:",
+                                   "Primary wheel screw holes",
+                                   "Number of holes:",
+                                   "Bolt circle radius:",
+                                   "Hole diameter:",
+                                   "Rotation:",
+                                   "Secondary wheel hole",
+                                   "Type:",
+                                   "Diameter:",
+                                   "Secondary wheel screw holes",
+                                   "Number of holes:",
+                                   "Bolt circle radius:",
+                                   "Hole diameter:",
+                                   "Rotation:"};
   EXPECT_EQ(rows, want);
 
   // The secondary wheel's bore, under its own edit key.
@@ -193,8 +203,8 @@ TEST(PanelChain3d, ChamferAndHubRowsWithTheirDefaults) {
             "runs between the chain's inner plates. The chain decides that much \u2014 the "
             "chamfer on the teeth and the hubs below are yours.");
   EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.end()),
-            (std::vector<std::string>{"Tooth chamfer:", "Primary wheel hub", "Hub:",
-                                      "Secondary wheel hub", "Hub:"}));
+            (std::vector<std::string>{"Tooth chamfer:", "Primary wheel hub",
+                                      "Hub:", "Secondary wheel hub", "Hub:"}));
 
   ValueField& chamfer = b.field(k3d, "Tooth chamfer:");
   b.type(chamfer, "60");
@@ -221,8 +231,8 @@ TEST(PanelChain3d, ChamferAndHubRowsWithTheirDefaults) {
   ASSERT_TRUE(b.store.geo().find(1)->chain->hubs[0].hub.has_value());
   EXPECT_EQ(labels(b.panel, k3d),
             (std::vector<std::string>{
-                rows[0], rows[1], "Tooth chamfer:", "Primary wheel hub", "Hub:", "Hub \u00D8:",
-                "Hub width:",
+                rows[0], rows[1], "Tooth chamfer:", "Primary wheel hub",
+                "Hub:", "Hub \u00D8:", "Hub width:",
                 "Holes are set in the 2D view: the ones that fit inside the hub are bored through "
                 "it, the rest through the body alone.",
                 "Secondary wheel hub", "Hub:"}));

@@ -33,9 +33,9 @@ TEST(PlanetaryTeeth, SunAndPlanetCarryTheRingUpToItsLimit) {
   GeometryCache cache;
   const Solution sol = solveGeometry(doc, cache);
   const std::vector<std::string> warnings = warningTexts(doc, sol, 2);
-  EXPECT_NE(std::find(warnings.begin(), warnings.end(),
-                      "Ring teeth must equal sun + 2 × planet teeth"),
-            warnings.end());
+  EXPECT_NE(
+      std::find(warnings.begin(), warnings.end(), "Ring teeth must equal sun + 2 × planet teeth"),
+      warnings.end());
 }
 
 TEST(PlanetaryTeeth, RingEditMovesTheSunOrIsRefused) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -126,8 +126,7 @@ bool inside(const std::vector<Point>& poly, Point p) {
   bool in = false;
   for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
     const Point a = poly[i], b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-      in = !in;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
   }
   return in;
 }
@@ -175,17 +174,18 @@ TEST(PlanetaryWalk, PlanetsMeshWithSunAndPlanetCutRingThroughOnePitch) {
   for (int k = 0; k <= steps; ++k) {
     const std::vector<double> theta = {span * k / steps};
     const std::vector<Point> sun = placed(g.set->sun.loop(0), {0, 0}, formValue(*st.sun, theta));
-    const std::vector<Point> ring =
-        placed(g.set->ring.loop(0), {0, 0}, formValue(*st.ring, theta));
+    const std::vector<Point> ring = placed(g.set->ring.loop(0), {0, 0}, formValue(*st.ring, theta));
     for (std::size_t i = 0; i < st.planets.size(); ++i) {
       const double phi = formValue(st.planets[i].phi, theta);
-      const std::vector<Point> planet = placed(
-          g.set->planet.loop(0), {g.a * std::cos(phi), g.a * std::sin(phi)},
-          formValue(st.planets[i].rot, theta));
+      const std::vector<Point> planet =
+          placed(g.set->planet.loop(0), {g.a * std::cos(phi), g.a * std::sin(phi)},
+                 formValue(st.planets[i].rot, theta));
       EXPECT_LT(penetration(planet, sun, true), 0.01) << "planet " << i << " into sun, step " << k;
       EXPECT_LT(penetration(sun, planet, true), 0.01) << "sun into planet " << i << ", step " << k;
-      EXPECT_LT(penetration(planet, ring, false), 0.01) << "planet " << i << " into ring, step " << k;
-      EXPECT_LT(penetration(ring, planet, true), 0.01) << "ring into planet " << i << ", step " << k;
+      EXPECT_LT(penetration(planet, ring, false), 0.01)
+          << "planet " << i << " into ring, step " << k;
+      EXPECT_LT(penetration(ring, planet, true), 0.01)
+          << "ring into planet " << i << ", step " << k;
     }
   }
   EXPECT_GT(planetaryContacts(g, st, {0.3}, s.kin.dirs), 3);
@@ -236,13 +236,10 @@ TEST(PlanetaryBadInput, AnyCountsAndRolesBuildFinite) {
   none.carrier = Role::Fixed;
   none.ring = Role::Fixed;
   const Case cases[] = {
-      {40, 9, 12, 3, {}},     // ring smaller than the sun
-      {12, 9, 30, 1, {}},     // one planet
-      {12, 9, 30, 12, {}},    // twelve planets that collide
-      {12, 9, 30, 3, twoInputs},
-      {12, 9, 30, 3, none},
-      {300, 300, 400, 12, {}},
-      {4, 300, 12, 2, {}},
+      {40, 9, 12, 3, {}},   // ring smaller than the sun
+      {12, 9, 30, 1, {}},   // one planet
+      {12, 9, 30, 12, {}},  // twelve planets that collide
+      {12, 9, 30, 3, twoInputs}, {12, 9, 30, 3, none}, {300, 300, 400, 12, {}}, {4, 300, 12, 2, {}},
   };
   for (const Case& c : cases) {
     SetDoc d;

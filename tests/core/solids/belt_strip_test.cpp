@@ -81,17 +81,17 @@ TEST(BeltStrip, ClosedAlongItsLengthAndOpenAtItsEnds) {
       EXPECT_TRUE(atStart || atEnd) << x0 << " " << x1;
     }
     EXPECT_NEAR(side, c.sideArea * c.source.count, 1e-6 * side);
-    EXPECT_NEAR(mesh.y1 - mesh.y0, c.name == "flat" ? 1.2 : beltForKey("HTD5M").back +
-                                                              beltForKey("HTD5M").tooth.h,
+    EXPECT_NEAR(mesh.y1 - mesh.y0,
+                c.name == "flat" ? 1.2 : beltForKey("HTD5M").back + beltForKey("HTD5M").tooth.h,
                 1e-9);
   }
 }
 
 TEST(BeltStrip, NothingToBuildGivesAnEmptyMesh) {
-  for (auto change : {+[](BeltStripSource& s) { s.count = 0; },
-                      +[](BeltStripSource& s) { s.pitch = 0; },
-                      +[](BeltStripSource& s) { s.thickness = -1; },
-                      +[](BeltStripSource& s) { s.back = std::nan(""); }}) {
+  for (auto change :
+       {+[](BeltStripSource& s) { s.count = 0; }, +[](BeltStripSource& s) { s.pitch = 0; },
+        +[](BeltStripSource& s) { s.thickness = -1; },
+        +[](BeltStripSource& s) { s.back = std::nan(""); }}) {
     BeltStripSource s = flatBelt().source;
     change(s);
     EXPECT_TRUE(beltStrip(s, 0.01).triangles.empty());

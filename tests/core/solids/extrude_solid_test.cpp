@@ -122,8 +122,9 @@ VolumeCase holedGearCase(HelixForm form) {
   for (int k = 0; k < 4; ++k) {
     const double a = k * kPi / 2 + kPi / 4;
     c.source.plain.push_back(circleLoop(1.7, 16 * std::cos(a), 16 * std::sin(a)));
-    if (k % 2 == 0) c.source.plain.push_back(hexagon(5.5, 10 * std::cos(a + kPi / 4),
-                                                     10 * std::sin(a + kPi / 4)));
+    if (k % 2 == 0)
+      c.source.plain.push_back(
+          hexagon(5.5, 10 * std::cos(a + kPi / 4), 10 * std::sin(a + kPi / 4)));
   }
   c.source.helix = helixOf(form, 15);
   c.source.radius = g.r;
@@ -334,36 +335,47 @@ TEST(ExtrudeSolid, BadInputGivesAnEmptyOrAClosedMesh) {
       {"negative thickness", [](SolidSource&, double& t, double&) { t = -3; }, true},
       {"no loops", [](SolidSource& s, double&, double&) { s.teeth.clear(), s.plain.clear(); },
        true},
-      {"a loop of one point", [](SolidSource& s, double&, double&) {
+      {"a loop of one point",
+       [](SolidSource& s, double&, double&) {
          s.teeth = {{straightSegment({1, 1}, {1, 1})}};
          s.plain.clear();
-       }, true},
-      {"helix of 45°", [](SolidSource& s, double&, double&) {
-         s.helix = helixOf(HelixForm::Helical, 45);
-       }, false},
-      {"helix of 89.9°, capped slices", [](SolidSource& s, double&, double&) {
-         s.helix = helixOf(HelixForm::Herringbone, 89.9);
-       }, false},
-      {"groove wider than the face", [](SolidSource& s, double&, double&) {
+       },
+       true},
+      {"helix of 45°",
+       [](SolidSource& s, double&, double&) { s.helix = helixOf(HelixForm::Helical, 45); }, false},
+      {"helix of 89.9°, capped slices",
+       [](SolidSource& s, double&, double&) { s.helix = helixOf(HelixForm::Herringbone, 89.9); },
+       false},
+      {"groove wider than the face",
+       [](SolidSource& s, double&, double&) {
          s.helix = helixOf(HelixForm::Double);
          s.helix.gap = 50;
-       }, false},
-      {"groove radius outside the teeth", [](SolidSource& s, double&, double&) {
+       },
+       false},
+      {"groove radius outside the teeth",
+       [](SolidSource& s, double&, double&) {
          s.helix = helixOf(HelixForm::Double);
          s.groove.r = 40;
-       }, false},
-      {"hole cutting the teeth", [&](SolidSource& s, double&, double&) {
+       },
+       false},
+      {"hole cutting the teeth",
+       [&](SolidSource& s, double&, double&) {
          s.helix = helixOf(HelixForm::Helical);
          s.plain.push_back(circleLoop(2, g.ra, 0));
-       }, false},
-      {"tolerance of zero", [](SolidSource& s, double&, double& tol) {
+       },
+       false},
+      {"tolerance of zero",
+       [](SolidSource& s, double&, double& tol) {
          s.helix = helixOf(HelixForm::Double);
          tol = 0;
-       }, false},
-      {"no reference radius", [](SolidSource& s, double&, double&) {
+       },
+       false},
+      {"no reference radius",
+       [](SolidSource& s, double&, double&) {
          s.helix = helixOf(HelixForm::Helical);
          s.radius = 0;
-       }, false},
+       },
+       false},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.name);

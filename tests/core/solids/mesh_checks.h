@@ -64,8 +64,8 @@ inline std::string closedMeshProblem(const SolidMesh& m) {
   }
   for (const auto& [edge, count] : directed) {
     if (count != 1)
-      return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) +
-             " used " + std::to_string(count) + " times in one direction";
+      return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " used " +
+             std::to_string(count) + " times in one direction";
     if (!directed.count({edge.second, edge.first}))
       return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) +
              " has no opposite";

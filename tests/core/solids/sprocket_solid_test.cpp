@@ -43,8 +43,8 @@ TEST(SprocketSolid, ClosedWithEachChamferAndHubAndHoldingItsVolume) {
   const double tol = 0.005;
   const SprocketSource base = sprocket04C();
   ASSERT_NEAR(base.body, 2.883, 1e-12);
-  const double face = loopArea(base.outline, tol) - loopArea(base.holes[0], tol) -
-                      4 * loopArea(base.holes[1], tol);
+  const double face =
+      loopArea(base.outline, tol) - loopArea(base.holes[0], tol) - 4 * loopArea(base.holes[1], tol);
   const double hubRing = kPi * 8 * 8 - loopArea(base.holes[0], tol);
   struct Case {
     std::string name;
@@ -120,8 +120,8 @@ TEST(SprocketSolid, TheChamferConeAndWhereHolesRun) {
 
 TEST(LinkSolid, PlatesRollersAndPinsEachClosedWithTheirSpans) {
   const ChainSpec& chain = chainForKey("04C");
-  for (const auto& [kind, span] :
-       std::vector<std::pair<LinkKind, double>>{{LinkKind::Inner, 2.31}, {LinkKind::Outer, 3.184}}) {
+  for (const auto& [kind, span] : std::vector<std::pair<LinkKind, double>>{
+           {LinkKind::Inner, 2.31}, {LinkKind::Outer, 3.184}}) {
     const SolidMesh mesh = linkSolid(kind, chain, 0.01);
     EXPECT_EQ(closedMeshProblem(mesh), "");
     const auto [lo, hi] = zRange(mesh);

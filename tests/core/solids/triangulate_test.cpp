@@ -47,8 +47,23 @@ std::vector<Shape> corpus() {
   std::vector<Shape> shapes;
   shapes.push_back({"triangle", {{{0, 0}, {4, 0}, {0, 3}}}});
   shapes.push_back({"square clockwise", {{{0, 0}, {0, 2}, {2, 2}, {2, 0}}}});
-  shapes.push_back({"comb", {{{0, 0}, {10, 0}, {10, 5}, {9, 5}, {9, 1}, {7, 1}, {7, 5}, {6, 5},
-                              {6, 1}, {4, 1}, {4, 5}, {3, 5}, {3, 1}, {1, 1}, {1, 5}, {0, 5}}}});
+  shapes.push_back({"comb",
+                    {{{0, 0},
+                      {10, 0},
+                      {10, 5},
+                      {9, 5},
+                      {9, 1},
+                      {7, 1},
+                      {7, 5},
+                      {6, 5},
+                      {6, 1},
+                      {4, 1},
+                      {4, 5},
+                      {3, 5},
+                      {3, 1},
+                      {1, 1},
+                      {1, 5},
+                      {0, 5}}}});
   {
     // A rack-like bar: tips and roots of many teeth on the same two lines.
     Ring bar{{0, -3}};
@@ -70,12 +85,12 @@ std::vector<Shape> corpus() {
   }
   shapes.push_back({"gear cap without bore", {gearRing(9, 3, 0.01)}});
   shapes.push_back({"internal gear cap", {circle(40, 240), gearRing(40, 1.5, 0.01)}});
-  shapes.push_back({"collinear points", {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {1.5, 2},
-                                          {0, 2}, {0, 1}}},
+  shapes.push_back({"collinear points",
+                    {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {1.5, 2}, {0, 2}, {0, 1}}},
                     false});
   shapes.push_back({"repeated points", {{{0, 0}, {0, 0}, {5, 0}, {5, 5}, {5, 5}, {0, 5}}}, false});
-  shapes.push_back({"hole touching the rim", {{{0, 0}, {6, 0}, {6, 6}, {0, 6}},
-                                              {{0, 3}, {2, 4}, {2, 2}}},
+  shapes.push_back({"hole touching the rim",
+                    {{{0, 0}, {6, 0}, {6, 6}, {0, 6}}, {{0, 3}, {2, 4}, {2, 2}}},
                     false});
   shapes.push_back({"flat polygon", {{{0, 0}, {1, 0}, {2, 0}}}, false});
   return shapes;
@@ -124,14 +139,14 @@ void GLAPIENTRY gluVertex(void* data, void* user) {
   const auto* v = static_cast<const GLdouble*>(data);
   c->corners.push_back({v[0], v[1]});
   if (c->corners.size() == 3) {
-    c->area += std::abs(
-        triangleArea(c->corners[0].data(), c->corners[1].data(), c->corners[2].data()));
+    c->area +=
+        std::abs(triangleArea(c->corners[0].data(), c->corners[1].data(), c->corners[2].data()));
     c->corners.clear();
   }
 }
 void GLAPIENTRY gluBeginCb(GLenum, void*) {}
 void GLAPIENTRY gluEdgeFlag(GLboolean, void*) {}  // forces plain triangles
-void GLAPIENTRY gluCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* user) {
+void GLAPIENTRY gluCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* user) {
   auto* c = static_cast<GluCollector*>(user);
   auto* v = new GLdouble[3]{coords[0], coords[1], coords[2]};
   c->combined.push_back(v);
@@ -176,8 +191,8 @@ TEST(Triangulate, CoversTheSameAreaAsGluForEveryShapeTurnedAndMirrored) {
         double ours = 0;
         for (const auto& t : triangles) {
           for (const auto i : t) ASSERT_LT(i, f.coords.size() / 2);
-          const double a = triangleArea(&f.coords[2 * t[0]], &f.coords[2 * t[1]],
-                                        &f.coords[2 * t[2]]);
+          const double a =
+              triangleArea(&f.coords[2 * t[0]], &f.coords[2 * t[1]], &f.coords[2 * t[2]]);
           // Degenerate outlines may leave slivers at rounding level; none turns clockwise.
           if (shape.clean)
             EXPECT_GT(a, 1e-9) << "every triangle turns counter-clockwise and has an area";
@@ -198,24 +213,24 @@ TEST(Triangulate, UsesEveryBoundaryEdgeOnceAndInnerEdgesInPairs) {
   for (const Shape& shape : corpus()) {
     if (!shape.clean) continue;
     for (const double angle : {0.0, 0.7, 2.9}) {
-    SCOPED_TRACE(shape.name + " at " + std::to_string(angle));
-    std::vector<Ring> rings;
-    for (const Ring& r : shape.rings) rings.push_back(transformed(r, angle, false));
-    const Flat f = flat(rings);
-    const auto triangles = triangulatePolygon(f.coords, f.holeStarts);
-    std::map<std::pair<std::uint32_t, std::uint32_t>, int> directed;
-    for (const auto& t : triangles)
-      for (int e = 0; e < 3; ++e) ++directed[{t[e], t[(e + 1) % 3]}];
-    std::size_t boundary = 0;
-    for (const auto& [edge, count] : directed) {
-      EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
-      if (!directed.count({edge.second, edge.first})) ++boundary;
-    }
-    std::size_t points = 0;
-    for (const Ring& r : shape.rings) points += r.size();
-    EXPECT_EQ(boundary, points);
-    // Euler: n points and h holes give n + 2h − 2 triangles.
-    EXPECT_EQ(triangles.size(), points + 2 * (shape.rings.size() - 1) - 2);
+      SCOPED_TRACE(shape.name + " at " + std::to_string(angle));
+      std::vector<Ring> rings;
+      for (const Ring& r : shape.rings) rings.push_back(transformed(r, angle, false));
+      const Flat f = flat(rings);
+      const auto triangles = triangulatePolygon(f.coords, f.holeStarts);
+      std::map<std::pair<std::uint32_t, std::uint32_t>, int> directed;
+      for (const auto& t : triangles)
+        for (int e = 0; e < 3; ++e) ++directed[{t[e], t[(e + 1) % 3]}];
+      std::size_t boundary = 0;
+      for (const auto& [edge, count] : directed) {
+        EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
+        if (!directed.count({edge.second, edge.first})) ++boundary;
+      }
+      std::size_t points = 0;
+      for (const Ring& r : shape.rings) points += r.size();
+      EXPECT_EQ(boundary, points);
+      // Euler: n points and h holes give n + 2h − 2 triangles.
+      EXPECT_EQ(triangles.size(), points + 2 * (shape.rings.size() - 1) - 2);
     }
   }
 }
@@ -227,8 +242,8 @@ TEST(Triangulate, RefusesWhatCannotBeAPolygon) {
       {"two points", {{0, 0, 1, 1}, {}}},
       {"not a number", {{0, 0, 1, 0, nan, 1}, {}}},
       {"hole past the end", {{0, 0, 1, 0, 0, 1}, {7}}},
-      {"holes out of order", {{0, 0, 4, 0, 0, 4, 1, 1, 2, 1, 1, 2, 1.5, 1.5, 1.6, 1.5, 1.5, 1.6},
-                              {6, 3}}},
+      {"holes out of order",
+       {{0, 0, 4, 0, 0, 4, 1, 1, 2, 1, 1, 2, 1.5, 1.5, 1.6, 1.5, 1.5, 1.6}, {6, 3}}},
   };
   for (const auto& [name, f] : cases)
     EXPECT_TRUE(triangulatePolygon(f.coords, f.holeStarts).empty()) << name;

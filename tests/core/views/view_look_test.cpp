@@ -18,10 +18,11 @@ TEST(ViewLook, EverySwitchThatIsOffHidesItsElements) {
     bool ViewSettings::*flag;
     DisplaySwitch bit;
   };
-  const Case cases[] = {{&ViewSettings::grid, kHideGrid},         {&ViewSettings::guides, kHideGuides},
-                        {&ViewSettings::labels, kHideLabels},     {&ViewSettings::centerMarks, kHideMarks},
-                        {&ViewSettings::curveTypes, kHideCurves}, {&ViewSettings::bezierNodes, kHideNodes},
-                        {&ViewSettings::lineOfAction, kHideLoa}};
+  const Case cases[] = {
+      {&ViewSettings::grid, kHideGrid},         {&ViewSettings::guides, kHideGuides},
+      {&ViewSettings::labels, kHideLabels},     {&ViewSettings::centerMarks, kHideMarks},
+      {&ViewSettings::curveTypes, kHideCurves}, {&ViewSettings::bezierNodes, kHideNodes},
+      {&ViewSettings::lineOfAction, kHideLoa}};
   DisplaySwitches all = 0;
   for (const Case& c : cases) {
     ViewSettings off = s;
