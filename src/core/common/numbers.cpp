@@ -20,10 +20,7 @@ double roundHalfUp(double x) {
   return x - down >= 0.5 ? down + 1 : down;
 }
 
-namespace {
-// Decimal digits of a non-negative integer, written by hand so that no locale can put a
-// grouping or decimal mark into a file.
-std::string digitsOf(std::uint64_t v) {
+std::string integerText(std::uint64_t v) {
   char buffer[24];
   int n = 0;
   do {
@@ -34,7 +31,6 @@ std::string digitsOf(std::uint64_t v) {
   while (n > 0) out += buffer[--n];
   return out;
 }
-}  // namespace
 
 std::string formatFixed(double x, int decimals) {
   if (!std::isfinite(x)) return "0";
@@ -53,10 +49,10 @@ std::string formatFixed(double x, int decimals) {
   const bool negative = scaled < 0;
   const std::uint64_t units = static_cast<std::uint64_t>(std::fabs(scaled));
   const std::uint64_t pow10 = static_cast<std::uint64_t>(scale);
-  std::string text = digitsOf(units / pow10);
+  std::string text = integerText(units / pow10);
   std::uint64_t fraction = units % pow10;
   if (fraction > 0) {
-    std::string f = digitsOf(fraction);
+    std::string f = integerText(fraction);
     f.insert(0, static_cast<std::size_t>(decimals) - f.size(), '0');
     while (!f.empty() && f.back() == '0') f.pop_back();
     text += '.';

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ double roundHalfUp(double x);
 // Rounds to `decimals` places (halves up) and writes the shortest form: no trailing
 // zeros, no exponent, no "-0". Non-finite values are written as "0" so that a file
 // never carries "nan" or "inf".
+// The decimal digits of an unsigned integer, written by hand so that no locale can put a
+// grouping mark into a file.
+std::string integerText(std::uint64_t v);
+
 std::string formatFixed(double x, int decimals);
 
 // Rounds to `decimals` places (halves up) and writes exactly that many ("1.50"), as a

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/common/numbers.h"
 #include "core/io/json_number.h"
 #include "core/model/document_json.h"
 #include "core/model/json_text.h"

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/common/numbers.h"
+
 namespace cw {
 namespace {
 
@@ -222,18 +224,6 @@ std::string jsonNumberText(double x) {
     out += exponent < 0 ? "e-" : "e+";
     out += integerText(static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
   }
-  return out;
-}
-
-std::string integerText(std::uint64_t v) {
-  char buffer[24];
-  int n = 0;
-  do {
-    buffer[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v > 0);
-  std::string out;
-  while (n > 0) out += buffer[--n];
   return out;
 }
 

@@ -1,7 +1,6 @@
 // The document file's number text: shortest round-trip digits in the JSON file's form.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace cw {
@@ -10,8 +9,5 @@ namespace cw {
 // decimal when several have that length), written without an exponent from 1e-6 up to
 // below 1e21 and as "1e-7" or "1.5e+21" outside; −0 is "0". Not finite: "null".
 std::string jsonNumberText(double x);
-
-// The decimal digits of an unsigned integer, with no sign and no leading zeros.
-std::string integerText(std::uint64_t v);
 
 }  // namespace cw
