@@ -9,8 +9,9 @@
 
 #include "core/app/status_lines.h"
 #include "core/app/warnings.h"
-#include "core/views/stage_keys.h"
 #include "core/views/theme_colours.h"
+#include "core/workflow/menu.h"
+#include "core/workflow/stage_keys.h"
 #include "desktop/info_box.h"
 #include "desktop/panel_style.h"
 #include "desktop/panel_view.h"
@@ -271,44 +272,9 @@ bool DesktopApp::keyPressed(QKeyEvent* event) {
   press.modalOpen = QApplication::activeModalWidget() != nullptr;
   press.view3d = store().viewMode() == ViewMode::Solid;
   const StageKeyResult result = stageKey(press);
-  switch (result.command) {
-    case StageCommand::Undo:
-      store().undo();
-      break;
-    case StageCommand::Redo:
-      store().redo();
-      break;
-    case StageCommand::Remove:
-      store().removeSelected();
-      break;
-    case StageCommand::TogglePlay:
-      store().togglePlay();
-      break;
-    case StageCommand::ZoomAll:
-      stage_->zoom(ZoomKind::All, true);
-      break;
-    case StageCommand::ZoomSelection:
-      stage_->zoom(ZoomKind::Selection, true);
-      break;
-    case StageCommand::ZoomConnection:
-      stage_->zoom(ZoomKind::Connection, true);
-      break;
-    case StageCommand::Zoom100:
-      stage_->zoom(ZoomKind::Actual, true);
-      break;
-    case StageCommand::Leave3d:
-      store().setViewMode(ViewMode::Flat);
-      break;
-    case StageCommand::ClearSelection:
-      store().select(std::nullopt);
-      break;
-    case StageCommand::ToggleInfo:
-      if (!menuAction_) return false;
-      menuAction_(Command::ToggleInfo);
-      break;
-    default:
-      return false;
-  }
+  // A key whose feature is not built yet is left to the focused widget.
+  if (!result.command || isPendingFeature(*result.command) || !menuAction_) return false;
+  menuAction_(*result.command);
   loop_->wake();
   return true;
 }

@@ -27,6 +27,21 @@ class ShellTest : public ShellFixture {
   MainWindow& w() { return app->window(); }
 };
 
+// The stage's single keys reach the document through the same commands as the menu.
+TEST_F(ShellTest, TheStageKeysRemoveAndStop) {
+  startApp();
+  Store& store = app->store();
+  MainWindow& w = app->window();
+  store.addChild(ObjectType::Gear);
+  ASSERT_EQ(store.doc().objects.size(), 2u);
+  app->stage().setFocus();
+  QTest::keyClick(&w, Qt::Key_Delete);  // the added gear is selected
+  EXPECT_EQ(store.doc().objects.size(), 1u);
+  ASSERT_FALSE(store.isStopped());
+  QTest::keyClick(&w, Qt::Key_Space);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return store.isStopped(); }, 3000));
+}
+
 TEST_F(ShellTest, UndoAndRedoAreTheMenusKeysButATextFieldKeepsItsOwn) {
   startApp();
   Store& store = app->store();

@@ -231,21 +231,6 @@ TEST_F(WindowTest, TheWheelZoomsAboutThePointer) {
   EXPECT_NEAR(worldAfter.y, worldBefore.y, 1e-6 * std::max(1.0, std::abs(worldBefore.y)));
 }
 
-// Undo and redo are the menu's keys (shell tests).
-TEST_F(WindowTest, TheStageKeysRemoveAndStop) {
-  startApp();
-  Store& store = app->store();
-  MainWindow& w = app->window();
-  store.addChild(ObjectType::Gear);
-  ASSERT_EQ(store.doc().objects.size(), 2u);
-  app->stage().setFocus();
-  QTest::keyClick(&w, Qt::Key_Delete);  // the added gear is selected
-  EXPECT_EQ(store.doc().objects.size(), 1u);
-  ASSERT_FALSE(store.isStopped());
-  QTest::keyClick(&w, Qt::Key_Space);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return store.isStopped(); }, 3000));
-}
-
 TEST_F(WindowTest, ClosingStoresTheDesignAndViewAndTheNextStartShowsThemAgain) {
   startApp();
   Store& store = app->store();

@@ -51,6 +51,13 @@ CommandInfo commandInfo(Command command) {
       return item("undo", "Undo", "Ctrl+Z");
     case Command::Redo:
       return item("redo", "Redo", "Ctrl+Y");
+    // The stage's own keys; the menu does not show them.
+    case Command::RemoveSelected:
+      return item("remove_selected", "Delete");
+    case Command::TogglePlay:
+      return item("toggle_play", "Play/Pause");
+    case Command::ClearSelection:
+      return item("clear_selection", "Clear Selection");
     case Command::View2d:
       return check("view_2d", "2D");
     case Command::View3d:

@@ -1,5 +1,5 @@
-// Every command the user gives through the menu or its keys, one enumerator each, and the id,
-// label and shortcut each is named and shown by.
+// Every command the user gives through the menu, its shortcuts or the stage's single keys, one
+// enumerator each, and the id, label and shortcut each is named and shown by.
 #pragma once
 
 #include <string_view>
@@ -26,6 +26,9 @@ enum class Command {
   Quit,
   Undo,
   Redo,
+  RemoveSelected,
+  TogglePlay,
+  ClearSelection,
   View2d,
   View3d,
   ZoomAll,

@@ -416,6 +416,15 @@ void FrontEnd::run(Command command) {
     case Command::Redo:
       undo(true);
       break;
+    case Command::RemoveSelected:
+      store_.removeSelected();
+      break;
+    case Command::TogglePlay:
+      store_.togglePlay();
+      break;
+    case Command::ClearSelection:
+      store_.select(std::nullopt);
+      break;
     case Command::View2d:
       store_.setViewMode(ViewMode::Flat);
       break;

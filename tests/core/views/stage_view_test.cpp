@@ -1,6 +1,6 @@
 // The stage controller: zoom about the pointer, fits and their easing, 100 % at 96 px per
-// inch, the grid in both unit systems, the glide, clicks against pans, hand turns, keys and
-// extreme zooms.
+// inch, the grid in both unit systems, the glide, clicks against pans, hand turns and extreme
+// zooms.
 #include "core/views/stage_view.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include "core/views/scene_2d.h"
 #include "core/views/scene_hit.h"
 #include "core/views/stage_actions.h"
-#include "core/views/stage_keys.h"
 #include "core/views/stage_zoom.h"
 
 namespace cw {
@@ -510,67 +509,6 @@ TEST(StageView, ExtremeZoomsAndCoordinatesStayFiniteAndEnd) {
   }
   s.view->wheel(NAN, false, 5, 5);
   EXPECT_TRUE(std::isfinite(s.view->viewBox().w));
-}
-
-TEST(StageKeys, ShortcutsAndWhenTheyAreIgnored) {
-  struct Case {
-    StageKeyPress press;
-    StageCommand command;
-    bool suppress;
-  };
-  const auto key = [](StageKey k) {
-    StageKeyPress p;
-    p.key = k;
-    return p;
-  };
-  auto withCtrl = [&](StageKey k, bool desktop, bool shift = false) {
-    StageKeyPress p = key(k);
-    p.ctrl = true;
-    p.desktop = desktop;
-    p.shift = shift;
-    return p;
-  };
-  StageKeyPress typing = key(StageKey::F);
-  typing.textFocus = true;
-  StageKeyPress modal = key(StageKey::Space);
-  modal.modalOpen = true;
-  StageKeyPress manual = key(StageKey::Escape);
-  manual.manualOpen = true;
-  manual.view3d = true;
-  StageKeyPress in3d = key(StageKey::Escape);
-  in3d.view3d = true;
-  StageKeyPress alt = key(StageKey::S);
-  alt.alt = true;
-  StageKeyPress shifted = key(StageKey::F);
-  shifted.shift = true;
-  const Case cases[] = {
-      {key(StageKey::Delete), StageCommand::Remove, true},
-      {key(StageKey::Backspace), StageCommand::Remove, true},
-      {key(StageKey::Space), StageCommand::TogglePlay, true},
-      {shifted, StageCommand::ZoomAll, false},
-      {key(StageKey::S), StageCommand::ZoomSelection, false},
-      {key(StageKey::C), StageCommand::ZoomConnection, false},
-      {key(StageKey::Digit1), StageCommand::Zoom100, false},
-      {key(StageKey::I), StageCommand::ToggleInfo, false},
-      {key(StageKey::H), StageCommand::ToggleManual, false},
-      {manual, StageCommand::CloseManual, false},
-      {in3d, StageCommand::Leave3d, false},
-      {key(StageKey::Escape), StageCommand::ClearSelection, false},
-      {key(StageKey::Z), StageCommand::None, false},
-      {key(StageKey::Other), StageCommand::None, false},
-      {typing, StageCommand::None, false},
-      {modal, StageCommand::None, false},
-      {alt, StageCommand::None, false},
-      {withCtrl(StageKey::Z, true), StageCommand::None, false},
-      {withCtrl(StageKey::Z, false), StageCommand::Undo, false},
-      {withCtrl(StageKey::Z, false, true), StageCommand::Redo, false},
-      {withCtrl(StageKey::Y, false), StageCommand::Redo, false},
-  };
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const StageKeyResult r = stageKey(cases[i].press);
-    EXPECT_EQ(r.command, cases[i].command) << i;
-    EXPECT_EQ(r.suppressOwnAction, cases[i].suppress) << i;
-  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The stage's keyboard shortcuts: which command a key press asks for.
 #pragma once
 
+#include <optional>
+
+#include "core/workflow/commands.h"
+
 namespace cw {
 
 // The keys the stage answers to, whatever the case of a letter; every other key is `Other`.
@@ -20,26 +24,8 @@ struct StageKeyPress {
   bool webViewSelected = false;
 };
 
-enum class StageCommand {
-  None,
-  Undo,
-  Redo,
-  Remove,
-  TogglePlay,
-  ZoomAll,
-  ZoomSelection,
-  ZoomConnection,
-  Zoom100,
-  ToggleInfo,
-  ToggleManual,
-  CloseManual,
-  Leave3d,
-  ClearSelection,
-  WebViewEscape
-};
-
 struct StageKeyResult {
-  StageCommand command = StageCommand::None;
+  std::optional<Command> command;  // none: the key is not the stage's
   bool suppressOwnAction = false;  // the key's own action (pressing a focused button) is not taken
 };
 
