@@ -5,6 +5,7 @@ option(COGWRIGHT_PCH "Precompile the heavy headers shared by many sources" ON)
 
 set(cw_pch_std <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <string>
     <string_view> <utility> <variant> <vector>)
+# cw_pch_plain (the standard headers) serves the core modules that do not touch JSON.
 set(cw_pch_core ${cw_pch_std} <nlohmann/json.hpp>)
 set(cw_pch_test ${cw_pch_core} <gtest/gtest.h>)
 set(cw_pch_qt ${cw_pch_core} <QApplication> <QHBoxLayout> <QKeyEvent> <QLabel> <QPainter>

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "commands.h"
+#include "core/app/info_report.h"
 #include "core/app/info_rows.h"
 #include "core/app/warnings.h"
 #include "core/geometry/geometry_cache.h"

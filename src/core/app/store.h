@@ -187,7 +187,7 @@ class Store {
   void onViewChange(std::function<void()> listener);
   // False (and nothing changes) when the view lacks a usable v2 or the stage is not larger
   // than 1 × 1 pixels.
-  bool restoreView(const std::optional<Json>& view);
+  bool restoreView(const std::optional<JsonValue>& view);
   void fitAll();
   void scheduleAutosave();
   void saveNow();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/model/document_json.h"
+#include "core/model/view_state_json.h"
 
 namespace cw {
 
@@ -35,16 +36,17 @@ std::optional<ViewState> Store::currentViewState() const {
 
 void Store::captureView() {
   if (!started_ || !hasDoc_) return;
-  if (std::optional<ViewState> view = currentViewState()) doc_.view = viewStateToJson(*view);
+  if (std::optional<ViewState> view = currentViewState())
+    doc_.view = jsonValue(viewStateToJson(*view));
 }
 
 void Store::onViewChange(std::function<void()> listener) {
   viewListeners_.push_back(std::move(listener));
 }
 
-bool Store::restoreView(const std::optional<Json>& view) {
+bool Store::restoreView(const std::optional<JsonValue>& view) {
   if (!view || !stage_) return false;
-  const std::optional<ViewState> state = readViewState(*view);
+  const std::optional<ViewState> state = readViewState(jsonOf(*view));
   if (!state) return false;
   const PixelSize size = stage_->sizePx();
   if (!(std::isfinite(size.width) && std::isfinite(size.height) && size.width > 1 &&

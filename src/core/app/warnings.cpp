@@ -2,7 +2,6 @@
 #include "core/app/warnings.h"
 
 #include "core/common/numbers.h"
-#include "core/sim/report.h"
 
 namespace cw {
 
@@ -87,24 +86,6 @@ std::vector<std::string> warningTexts(const Document& doc, const Solution& geo, 
   const UnitContext units = unitsOf(doc);
   for (const Finding& finding : found->second) texts.push_back(findingText(finding, units));
   return texts;
-}
-
-Json infoReport(const Document& doc, const Solution& geo, const Kinematics& kin) {
-  Json report = solutionReport(doc, geo, kin);
-  const UnitContext units = unitsOf(doc);
-  Json texts = Json::object(), kinds = Json::object();
-  for (const auto& [id, findings] : geo.findings) {
-    Json t = Json::array(), k = Json::array();
-    for (const Finding& finding : findings) {
-      t.push_back(findingText(finding, units));
-      k.push_back(findingKey(finding.kind));
-    }
-    appendNew(texts, std::to_string(id), std::move(t));
-    appendNew(kinds, std::to_string(id), std::move(k));
-  }
-  report["warnings"] = std::move(texts);
-  report["warningKinds"] = std::move(kinds);
-  return report;
 }
 
 }  // namespace cw

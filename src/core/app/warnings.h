@@ -23,9 +23,4 @@ std::string findingText(const Finding& finding, const UnitContext& units);
 // empty for an object without any.
 std::vector<std::string> warningTexts(const Document& doc, const Solution& geo, int id);
 
-// The report of `cogwright-cli info`: solutionReport, then per object with findings its
-// texts in the document's unit system ("warnings") and their findingKey in the same order
-// ("warningKinds").
-Json infoReport(const Document& doc, const Solution& geo, const Kinematics& kin);
-
 }  // namespace cw

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/model/document.h"
+#include "core/model/json.h"
 
 namespace cw {
 

@@ -8,18 +8,15 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/common/math.h"
 #include "core/model/enums.h"
+#include "core/model/json_value.h"
 #include "core/model/view_settings.h"
 
 namespace cw {
 
-using Json = nlohmann::ordered_json;
-
 // Unknown keys read from a file live in each record's `extra`, written back after the known
-// keys, so that a document from a later release survives a round trip. `extra` stays null
+// keys, so that a document from a later release survives a round trip. `extra` holds nothing
 // (no allocation) until a record has such a key.
 
 struct Helix {
@@ -27,7 +24,7 @@ struct Helix {
   double angle = degrees(20);  // helix angle β, 1° – 45°
   Hand hand = Hand::Right;
   std::optional<double> gap;  // groove width of a double helical wheel; null: a quarter of the face
-  Json extra;
+  JsonValue extra;
   bool operator==(const Helix&) const = default;
 };
 
@@ -36,7 +33,7 @@ struct ScrewCircle {
   double r = 0;   // bolt circle radius
   double d = 3;   // hole diameter
   double angle = 0;
-  Json extra;
+  JsonValue extra;
   bool operator==(const ScrewCircle&) const = default;
 };
 
@@ -45,7 +42,7 @@ struct HoleKey {
   bool isAuto = true;
   double b = 0;
   double t2 = 0;
-  Json extra;
+  JsonValue extra;
   bool operator==(const HoleKey&) const = default;
 };
 
@@ -62,7 +59,7 @@ struct Hole {
   std::optional<double> bcd;
   std::optional<double> bore;
   std::optional<double> clearance;
-  Json extra;
+  JsonValue extra;
   bool operator==(const Hole&) const = default;
 };
 
@@ -76,7 +73,7 @@ struct Hub {
   HubSide side = HubSide::None;
   double d = 0;
   double w = 0;
-  Json extra;
+  JsonValue extra;
   bool operator==(const Hub&) const = default;
 };
 
@@ -84,7 +81,7 @@ struct Roles {
   Role sun = Role::Input;
   Role carrier = Role::Output;
   Role ring = Role::Fixed;
-  Json extra;
+  JsonValue extra;
   Role& of(Member m) { return m == Member::Sun ? sun : m == Member::Carrier ? carrier : ring; }
   Role of(Member m) const { return m == Member::Sun ? sun : m == Member::Carrier ? carrier : ring; }
   bool operator==(const Roles&) const = default;
@@ -126,7 +123,7 @@ struct RackRecord {
   RackDisplay display = RackDisplay::Fade;
   std::optional<double> endMargin;  // null: automatic
   Helix helix;
-  Json extra;  // a display word this release does not know, kept to be written back
+  JsonValue extra;  // a display word this release does not know, kept to be written back
   bool operator==(const RackRecord&) const = default;
 };
 
@@ -154,7 +151,7 @@ struct ChainWheel {
   Hole hole;
   ScrewCircle screws;
   Hub hub;
-  Json extra;
+  JsonValue extra;
   bool operator==(const ChainWheel&) const = default;
 };
 
@@ -174,7 +171,7 @@ struct BeltWheel {
   double D = 30;  // wheel diameter, used by the flat belt only
   Hole hole;
   ScrewCircle screws;
-  Json extra;
+  JsonValue extra;
   bool operator==(const BeltWheel&) const = default;
 };
 
@@ -203,7 +200,7 @@ struct TrainObject {
   std::optional<double> loadShare;  // 0 – 1; null: an equal split of what is left
   std::optional<double> x;          // the driver's centre
   std::optional<double> y;
-  Json extra;
+  JsonValue extra;
 
   ObjectType type() const { return static_cast<ObjectType>(params.index()); }
   bool is(ObjectType t) const { return type() == t; }
@@ -240,7 +237,7 @@ struct BackForth {
   std::optional<bool> on;          // absent reads as false
   std::optional<double> interval;  // seconds, 0.1 – 3600; absent reads as 2
   std::optional<double> ease;      // 0 – 1; absent reads as 0.3
-  Json extra;
+  JsonValue extra;
   bool isOn() const { return on.value_or(false); }
   double intervalOr() const { return interval.value_or(2.0); }
   double easeOr() const { return ease.value_or(0.3); }
@@ -250,14 +247,14 @@ struct BackForth {
 struct DriveTarget {
   int objectId = 0;
   std::optional<Member> member;
-  Json extra;
+  JsonValue extra;
   bool operator==(const DriveTarget&) const = default;
 };
 
 struct DriveLoad {
   LoadMode mode = LoadMode::Torque;
   double value = 1;  // N·m or W, ≥ 0
-  Json extra;
+  JsonValue extra;
   bool operator==(const DriveLoad&) const = default;
 };
 
@@ -267,7 +264,7 @@ struct Drive {
   double rpm = 6;
   DriveLoad load;
   std::optional<BackForth> backForth;
-  Json extra;
+  JsonValue extra;
   bool operator==(const Drive&) const = default;
 };
 
@@ -276,7 +273,7 @@ struct Settings {
   double scale = 4;
   ViewSettings view;
   double curveTolerance = 0.002;  // mm, 0.0001 – 0.05
-  Json extra;                     // unknown setting keys (and unknown view words), kept
+  JsonValue extra;                // unknown setting keys (and unknown view words), kept
   bool operator==(const Settings&) const = default;
 };
 
@@ -289,11 +286,11 @@ struct Document {
   int nextId = 2;
   int nextDriveId = 2;
   std::optional<int> selectedId;
-  std::optional<Json> view;  // the ViewState as last seen, carried as stored
-  std::optional<Json> gears3d;
-  std::optional<Json> selected3d;
-  std::optional<Json> illustrations;
-  Json extra;  // unknown top-level keys
+  std::optional<JsonValue> view;  // the ViewState as last seen, carried as stored
+  std::optional<JsonValue> gears3d;
+  std::optional<JsonValue> selected3d;
+  std::optional<JsonValue> illustrations;
+  JsonValue extra;  // unknown top-level keys
 
   TrainObject* find(int id);
   const TrainObject* find(int id) const;

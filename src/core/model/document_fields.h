@@ -111,7 +111,7 @@ struct RecordFields<Roles> : fields::Kinds {
       held += isHeldRole(r);
     }
     if (inputs == 1 && outputs == 1 && held == 1) return;
-    Json extra = std::move(roles.extra);
+    JsonValue extra = std::move(roles.extra);
     roles = Roles{};
     roles.extra = std::move(extra);
   }

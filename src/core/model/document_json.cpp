@@ -43,12 +43,14 @@ void append(Json& record, std::string_view key, Json value) {
   record.get_ref<Json::object_t&>().push_back({std::string(key), std::move(value)});
 }
 
-void keep(Json& extra, std::string_view key, const Json& value) {
-  if (!extra.is_object()) extra = Json::object();
-  append(extra, key, carriedJson(value));
+void keep(JsonValue& extra, std::string_view key, const Json& value) {
+  Json& kept = jsonOf(extra);
+  if (!kept.is_object()) kept = Json::object();
+  append(kept, key, carriedJson(value));
 }
 
-void appendExtra(Json& out, const Json& extra) {
+void appendExtra(Json& out, const JsonValue& carried) {
+  const Json& extra = jsonOf(carried);
   if (!extra.is_object()) return;
   for (auto it = extra.begin(); it != extra.end(); ++it) {
     if (!out.contains(it.key())) out[it.key()] = it.value();
@@ -173,10 +175,10 @@ Json documentToJson(const Document& doc) {
   out["nextId"] = doc.nextId;
   out["nextDriveId"] = doc.nextDriveId;
   out["selectedId"] = doc.selectedId ? Json(*doc.selectedId) : Json(nullptr);
-  if (doc.view) out["view"] = *doc.view;
-  if (doc.gears3d) out["gears3d"] = *doc.gears3d;
-  if (doc.selected3d) out["selected3d"] = *doc.selected3d;
-  if (doc.illustrations) out["illustrations"] = *doc.illustrations;
+  if (doc.view) out["view"] = jsonOf(*doc.view);
+  if (doc.gears3d) out["gears3d"] = jsonOf(*doc.gears3d);
+  if (doc.selected3d) out["selected3d"] = jsonOf(*doc.selected3d);
+  if (doc.illustrations) out["illustrations"] = jsonOf(*doc.illustrations);
   fields::appendExtra(out, doc.extra);
   return out;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/model/document.h"
+#include "core/model/json.h"
 
 namespace cw {
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/model/document.h"
+#include "core/model/json.h"
 #include "core/model/value_ranges.h"
 
 namespace cw {
@@ -39,9 +40,9 @@ Json num(double x);
 // read from one JSON object are distinct already.
 void append(Json& record, std::string_view key, Json value);
 // Keeps an unknown key's value (as carried) in a record's `extra`.
-void keep(Json& extra, std::string_view key, const Json& value);
+void keep(JsonValue& extra, std::string_view key, const Json& value);
 // The unknown keys after the known ones; a key the record has written is not repeated.
-void appendExtra(Json& out, const Json& extra);
+void appendExtra(Json& out, const JsonValue& extra);
 
 template <typename E>
 bool isUnknownWord(const Json& v) {
@@ -115,17 +116,18 @@ template <typename R, typename E>
 struct WordField {
   const char* key;
   E R::*member;
-  void read(R& r, const Json& x, Json& extra) const {
+  void read(R& r, const Json& x, JsonValue& extra) const {
     if (isUnknownWord<E>(x)) keep(extra, key, x);
     if (x.is_string()) {
       r.*member = parseKey<E>(x.get_ref<const std::string&>()).value_or(r.*member);
     }
   }
-  void write(Json& out, const R& r, const Json& extra) const {
+  void write(Json& out, const R& r, const JsonValue& extra) const {
     const E v = r.*member;
-    if (v == defaultRecord<R>().*member && extra.is_object()) {
-      auto it = extra.find(key);
-      if (it != extra.end() && isUnknownWord<E>(*it)) {
+    const Json& carried = jsonOf(extra);
+    if (v == defaultRecord<R>().*member && carried.is_object()) {
+      auto it = carried.find(key);
+      if (it != carried.end() && isUnknownWord<E>(*it)) {
         append(out, key, *it);
         return;
       }
@@ -448,7 +450,7 @@ constexpr bool hasKey(std::string_view key) {
 }
 
 template <typename R>
-Json& extraOf(R& r, Json& none) {
+JsonValue& extraOf(R& r, JsonValue& none) {
   if constexpr (requires { r.extra; }) {
     return r.extra;
   } else {
@@ -457,10 +459,10 @@ Json& extraOf(R& r, Json& none) {
 }
 
 template <typename R>
-bool readFieldInto(R& r, std::string_view key, const Json& x, Json& extra);
+bool readFieldInto(R& r, std::string_view key, const Json& x, JsonValue& extra);
 
 template <typename R, typename F>
-bool readOne(const F& f, R& r, std::string_view key, const Json& x, Json& extra) {
+bool readOne(const F& f, R& r, std::string_view key, const Json& x, JsonValue& extra) {
   if constexpr (IsFlat<F>::value) {
     return readFieldInto(r.*f.member, key, x, extra);
   } else {
@@ -475,7 +477,7 @@ bool readOne(const F& f, R& r, std::string_view key, const Json& x, Json& extra)
 }
 
 template <typename R>
-bool readFieldInto(R& r, std::string_view key, const Json& x, Json& extra) {
+bool readFieldInto(R& r, std::string_view key, const Json& x, JsonValue& extra) {
   return std::apply([&](const auto&... f) { return (readOne(f, r, key, x, extra) || ...); },
                     RecordFields<R>::list);
 }
@@ -484,15 +486,15 @@ bool readFieldInto(R& r, std::string_view key, const Json& x, Json& extra) {
 template <typename R>
 bool readField(R& r, std::string_view key, const Json& x) {
   static_assert(distinctKeys(tableKeys<R>()), "a key stands twice in a field table");
-  Json none;
+  JsonValue none;
   return readFieldInto(r, key, x, extraOf(r, none));
 }
 
 template <typename R>
-void writeFieldsInto(Json& out, const R& r, const Json& extra);
+void writeFieldsInto(Json& out, const R& r, const JsonValue& extra);
 
 template <typename R, typename F>
-void writeOne(const F& f, Json& out, const R& r, const Json& extra) {
+void writeOne(const F& f, Json& out, const R& r, const JsonValue& extra) {
   if constexpr (IsFlat<F>::value) {
     writeFieldsInto(out, r.*f.member, extra);
   } else if constexpr (requires { f.write(out, r, extra); }) {
@@ -503,7 +505,7 @@ void writeOne(const F& f, Json& out, const R& r, const Json& extra) {
 }
 
 template <typename R>
-void writeFieldsInto(Json& out, const R& r, const Json& extra) {
+void writeFieldsInto(Json& out, const R& r, const JsonValue& extra) {
   std::apply([&](const auto&... f) { (writeOne(f, out, r, extra), ...); }, RecordFields<R>::list);
 }
 
@@ -513,7 +515,7 @@ void writeFields(Json& out, const R& r) {
   if constexpr (requires { r.extra; }) {
     writeFieldsInto(out, r, r.extra);
   } else {
-    writeFieldsInto(out, r, Json());
+    writeFieldsInto(out, r, JsonValue());
   }
 }
 

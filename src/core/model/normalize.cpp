@@ -122,16 +122,16 @@ std::optional<Document> normalizeDocument(const Json& value, std::string* refusa
   for (auto it = value.begin(); it != value.end(); ++it) {
     const std::string& k = it.key();
     if (k == "view")
-      doc.view = carriedJson(it.value());
+      doc.view = jsonValue(carriedJson(it.value()));
     else if (k == "gears3d")
-      doc.gears3d = carriedJson(it.value());
+      doc.gears3d = jsonValue(carriedJson(it.value()));
     else if (k == "selected3d")
-      doc.selected3d = carriedJson(it.value());
+      doc.selected3d = jsonValue(carriedJson(it.value()));
     else if (k == "illustrations")
-      doc.illustrations = carriedJson(it.value());
+      doc.illustrations = jsonValue(carriedJson(it.value()));
     else if (k != "version" && k != "settings" && k != "drives" && k != "objects" &&
              k != "rootId" && k != "nextId" && k != "nextDriveId" && k != "selectedId") {
-      doc.extra[k] = carriedJson(it.value());
+      jsonOf(doc.extra)[k] = carriedJson(it.value());
     }
   }
 

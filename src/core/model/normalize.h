@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/model/document.h"
+#include "core/model/json.h"
 
 namespace cw {
 

@@ -30,10 +30,4 @@ struct ViewState {
 // nothing a document could contain, so such a view is not restored.
 inline constexpr double kMaxViewCoordinate = 10 * kMaxMagnitude;
 
-// Every number rounded to 7 significant digits.
-Json viewStateToJson(const ViewState& view);
-// None unless the record has a known mode, a centre within kMaxViewCoordinate and a
-// positive scale no larger than it; a `v3` that is not complete and finite is left out.
-std::optional<ViewState> readViewState(const Json& value);
-
 }  // namespace cw

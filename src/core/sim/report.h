@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/model/document.h"
+#include "core/model/json.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solution.h"
 

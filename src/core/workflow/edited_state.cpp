@@ -17,11 +17,13 @@ std::uint32_t mul(std::uint32_t a, std::uint32_t b) {
 
 Document designPart(Document doc) {
   doc.settings.view = ViewSettings{};
-  Json& extra = doc.settings.extra;
-  if (extra.is_object()) {
-    for (std::string_view key : fields::tableKeys<ViewSettings>()) extra.erase(std::string(key));
-    // As read from a file without unknown keys.
-    if (extra.empty()) extra = Json();
+  if (doc.settings.extra.get()) {
+    Json& extra = jsonOf(doc.settings.extra);
+    if (extra.is_object()) {
+      for (std::string_view key : fields::tableKeys<ViewSettings>()) extra.erase(std::string(key));
+      // As read from a file without unknown keys.
+      if (extra.empty()) doc.settings.extra = JsonValue();
+    }
   }
   doc.view.reset();
   doc.selected3d.reset();

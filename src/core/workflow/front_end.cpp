@@ -127,7 +127,7 @@ MenuState FrontEnd::menuState() const {
   const Document& d = store_.doc();
   s.canUndo = store_.history().canUndo();
   s.canRedo = store_.history().canRedo();
-  s.hasSelection = d.selectedId.has_value() || (d.selected3d && !d.selected3d->is_null());
+  s.hasSelection = d.selectedId.has_value() || (d.selected3d && !jsonOf(*d.selected3d).is_null());
   s.viewMode = store_.viewMode();
   s.view = d.settings.view;
   s.unitSystem = d.settings.unitSystem;

@@ -12,6 +12,7 @@
 #include "core/app/startup.h"
 #include "core/io/export_file.h"
 #include "core/io/user_message.h"
+#include "core/model/json.h"
 #include "core/platform/platform.h"
 #include "core/views/stage_zoom.h"
 #include "core/workflow/commands.h"

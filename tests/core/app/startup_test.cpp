@@ -81,8 +81,8 @@ TEST(Startup, EmptyStorageStartsTheDefaultDocumentTurningAndFitted) {
 TEST(Startup, AStoredDocumentComesBackWithItsViewOrFitted) {
   Document doc = createDocument();
   doc.objects.at(1).gear().N = 33;
-  doc.view = Json::parse(R"({"mode":"3d","v2":{"c":[10,20],"k":0.5},"v3":{"t":[0,0,0],)"
-                         R"("y":1,"p":0.5,"d":200}})");
+  doc.view = jsonValue(Json::parse(R"({"mode":"3d","v2":{"c":[10,20],"k":0.5},"v3":{"t":[0,0,0],)"
+                                   R"("y":1,"p":0.5,"d":200}})"));
   AppBench b;
   b.host.storage.values[kDocumentKey] = documentToJson(doc).dump();
   Application& app = b.make();

@@ -66,7 +66,7 @@ TEST(StoreHistory, UndoAndRedoRestoreEachDocumentExactlyButTheViewSettings) {
   const std::function<void(Document&)> edits[] = {
       [](Document& d) { addChildObject(d, 1, ObjectType::Planetary); },
       [](Document& d) {
-        d.objects.at(1).gear().hole.key = HoleKey{true, 3, 1.4, Json()};
+        d.objects.at(1).gear().hole.key = HoleKey{true, 3, 1.4, JsonValue()};
       },
       [](Document& d) {
         d.objects.at(1).angle = 0.1 + 0.2;

@@ -5,6 +5,7 @@
 #include "core/app/display_classes.h"
 #include "core/model/document_json.h"
 #include "core/model/normalize.h"
+#include "core/model/view_state_json.h"
 
 namespace cw {
 namespace {
@@ -28,7 +29,7 @@ TEST(StoreView, CapturingKeepsSevenSignificantDigitsAndIsNoChange) {
   int changes = 0;
   b.store.onChange([&] { ++changes; });
   b.store.captureView();
-  const Json& v = *b.store.doc().view;
+  const Json& v = jsonOf(*b.store.doc().view);
   EXPECT_EQ(v.at("mode"), "2d");
   EXPECT_DOUBLE_EQ(v.at("v2").at("c")[0].get<double>(), 12.34568);
   EXPECT_DOUBLE_EQ(v.at("v2").at("k").get<double>(), 0.0001234568);
@@ -45,7 +46,7 @@ TEST(StoreView, CapturingKeepsSevenSignificantDigitsAndIsNoChange) {
 TEST(StoreView, AStoredViewIsRestoredExactly) {
   StoreBench b;
   Document doc = createDocument();
-  doc.view = Json::parse(R"({"mode":"2d","v2":{"c":[12.5,-3],"k":0.25}})");
+  doc.view = jsonValue(Json::parse(R"({"mode":"2d","v2":{"c":[12.5,-3],"k":0.25}})"));
   b.store.replaceDocument(doc, {true, true});
   EXPECT_EQ(b.stage.fits, 0);
   EXPECT_DOUBLE_EQ(b.stage.lastRect.x, 12.5 - 100);
@@ -53,8 +54,8 @@ TEST(StoreView, AStoredViewIsRestoredExactly) {
   EXPECT_DOUBLE_EQ(b.stage.lastRect.width, 200);
   EXPECT_DOUBLE_EQ(b.stage.lastRect.height, 150);
   b.store.captureView();
-  ASSERT_TRUE(readViewState(*doc.view).has_value());
-  EXPECT_EQ(readViewState(*b.store.doc().view), readViewState(*doc.view));
+  ASSERT_TRUE(readViewState(jsonOf(*doc.view)).has_value());
+  EXPECT_EQ(readViewState(jsonOf(*b.store.doc().view)), readViewState(jsonOf(*doc.view)));
 }
 
 TEST(StoreView, AStageWithoutPixelsCannotRestoreAndFitsInstead) {
@@ -63,7 +64,7 @@ TEST(StoreView, AStageWithoutPixelsCannotRestoreAndFitsInstead) {
     StoreBench b;
     b.stage.size = size;
     Document doc = createDocument();
-    doc.view = Json::parse(R"({"mode":"2d","v2":{"c":[12.5,-3],"k":0.25}})");
+    doc.view = jsonValue(Json::parse(R"({"mode":"2d","v2":{"c":[12.5,-3],"k":0.25}})"));
     b.store.replaceDocument(doc, {true, true});
     EXPECT_EQ(b.stage.shows, 0) << size.width << "x" << size.height;
     EXPECT_EQ(b.stage.fits, 1) << size.width << "x" << size.height;
@@ -76,16 +77,16 @@ TEST(StoreView, ThreeDViewsComeBackOnlyWhereA3DViewExists) {
   b.store.attachView3d(&orbit);
   Document doc = createDocument();
   doc.settings.view.projection = Projection::Perspective;
-  doc.view = Json::parse(
-      R"({"mode":"3d","v2":{"c":[0,0],"k":1},"v3":{"t":[1,2,3],"y":0.5,"p":0.25,"d":300}})");
+  doc.view = jsonValue(Json::parse(
+      R"({"mode":"3d","v2":{"c":[0,0],"k":1},"v3":{"t":[1,2,3],"y":0.5,"p":0.25,"d":300}})"));
   b.store.replaceDocument(doc, {true, true});
   EXPECT_EQ(b.store.viewMode(), ViewMode::Solid);
   EXPECT_EQ(orbit.cam.d, 300);
   EXPECT_TRUE(orbit.lastPerspective);
   EXPECT_TRUE(b.store.stageDisplay().canvasVisible);
   b.store.captureView();
-  ASSERT_TRUE(readViewState(*doc.view).has_value());
-  EXPECT_EQ(readViewState(*b.store.doc().view), readViewState(*doc.view));
+  ASSERT_TRUE(readViewState(jsonOf(*doc.view)).has_value());
+  EXPECT_EQ(readViewState(jsonOf(*b.store.doc().view)), readViewState(jsonOf(*doc.view)));
 
   StoreBench c;
   FakeOrbit none;
@@ -182,7 +183,7 @@ TEST(StoreAutosave, ViewChangesArePolledEverySecondAfterStartUp) {
   b.wait(400);
   const auto saved = storedDocument(b.host.storage);
   ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->view->at("v2").at("k"), 0.125);
+  EXPECT_EQ(jsonOf(*saved->view).at("v2").at("k"), 0.125);
   EXPECT_EQ(b.store.history().pastSize(), steps) << "a view is not an undo step";
   b.wait(3000);
   EXPECT_EQ(changes, 1);

@@ -1,6 +1,7 @@
 // The words of the solver's findings: every kind in both unit systems, the lengths in the
 // document's unit, and the report's texts and kinds.
 #include "core/app/warnings.h"
+#include "core/app/info_report.h"
 
 #include <gtest/gtest.h>
 

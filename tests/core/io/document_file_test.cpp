@@ -32,8 +32,8 @@ TEST(DocumentText, StartingDocumentRoundTripsInTheIndentedForm) {
 TEST(DocumentText, WritesStringsEscapedAndCarriedNumbersInShortestForm) {
   Document doc = createDocument();
   doc.objects.at(1).name = "Say \"hi\"\\ <b>&\x01\t\xC3\xA9";
-  doc.view = Json::parse(R"({"mode": "2d", "v2": {"c": [1e-7, 1e21], "k": 0.25},
-                             "empty": [], "none": {}, "big": 12345678901234567890})");
+  doc.view = jsonValue(Json::parse(R"({"mode": "2d", "v2": {"c": [1e-7, 1e21], "k": 0.25},
+                             "empty": [], "none": {}, "big": 12345678901234567890})"));
   const std::string text = documentText(doc);
   EXPECT_NE(text.find(R"("name": "Say \"hi\"\\ <b>&\u0001\t)"
                       "\xC3\xA9\""),

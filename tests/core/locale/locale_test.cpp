@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/app/info_report.h"
 #include "core/app/warnings.h"
 #include "core/common/numbers.h"
 #include "core/editor/expression.h"
@@ -15,7 +16,7 @@
 #include "core/model/document_json.h"
 #include "core/model/json_text.h"
 #include "core/model/normalize.h"
-#include "core/model/view_state.h"
+#include "core/model/view_state_json.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solve_geometry.h"
 

@@ -33,7 +33,7 @@ Document roundTrip(const Document& doc) {
 
 TEST(DocumentJson, WritesKeysInFieldOrder) {
   Document doc = createDocument();
-  doc.view = Json::parse(R"({"mode":"2d","v2":{"c":[0,0],"k":0.25}})");
+  doc.view = jsonValue(Json::parse(R"({"mode":"2d","v2":{"c":[0,0],"k":0.25}})"));
   const Json j = documentToJson(doc);
   EXPECT_EQ(keys(j), (std::vector<std::string>{"version", "settings", "drives", "objects", "rootId",
                                                "nextId", "nextDriveId", "selectedId", "view"}));
@@ -78,16 +78,16 @@ TEST(DocumentJson, EveryTypeRoundTripsToAnEqualDocument) {
   driver.name = "Drive \"A\" ✓";
   driver.loadShare = 0.25;
   driver.gear().hole.type = HoleType::Keyway;
-  driver.gear().hole.key = HoleKey{false, 3, 1.4, Json()};
+  driver.gear().hole.key = HoleKey{false, 3, 1.4, JsonValue()};
   driver.gear().screws.count = 4;
   driver.gear().helix.gap = 1.5;
   doc.find(chain)->chain().wheels[1].hub.side = HubSide::Both;
   doc.find(chain)->chain().chamfer.reset();
   doc.find(rack)->rack().endMargin = 12.5;
-  doc.drives[0].backForth = BackForth{true, std::nullopt, 0.5, Json()};
-  doc.gears3d = Json::parse(R"([{"kind":"worm"}])");
-  doc.selected3d = Json(0);
-  doc.illustrations = Json::array();
+  doc.drives[0].backForth = BackForth{true, std::nullopt, 0.5, JsonValue()};
+  doc.gears3d = jsonValue(Json::parse(R"([{"kind":"worm"}])"));
+  doc.selected3d = jsonValue(Json(0));
+  doc.illustrations = jsonValue(Json::array());
   EXPECT_EQ(roundTrip(doc), doc);
 }
 

@@ -131,7 +131,7 @@ TEST(ViewSettings, EachViewKeyReadsIntoTheViewAndEachDesignKeyOutsideIt) {
     EXPECT_EQ(read.view != defaults.view, c.view) << c.key;
     read.view = defaults.view;
     EXPECT_EQ(read != defaults, !c.view) << c.key;
-    EXPECT_TRUE(read.extra.is_null()) << c.key;
+    EXPECT_TRUE(jsonOf(read.extra).is_null()) << c.key;
   }
 }
 
@@ -139,7 +139,7 @@ TEST(ViewSettings, AnUnknownViewWordIsKeptWithTheSettingsAndWrittenInItsPlace) {
   const Settings read =
       readSettings(Json::parse(R"({"scale": 3, "visibility": "sometimes", "x": 1})"));
   EXPECT_EQ(read.view, ViewSettings{});
-  EXPECT_EQ(read.extra.dump(), R"({"visibility":"sometimes","x":1})");
+  EXPECT_EQ(jsonOf(read.extra).dump(), R"({"visibility":"sometimes","x":1})");
   const Json written = settingsToJson(read);
   EXPECT_EQ(written["visibility"], "sometimes");
   std::string keys;

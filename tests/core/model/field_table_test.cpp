@@ -26,8 +26,9 @@ struct Probe {
   std::optional<bool> on;
   std::string label = "a";
   std::optional<Hub> hub;
-  std::array<Hub, 2> hubs{Hub{HubSide::One, 1, 1, Json()}, Hub{HubSide::Both, 2, 2, Json()}};
-  Json extra;
+  std::array<Hub, 2> hubs{Hub{HubSide::One, 1, 1, JsonValue()},
+                          Hub{HubSide::Both, 2, 2, JsonValue()}};
+  JsonValue extra;
 };
 
 }  // namespace
@@ -158,7 +159,7 @@ TEST(FieldTable, AValueThatIsNotARecordLeavesTheRecordAsItWas) {
   for (const Json& v : {Json(nullptr), Json(3), Json("x"), Json::array()}) {
     fields::readNested(v, p);
     EXPECT_EQ(p.count, 9) << v.dump();
-    EXPECT_TRUE(p.extra.is_null()) << v.dump();
+    EXPECT_TRUE(jsonOf(p.extra).is_null()) << v.dump();
   }
 }
 

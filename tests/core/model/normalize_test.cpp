@@ -413,7 +413,7 @@ TEST(Normalize, CarriedListsLoseNumbersThatAreNotFinite) {
   value["gears3d"] = Json::array({1.5, std::numeric_limits<double>::infinity()});
   auto doc = normalizeDocument(value);
   ASSERT_TRUE(doc);
-  EXPECT_EQ(*doc->gears3d, Json::parse("[1.5, null]"));
+  EXPECT_EQ(jsonOf(*doc->gears3d), Json::parse("[1.5, null]"));
 }
 
 // A ring has more teeth than every gear meshing with it, however the file stored them.

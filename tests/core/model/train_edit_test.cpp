@@ -192,14 +192,14 @@ TEST(ClearTrain, KeepsSettingsAndViewAndEmptiesTheTrain) {
   add(doc, 1, T::Gear);
   doc.settings.unitSystem = UnitSystem::Imperial;
   doc.settings.curveTolerance = 0.01;
-  doc.view = Json::parse(R"({"mode":"3d"})");
-  doc.illustrations = Json::array({1});
+  doc.view = jsonValue(Json::parse(R"({"mode":"3d"})"));
+  doc.illustrations = jsonValue(Json::array({1}));
   doc.find(1)->gear().N = 40;
   const Document fresh = clearTrain(doc);
   EXPECT_EQ(doc.settings.unitSystem, UnitSystem::Imperial);
   EXPECT_EQ(doc.settings.curveTolerance, 0.01);
-  EXPECT_EQ(doc.view, Json::parse(R"({"mode":"3d"})"));
-  EXPECT_EQ(doc.illustrations, Json::array({1}));
+  EXPECT_EQ(jsonOf(*doc.view), Json::parse(R"({"mode":"3d"})"));
+  EXPECT_EQ(jsonOf(*doc.illustrations), Json::array({1}));
   ASSERT_EQ(doc.objects.size(), 1u);
   EXPECT_EQ(doc.find(1)->gear().N, 15);
   EXPECT_EQ(doc.objects, fresh.objects);

@@ -1,5 +1,5 @@
 // The view kept with a document.
-#include "core/model/view_state.h"
+#include "core/model/view_state_json.h"
 
 #include <gtest/gtest.h>
 

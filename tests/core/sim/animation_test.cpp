@@ -74,7 +74,7 @@ TEST(BackAndForth, FullSpeedRunsOrHalfCosineEasing) {
 
 TEST(BackAndForth, TurningPointFlipsTheLoadedFlanks) {
   AnimationRig rig;
-  rig.doc.drives[0].backForth = BackForth{true, 0.2, 0.0, Json::object()};
+  rig.doc.drives[0].backForth = BackForth{true, 0.2, 0.0, JsonValue()};
   for (int i = 0; i < 3; ++i) stepAnimation(rig.anim, rig.host, 0.1, i * 0.1);
   ASSERT_TRUE(rig.anim.driveDirs[0]);
   EXPECT_EQ(*rig.anim.driveDirs[0], -1);
