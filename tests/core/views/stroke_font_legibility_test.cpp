@@ -72,5 +72,27 @@ TEST(StrokeFontRaster, CoversSquareCappedMiteredStrokes) {
   EXPECT_EQ(raster::differingPixels(diagonal, diagonal), 0);
 }
 
+// Each glyph drawn alone as the status line draws its text.
+raster::Coverage statusGlyph(char c) { return raster::rasterise(screenText(std::string(1, c))); }
+
+TEST(StrokeFontLegibility, DigitsAndLookAlikeLettersDifferInThreePixels) {
+  // Counted are pixels whose coverages differ by more than half; two glyphs apart in fewer
+  // than three of them read as one at a glance.
+  std::vector<std::pair<char, char>> pairs;
+  for (char a = '0'; a <= '9'; ++a)
+    for (char b = static_cast<char>(a + 1); b <= '9'; ++b) pairs.emplace_back(a, b);
+  for (const char* letters : {"5S", "0O", "0D", "1I", "17", "6b", "2Z", "8B"})
+    pairs.emplace_back(letters[0], letters[1]);
+  for (const auto& [a, b] : pairs) {
+    ASSERT_NE(glyph(static_cast<char32_t>(a)), nullptr) << a;
+    ASSERT_NE(glyph(static_cast<char32_t>(b)), nullptr) << b;
+    const raster::Coverage ca = statusGlyph(a);
+    const raster::Coverage cb = statusGlyph(b);
+    EXPECT_GE(raster::differingPixels(ca, cb), 3) << a << " and " << b << "\n"
+                                                  << coverageArt(ca) << "\n"
+                                                  << coverageArt(cb);
+  }
+}
+
 }  // namespace
 }  // namespace cw
