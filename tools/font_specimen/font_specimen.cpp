@@ -1,13 +1,21 @@
 // Draws the whole stroke font to a greyscale PGM image: every glyph large on its grid,
 // sample labels at the sizes the application uses, labels along an arc and screen text
-// images. A rasteriser of its own keeps it free of SVG readers.
+// images. Rasterisers of its own keep it free of SVG readers.
+//
+//   font_specimen > specimen.pgm
+//   font_specimen --screen "183T 372% 0.5 mm" [ZOOM] > status.pgm
+//
+// The second form draws one status line as the status band does (normalised, one pixel per
+// font unit, antialiased), each pixel enlarged to ZOOM × ZOOM (8 unless given).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "../../tests/core/views/stroke_font_raster.h"
 #include "core/views/stroke_font.h"
 
 namespace {
@@ -70,38 +78,42 @@ void text(Canvas& c, const std::string& s, double ox, double baseline, double sc
   }
 }
 
-// Draws a screen text image's strokes in 1 px lines, square capped, `zoom` times enlarged
-// without smoothing.
-void screenImage(Canvas& c, const cw::ScreenTextImage& image, int ox, int oy, int zoom) {
-  Canvas small(image.width, image.height);
-  double lx = 0;
-  double ly = 0;
-  for (const cw::ScenePath::Command& command : image.path.commands()) {
-    const double x = command.p.x;
-    const double y = command.p.y;
-    if (command.op == cw::ScenePath::Op::Line) {
-      // Pixel-centred one-pixel lines: step along the longer axis.
-      const int n = static_cast<int>(std::max(std::fabs(x - lx), std::fabs(y - ly)));
-      for (int k = 0; k <= n; ++k) {
-        const double t = n ? static_cast<double>(k) / n : 0;
-        small.plot(static_cast<int>(std::floor(lx + (x - lx) * t)),
-                   static_cast<int>(std::floor(ly + (y - ly) * t)), 1);
-      }
-    }
-    lx = x;
-    ly = y;
-  }
+// Draws a screen text image antialiased by the share of each pixel its strokes cover, `zoom`
+// times enlarged without smoothing; `paper` tints the image's box.
+void screenImage(Canvas& c, const cw::ScreenTextImage& image, int ox, int oy, int zoom,
+                 double paper = 0.06) {
+  const cw::raster::Coverage small = cw::raster::rasterise(image);
   for (int y = 0; y < small.height * zoom; ++y) {
     for (int x = 0; x < small.width * zoom; ++x) {
-      const double v = small.ink[static_cast<size_t>(y / zoom) * small.width + x / zoom];
-      c.plot(ox + x, oy + y, std::max(v, 0.06));
+      c.plot(ox + x, oy + y, std::max(small.at(x / zoom, y / zoom), paper));
     }
   }
 }
 
+// One status line, with a margin of a pixel, on white.
+int statusLine(const char* text, int zoom) {
+  const cw::ScreenTextImage image = cw::statusImages(text, "").front().image;
+  Canvas c((image.width + 2) * zoom, (image.height + 2) * zoom);
+  screenImage(c, image, zoom, zoom, zoom, 0);
+  c.write(stdout);
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--screen") == 0) {
+    const int zoom = argc >= 4 ? std::atoi(argv[3]) : 8;
+    if (zoom < 1 || zoom > 64) {
+      std::fprintf(stderr, "font_specimen: ZOOM is 1 to 64\n");
+      return 2;
+    }
+    return statusLine(argv[2], zoom);
+  }
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: font_specimen | font_specimen --screen TEXT [ZOOM]\n");
+    return 2;
+  }
   const int cell = 110;
   const double unit = 10;
   const int perRow = 12;

@@ -11,17 +11,16 @@ constexpr const char* kCharacterSet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-/=*;:,.<>";
 constexpr const char* kPointPool =
     "00103040012141021222324203132343041424344405"
-    "15253545061626364607172737470818283848205060";
+    "15253545061626364607172747081828384820506011";
 constexpr const char* kGlyphWords =
-    "4HQmUL/QU 4HknjeYV/YUPKH 4jnlfMIKP 4HknjPKH 4okHL/VY 4okH/VY 4jnlfMIKPZX 4kH/oL/VZ "
-    "2km/lI/HJ 4oPKIM 4kH/oQ/WL 4kHL 4HkXoL 4HkLo 4IMflnjPKI 4HknjeYV 4IMflnjPKI/SL "
-    "4HknjeYV/XL 4jnlfaWYUPKIM 4ko/mJ 4kMIKPo 4kJo 4kIcKo 4kL/Ho 4kXo/XJ 4koHL "
-    "4bdZL/URMIL 4kHKPZda 4ebVMIL 4oLIMVbe 4QUZdbVMIL 3nmgI/ad 4LIMVbeGCA 4kH/adZL "
-    "0aH/kf 2cFBA/mh 3kH/dM/RK 1kMI 4Ha/VbXJ/XdZL 4Ha/VbdZL 4IMVbdZPKI 4AadZPKH 4DebVMIL "
-    "3Ha/Qcd 4ebVRTPKH 3lNJK/ad 4aMIKP/eL 4aJe 4aIXKe 4aL/He 4aJ/eBA 4aeHL 4IMflnjPKI/Ni "
-    "4gmJ/IK 4flnjeHL 4flnjeYW/YUPKIM 4KnQU 4okVYUPKIM 4jnlfMIKPUYV 4koI "
-    "4WaflnjeYWQMIKPUY 4MIKPjnlfaWZ 4VZ/hO 3VY 4Ho 4QU/ae 4hO/aU/Qe 1bW/NIE 0aV/MH 1NIE "
-    "0MH 4jVP 4fZM";
+    "4HQlUL/QU 4HjmieYV/YUPKH 4imkfMIKP 4HjmiPKH 4njHL/VY 4njH/VY 4imkfMIKPZX 4jH/nL/VZ "
+    "2jl/kI/HJ 4nPKIM 4jH/nQ/WL 4jHL 4HjXnL 4HjLn 4IMfkmiPKI 4HjmieYV 4IMfkmiPKI/SL "
+    "4HjmieYV/XL 4imkfaWYUPKIM 4jn/lJ 4jMIKPn 4jJn 4jIcKn 4jL/Hn 4jXn/XJ 4jnHL "
+    "4bdZL/URMIL 4jHKPZda 4ebVMIL 4nLIMVbe 4QUZdbVMIL 3mlgI/ad 4LIMVbeGCA 4jH/adZL "
+    "0aH/jf 2cFBA/lh 3jH/dM/RK 1jMI 4Ha/VbXJ/XdZL 4Ha/VbdZL 4IMVbdZPKI 4AadZPKH 4DebVMIL "
+    "3Ha/Qcd 4ebVRTPKH 3kNJK/ad 4aMIKP/eL 4aJe 4aIXKe 4aL/He 4aJ/eBA 4aeHL 4IMfkmiPKI/Rd "
+    "4glJ/IK 4fkmieHL 4jncUPKIM 4KmVQU 4njVYUPKIM 4mlaMIKPUYV 4jnWI 4WafkmieYWQMIKPUY "
+    "4ZWafkmiUJI 4VZ/hO 3VY 4Hn 4QU/ae 4hO/aU/Qe 1bW/NIE 0aV/MH 1NIE 0MH 4iVP 4fZM";
 
 }  // namespace
 
