@@ -151,31 +151,25 @@ void DesktopApp::createViews(Store& store) {
   store.hooks().scene.push_back([this](SyncCause) { syncScene(); });
 }
 
-void DesktopApp::showNewObject() {
+void DesktopApp::revealChangedObject() {
   const Store& s = store();
-  if (!s.hasDocument() || !stage_) return;
-  const int newest = s.doc().nextId - 1;
-  const bool added = s.doc().nextId > lastNextId_;
-  lastNextId_ = s.doc().nextId;
-  if (!added || !s.doc().find(newest)) return;
-  const ObjectState* state = s.kin().find(newest);
-  const ObjectGeometry* g = s.geo().find(newest);
-  if (!state || !g) return;
-  const double reach = std::max({g->rOut, g->ra, g->length / 2, 1.0});
-  const WorldBox object{state->x - reach, state->y - reach, state->x + reach, state->y + reach};
-  const WorldBox seen = stage_->view().visibleWorld();
-  if (object.x0 >= seen.x0 && object.y0 >= seen.y0 && object.x1 <= seen.x1 && object.y1 <= seen.y1)
-    return;
-  // Glide out just far enough to show the new object beside what was in view.
-  const WorldBox both{std::min(object.x0, seen.x0), std::min(object.y0, seen.y0),
-                      std::max(object.x1, seen.x1), std::max(object.y1, seen.y1)};
-  stage_->view().setView(both, true, 1.04);
+  if (!s.hasKinematics() || !stage_) return;
+  const std::optional<WorldBox> object = reveal_.afterChange(s.doc(), s.geo(), s.kin());
+  if (!object) return;
+  const QWidget& area = stage();
+  const double covered = infoBox_ && infoBox_->isVisible()
+                             ? std::max(0, area.width() - infoBox_->geometry().left())
+                             : 0;
+  const std::optional<WorldBox> target =
+      revealBox(stage_->view().visibleWorld(), area.width(), covered, *object);
+  if (!target) return;
+  stage_->view().setView(*target, true, 1.0);
   loop_->wake();
 }
 
 void DesktopApp::createPanel(Store& store) {
-  lastNextId_ = store.hasDocument() ? store.doc().nextId : 0;
-  store.onChange([this] { showNewObject(); });
+  if (store.hasKinematics()) reveal_.afterChange(store.doc(), store.geo(), store.kin());
+  store.onChange([this] { revealChangedObject(); });
   PanelHooks hooks;
   hooks.updated.push_back([this] {
     if (panelView_) panelView_->refresh();

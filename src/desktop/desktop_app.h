@@ -9,6 +9,7 @@
 #include "core/panel/panel.h"
 #include "core/views/scene_2d.h"
 #include "core/views/scene_tree.h"
+#include "core/views/stage_zoom.h"
 #include "core/views/view_look.h"
 #include "core/workflow/commands.h"
 #include "desktop/frame_loop.h"
@@ -68,8 +69,8 @@ class DesktopApp {
   void syncScene();
   void sceneFrame();
   bool keyPressed(QKeyEvent* event);
-  // A new object outside the view: the stage glides out to show it.
-  void showNewObject();
+  // Glides to a new object, or to the selected one grown out of view, clear of the info box.
+  void revealChangedObject();
   void renderInfo();
   // The status texts and the scale display; at most every 100 ms unless `now`.
   void updateStatus(bool now);
@@ -92,7 +93,7 @@ class DesktopApp {
   TimerId statusTimer_ = 0;
   std::function<void(Application&, Store&)> attachShell_;
   std::function<void(Command)> menuAction_;
-  int lastNextId_ = 0;  // the document's next id at the last change
+  RevealWatch reveal_;
 };
 
 }  // namespace cw::desktop

@@ -10,6 +10,7 @@
 
 #include "core/model/document_json.h"
 #include "core/platform/manual_platform.h"
+#include "desktop/info_box.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
 #include "desktop/status_band.h"
@@ -144,6 +145,17 @@ TEST_F(WindowTest, TheStageGlidesOutToShowANewObjectOutsideTheView) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view.animating() && !view.gliding(); }, 3000));
   EXPECT_TRUE(inView(added));
   EXPECT_TRUE(inView(driverId(store)));
+
+  // With the info box open, a gear grown to 150 teeth comes into view whole and left of the box.
+  app->setInfoShown(true);
+  ASSERT_TRUE(app->infoBox().isVisible());
+  store.edit("N", [&](Document& d) { d.objects.at(added).gear().N = 150; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.animating() && !view.gliding(); }, 3000));
+  ASSERT_TRUE(inView(added));
+  const ObjectState& st = store.kin().states.at(added);
+  const double r = store.geo().objects.at(added).ra;
+  const double rightPx = view.worldToClient({st.x + r, st.y}).x;
+  EXPECT_LE(rightPx, app->infoBox().geometry().left() + 1.0);
 }
 
 using ManualClockWindowTest = ManualClockFixture;

@@ -96,6 +96,61 @@ std::optional<WorldBox> zoomBox(ZoomKind kind, const Document& doc, const Soluti
   return box;
 }
 
+namespace {
+
+double boxWidth(const WorldBox& b) { return b.x1 - b.x0; }
+double boxHeight(const WorldBox& b) { return b.y1 - b.y0; }
+
+bool inside(const WorldBox& inner, const WorldBox& outer) {
+  return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+         inner.y1 <= outer.y1;
+}
+
+}  // namespace
+
+std::optional<WorldBox> revealBox(const WorldBox& seen, double widthPx, double coveredPx,
+                                  const WorldBox& object) {
+  if (!(widthPx > 0) || !(boxWidth(seen) > 0) || !(boxHeight(seen) > 0)) return std::nullopt;
+  // The part of the stage nothing covers, as a fraction of its width; a box that would cover
+  // most of it is ignored rather than squeezing the view into a sliver.
+  const double clear = std::clamp(1 - coveredPx / widthPx, 0.25, 1.0);
+  const WorldBox seenClear{seen.x0, seen.y0, seen.x0 + boxWidth(seen) * clear, seen.y1};
+  if (inside(object, seenClear)) return std::nullopt;
+  // The smallest zoom-out that shows what was clear in view together with the object, with a
+  // little room around, in the clear part; the stage's aspect is kept.
+  const WorldBox both{std::min(object.x0, seenClear.x0), std::min(object.y0, seenClear.y0),
+                      std::max(object.x1, seenClear.x1), std::max(object.y1, seenClear.y1)};
+  const double margin = 1.04;
+  const double aspect = boxHeight(seen) / boxWidth(seen);
+  const double clearW =
+      std::max(boxWidth(both) * margin, boxHeight(both) * margin / aspect * clear);
+  const double w = clearW / clear, h = w * aspect;
+  const double cx = (both.x0 + both.x1) / 2, cy = (both.y0 + both.y1) / 2;
+  const double x0 = cx - clearW / 2;
+  return WorldBox{x0, cy - h / 2, x0 + w, cy + h / 2};
+}
+
+std::optional<WorldBox> RevealWatch::afterChange(const Document& doc, const Solution& geo,
+                                                 const Kinematics& kin) {
+  const bool first = nextId_ < 0;
+  const bool added = !first && doc.nextId > nextId_;
+  nextId_ = doc.nextId;
+  const std::optional<int> before = selected_;
+  const std::optional<WorldBox> beforeBox = selectedBox_;
+  const TrainObject* sel = doc.selectedId ? doc.find(*doc.selectedId) : nullptr;
+  selected_ = sel ? std::optional<int>(sel->id) : std::nullopt;
+  selectedBox_ = sel ? objectBox(*sel, geo, kin) : std::nullopt;
+  if (first) return std::nullopt;
+  if (added) {
+    const TrainObject* newest = doc.find(doc.nextId - 1);
+    return newest ? objectBox(*newest, geo, kin) : std::nullopt;
+  }
+  if (!selectedBox_ || !beforeBox || before != selected_) return std::nullopt;
+  const bool grew = boxWidth(*selectedBox_) > boxWidth(*beforeBox) * 1.001 ||
+                    boxHeight(*selectedBox_) > boxHeight(*beforeBox) * 1.001;
+  return grew ? selectedBox_ : std::nullopt;
+}
+
 void zoomStage(StageView& stage, ZoomKind kind, const Document& doc, const Solution& geo,
                const Kinematics& kin, bool animate) {
   if (stage.locked()) return;

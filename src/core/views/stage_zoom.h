@@ -25,6 +25,26 @@ std::optional<WorldBox> objectBox(const TrainObject& object, const Solution& geo
 std::optional<WorldBox> zoomBox(ZoomKind kind, const Document& doc, const Solution& geo,
                                 const Kinematics& kin);
 
+// The world box the stage glides to so that `object` shows whole beside what is in view
+// (`seen`, on a stage `widthPx` wide), clear of a strip `coveredPx` wide along the stage's right
+// edge (the info box); none when the object is in clear view already.
+std::optional<WorldBox> revealBox(const WorldBox& seen, double widthPx, double coveredPx,
+                                  const WorldBox& object);
+
+// After each change of the document: the box of an object the stage should bring into view
+// then, if any. That is a newly added object, or the selected one once a change has made it
+// larger (more teeth, another type), so that neither is left off screen or under the info box.
+class RevealWatch {
+ public:
+  std::optional<WorldBox> afterChange(const Document& doc, const Solution& geo,
+                                      const Kinematics& kin);
+
+ private:
+  int nextId_ = -1;  // the document's next id at the last change; -1 before the first
+  std::optional<int> selected_;
+  std::optional<WorldBox> selectedBox_;
+};
+
 // Runs the command on the stage; a locked stage ignores it.
 void zoomStage(StageView& stage, ZoomKind kind, const Document& doc, const Solution& geo,
                const Kinematics& kin, bool animate = true);

@@ -467,6 +467,78 @@ TEST(StageZoom, BoxesOfTheZoomKinds) {
   EXPECT_EQ(parseZoomKind("most"), std::nullopt);
 }
 
+TEST(StageZoom, RevealShowsTheObjectWholeBesideTheViewAndClearOfTheInfoBox) {
+  // A 1000 px stage showing x 0–100, y 0–50 (0.1 mm per pixel); the info box covers its
+  // right 300 px, so x 70–100 is covered.
+  const WorldBox seen{0, 0, 100, 50};
+  const auto clearPart = [](const WorldBox& view, double covered) {
+    return WorldBox{view.x0, view.y0, view.x0 + (view.x1 - view.x0) * (1 - covered / 1000),
+                    view.y1};
+  };
+  const auto within = [](const WorldBox& in, const WorldBox& out) {
+    return in.x0 >= out.x0 - 1e-9 && in.y0 >= out.y0 - 1e-9 && in.x1 <= out.x1 + 1e-9 &&
+           in.y1 <= out.y1 + 1e-9;
+  };
+  struct Case {
+    const char* what;
+    WorldBox object;
+    double covered;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"in clear view", {10, 10, 30, 30}, 300, false},
+      {"in view, no box", {75, 10, 95, 30}, 0, false},
+      {"in view but under the box", {75, 10, 95, 30}, 300, true},
+      {"off to the left", {-40, 10, -20, 30}, 0, true},
+      {"below and much larger", {20, -400, 420, 0}, 300, true},
+  };
+  for (const Case& c : cases) {
+    const std::optional<WorldBox> target = revealBox(seen, 1000, c.covered, c.object);
+    ASSERT_EQ(target.has_value(), c.moves) << c.what;
+    if (!target) continue;
+    const WorldBox clear = clearPart(*target, c.covered);
+    EXPECT_TRUE(within(c.object, clear)) << c.what;
+    EXPECT_TRUE(within(clearPart(seen, c.covered), clear)) << c.what;  // what was clear stays
+    EXPECT_NEAR((target->y1 - target->y0) / (target->x1 - target->x0), 0.5, 1e-12) << c.what;
+  }
+  // A degenerate stage moves nothing.
+  EXPECT_FALSE(revealBox(seen, 0, 0, {-40, 10, -20, 30}).has_value());
+}
+
+TEST(StageZoom, RevealFollowsNewObjectsAndTheSelectionGrowingNotOtherEdits) {
+  Document doc = createDocument();
+  GeometryCache cache;
+  RevealWatch watch;
+  const auto change = [&] {
+    const Solution geo = solveGeometry(doc, cache);
+    const Kinematics kin = solveKinematics(doc, geo);
+    return watch.afterChange(doc, geo, kin);
+  };
+  EXPECT_FALSE(change().has_value());  // the first look only notes the document
+  const int g2 = *addChildObject(doc, 1, ObjectType::Gear);
+  const std::optional<WorldBox> added = change();
+  ASSERT_TRUE(added.has_value());
+  {
+    const Solution geo = solveGeometry(doc, cache);
+    const Kinematics kin = solveKinematics(doc, geo);
+    EXPECT_NEAR((added->x0 + added->x1) / 2, kin.find(g2)->x, 1e-9);  // the new gear's tips
+    EXPECT_NEAR(added->x1 - added->x0, 2 * geo.find(g2)->ra, 1e-9);
+  }
+  // Moving the selected gear round its parent keeps its size: nothing to reveal.
+  doc.objects.at(g2).angle += 1;
+  EXPECT_FALSE(change().has_value());
+  // More teeth make it larger: its new box.
+  doc.objects.at(g2).gear().N = 36;
+  const std::optional<WorldBox> grown = change();
+  ASSERT_TRUE(grown.has_value());
+  EXPECT_GT(grown->x1 - grown->x0, added->x1 - added->x0);
+  // Fewer teeth, or another object selected, reveal nothing.
+  doc.objects.at(g2).gear().N = 20;
+  EXPECT_FALSE(change().has_value());
+  doc.selectedId = 1;
+  EXPECT_FALSE(change().has_value());
+}
+
 TEST(StageView, ExtremeZoomsAndCoordinatesStayFiniteAndEnd) {
   Stage s;
   // Scales beyond the bounds are clamped, not obeyed.
