@@ -70,6 +70,16 @@ int StrokeTextRow::naturalWidth() const {
   return width;
 }
 
+int StrokeTextRow::shownCount() const {
+  int x = 0, shown = 0;
+  for (const StatusImage& image : images_) {
+    x += (shown ? kStatusGap : 0) + image.image.width;
+    if (x > width()) break;
+    ++shown;
+  }
+  return shown;
+}
+
 std::vector<std::string> StrokeTextRow::labels() const {
   std::vector<std::string> out;
   for (const StatusImage& image : images_) out.push_back(image.image.label);
@@ -82,7 +92,8 @@ void StrokeTextRow::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setBrush(Qt::NoBrush);
   int x = 0;
-  for (std::size_t i = 0; i < images_.size(); ++i) {
+  const std::size_t shown = static_cast<std::size_t>(shownCount());
+  for (std::size_t i = 0; i < shown; ++i) {
     const ScreenTextImage& image = images_[i].image;
     p.setPen(pens_[i]);
     p.setTransform(QTransform::fromTranslate(x, (height() - image.height) / 2));
@@ -138,7 +149,7 @@ void StatusBand::place(QSize stage) {
   const int scaleWidth = scale_->naturalWidth();
   scale_->setGeometry(stage.width() - kStatusBandSide - scaleWidth, top, scaleWidth,
                       kStatusBandHeight);
-  // The texts do not wrap: what does not fit before the scale display is cut off.
+  // The texts do not wrap: the items that do not fit before the scale display are left out.
   const int room = stage.width() - 2 * kStatusBandSide - scaleWidth - kStatusGap;
   status_->setGeometry(kStatusBandSide, top, std::max(0, room), kStatusBandHeight);
 }

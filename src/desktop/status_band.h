@@ -28,6 +28,9 @@ class StrokeTextRow : public QWidget {
   bool setImages(std::vector<StatusImage> images);
   void setColour(const QColor& colour);
   int naturalWidth() const;
+  // How many of the images, from the first, fit the row's width whole: the rest are not drawn,
+  // so that no text is cut in the middle of a word.
+  int shownCount() const;
   std::vector<std::string> labels() const;
   // Repaints so far, for tests of the redraw-only-on-change rule.
   int paints() const { return paints_; }

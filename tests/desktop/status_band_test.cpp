@@ -71,6 +71,30 @@ TEST(StrokeTextRow, TheSameImagesAreNotPaintedAgain) {
   EXPECT_GT(row.paints(), paints);
 }
 
+TEST(StrokeTextRow, ItemsThatDoNotFitAreLeftOutWholeNeverCut) {
+  StrokeTextRow row(nullptr);
+  row.setImages(statusImages("#1 15T 0.5 rev", "wheel: zoom - drag: pan - double-click: fit"));
+  ASSERT_EQ(row.labels().size(), 2u);
+  const int firstWidth = [&] {
+    StrokeTextRow one(nullptr);
+    one.setImages(statusImages("#1 15T 0.5 rev", ""));
+    return one.naturalWidth();
+  }();
+  struct Case {
+    int width;
+    int shown;
+  };
+  const Case cases[] = {{row.naturalWidth(), 2},
+                        {row.naturalWidth() - 1, 1},
+                        {firstWidth, 1},
+                        {firstWidth - 1, 0},
+                        {0, 0}};
+  for (const Case& c : cases) {
+    row.resize(c.width, 40);
+    EXPECT_EQ(row.shownCount(), c.shown) << c.width;
+  }
+}
+
 using ManualClockStatusTest = ManualClockFixture;
 
 TEST_F(ManualClockStatusTest, TextsAreWrittenAtMostEveryHundredMilliseconds) {
