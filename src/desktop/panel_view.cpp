@@ -205,9 +205,9 @@ QWidget* PanelView::buildControls(PanelRow& row) {
   if (!row.label.empty()) {
     auto* label = new QLabel(qs(row.label), widget);
     // The labels line up in one column; one longer than the column ("Secondary wheel (SN):")
-    // takes the room it needs from its field rather than being cut.
-    label->setMinimumWidth(kLabelWidth);
-    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // wraps onto a second line rather than pushing its field out of line or being cut.
+    label->setFixedWidth(kLabelWidth);
+    label->setWordWrap(true);
     layout->addWidget(label);
   }
   auto* text = new QLabel(widget);

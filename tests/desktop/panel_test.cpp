@@ -320,6 +320,30 @@ TEST_F(PanelTest, RowsFitBesideTheScrollbarAndStayPutWhenTheSelectionChanges) {
   EXPECT_EQ(view().button("Start/Stop")->mapTo(&w, QPoint()), before);
 }
 
+TEST_F(PanelTest, ALabelLongerThanTheColumnWrapsAndItsFieldStaysInLine) {
+  const int driver = store().doc().rootId;
+  QTest::mouseClick(view().typeButton(ObjectType::Chain), Qt::LeftButton);
+  ASSERT_TRUE(store().doc().objects.at(driver).is(ObjectType::Chain));
+  spin(50);
+  // The wheels' teeth fields start where a one-field row's input starts.
+  const auto inputLeft = [&](SectionId section, const std::string& label) {
+    const PanelRow* row = app->panel().findRow(section, label);
+    EXPECT_NE(row, nullptr) << label;
+    ValueFieldWidget* field = row ? view().field(*row) : nullptr;
+    EXPECT_NE(field, nullptr) << label;
+    return field ? field->input().mapToGlobal(QPoint()).x() : -1;
+  };
+  const int secondary = inputLeft(SectionId::Properties, "Secondary wheel (SN):");
+  EXPECT_EQ(secondary, inputLeft(SectionId::Properties, "Primary wheel (PN):"));
+  EXPECT_EQ(secondary, inputLeft(SectionId::Connection, "X position:"));
+  // Its whole text is shown, on two lines.
+  for (const QLabel* label : view().findChildren<QLabel*>()) {
+    if (label->text() != "Secondary wheel (SN):") continue;
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing() - 1);
+  }
+}
+
 TEST_F(PanelTest, ReadOnlyInputsFadeAndAnErrorShakesTheInput) {
   ValueFieldOptions options;
   options.label = "Load:";
