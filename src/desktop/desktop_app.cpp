@@ -106,7 +106,7 @@ bool DesktopApp::moving() const {
   if (s.hasKinematics() && !s.isStopped()) return true;
   if (!stage_) return false;
   const StageView& v = stage_->view();
-  return v.animating() || v.gliding() || !v.stageClass().empty();
+  return v.animating() || v.gliding() || v.dragKind() != StageDrag::None;
 }
 
 StartupHooks DesktopApp::hooks() {

@@ -166,8 +166,7 @@ void StageWidget::resizeEvent(QResizeEvent* event) {
 
 void StageWidget::inputDone() {
   if (view_) {
-    const std::string& cls = view_->stageClass();
-    if (cls == "turning" || cls == "dragging") setCursor(Qt::ClosedHandCursor);
+    if (view_->dragKind() != StageDrag::None) setCursor(Qt::ClosedHandCursor);
   }
   if (input_) input_();
 }

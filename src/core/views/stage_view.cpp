@@ -275,7 +275,7 @@ void StageView::pointerMove(double sx, double sy) {
   if (!drag_->moved) {
     if (std::hypot(sx - drag_->sx, sy - drag_->sy) <= 4) return;
     drag_->moved = true;
-    stageClass_ = drag_->turn ? "turning" : "dragging";
+    dragKind_ = drag_->turn ? StageDrag::Turning : StageDrag::Panning;
   }
   if (drag_->turn) {
     if (handlers_.onDragMove) handlers_.onDragMove(clientToWorld(sx, sy));
@@ -293,7 +293,7 @@ void StageView::pointerUp(double, double) {
   if (!drag_) return;
   const Drag d = *drag_;
   drag_.reset();
-  stageClass_.clear();
+  dragKind_ = StageDrag::None;
   if (d.turn && handlers_.onDragEnd) handlers_.onDragEnd();
   if (!d.moved && handlers_.onClick) handlers_.onClick(d.element);
 }
@@ -302,7 +302,7 @@ void StageView::pointerCancel() {
   if (!drag_) return;
   const bool turn = drag_->turn;
   drag_.reset();
-  stageClass_.clear();
+  dragKind_ = StageDrag::None;
   if (turn && handlers_.onDragEnd) handlers_.onDragEnd();
 }
 

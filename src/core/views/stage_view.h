@@ -47,6 +47,9 @@ struct StageHandlers {
 
 enum class PointerButton { Primary, Middle, Secondary };
 
+// A drag that has moved past the click distance: panning the view or turning the train.
+enum class StageDrag { None, Panning, Turning };
+
 // "SCALE 100%" for q = 25.4/96: integer from 10 %, 1 decimal from 1 %, else 2 significant
 // digits.
 std::string scaleText(double q);
@@ -85,8 +88,8 @@ class StageView {
   void doubleClick();
 
   const ViewBox& viewBox() const { return box_; }
-  // The classes the stage element carries: "turning", "dragging" or none.
-  const std::string& stageClass() const { return stageClass_; }
+  // What a moved drag is doing, for the cursor and the frame loop.
+  StageDrag dragKind() const { return dragKind_; }
   const GridSpacing& grid() const { return grid_; }
   int gridBuilds() const { return gridBuilds_; }
   const std::string& scale() const { return scaleText_; }
@@ -131,7 +134,7 @@ class StageView {
   GridSpacing grid_;
   bool gridValid_ = false;
   int gridBuilds_ = 0;
-  std::string stageClass_;
+  StageDrag dragKind_ = StageDrag::None;
   std::string scaleText_;
   ScreenTextImage scaleImage_;
   int scaleWrites_ = 0;

@@ -223,7 +223,7 @@ TEST(StageView, PanGlidesByHalfEverySixtiethOfASecond) {
   s.view->pointerMove(150, 100);  // 50 px right: the view moves 50·q left
   const double q = s.view->pxPerUnit();
   ASSERT_TRUE(s.view->gliding());
-  EXPECT_EQ(s.view->stageClass(), "dragging");
+  EXPECT_EQ(s.view->dragKind(), StageDrag::Panning);
   const double x0 = s.view->viewBox().x;
   const double target = x0 - 50 * q;
   // One 60th of a second halves the distance; two 120ths do the same.
@@ -243,7 +243,7 @@ TEST(StageView, PanGlidesByHalfEverySixtiethOfASecond) {
   EXPECT_FALSE(s.view->gliding());
   EXPECT_DOUBLE_EQ(s.view->viewBox().x, target);
   s.view->pointerUp(150, 100);
-  EXPECT_EQ(s.view->stageClass(), "");
+  EXPECT_EQ(s.view->dragKind(), StageDrag::None);
   EXPECT_TRUE(s.clicks.empty());
 }
 
@@ -371,19 +371,19 @@ TEST(StageActions, ClickSelectsAndClickAgainClears) {
 TEST(StageActions, DraggingAMarkerTurnsTheTrainByHand) {
   TurnFixture f;
   f.press({15, 0});
-  EXPECT_EQ(f.stage.view->stageClass(), "");
+  EXPECT_EQ(f.stage.view->dragKind(), StageDrag::None);
   ASSERT_TRUE(f.anim.turn.has_value());
   EXPECT_EQ(f.anim.turn->target, (HandRef{1, "body"}));
   f.now = 50;
   f.moveTo({0, 15});
-  EXPECT_EQ(f.stage.view->stageClass(), "turning");
+  EXPECT_EQ(f.stage.view->dragKind(), StageDrag::Turning);
   EXPECT_FALSE(f.stage.view->gliding());  // a turn never pans
   EXPECT_NEAR(f.anim.turn->goal.x, 0, 0.01);
   EXPECT_NEAR(f.anim.turn->goal.y, 15, 0.01);
   f.now = 60;
   f.release({0, 15});
   EXPECT_FALSE(f.anim.turn.has_value());
-  EXPECT_EQ(f.stage.view->stageClass(), "");
+  EXPECT_EQ(f.stage.view->dragKind(), StageDrag::None);
 
   // While the train turns, the marker is not grabbed and the press pans instead.
   TurnFixture g;
@@ -391,13 +391,13 @@ TEST(StageActions, DraggingAMarkerTurnsTheTrainByHand) {
   g.press({15, 0});
   EXPECT_FALSE(g.anim.turn.has_value());
   g.moveTo({15, 10});
-  EXPECT_EQ(g.stage.view->stageClass(), "dragging");
+  EXPECT_EQ(g.stage.view->dragKind(), StageDrag::Panning);
   // A press on the body (not on the marker) pans too.
   TurnFixture h;
   h.press({0, 10});
   EXPECT_FALSE(h.anim.turn.has_value());
   h.moveTo({0, 12});
-  EXPECT_EQ(h.stage.view->stageClass(), "dragging");
+  EXPECT_EQ(h.stage.view->dragKind(), StageDrag::Panning);
 }
 
 TEST(StageZoom, BoxesOfTheZoomKinds) {
