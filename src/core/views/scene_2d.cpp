@@ -64,6 +64,92 @@ ChainPath pathOf(const ObjectGeometry& g) {
 
 }  // namespace
 
+std::unique_ptr<Scene2D::Drawing> Scene2D::buildDrawing(const TrainObject& obj,
+                                                        const ObjectGeometry& g,
+                                                        const Kinematics& kin,
+                                                        const SceneContext& ctx, std::size_t at) {
+  const int id = obj.id;
+  auto d = std::make_unique<Drawing>();
+  d->id = obj.id;
+  d->type = obj.type();
+  d->object = obj;
+  d->units = ctx.unitSystem;
+  d->labels = ctx.labels;
+  d->record = recordOf(g);
+  SceneNode& group = host_.objectsLayer->insert(at, NodeKind::Group);
+  group.setRole(StyleRole::ObjectGroup);
+  group.setDataId(id);
+  d->group = &group;
+  const std::map<std::string, WheelDecor> decorations = options_.decor(obj, g, ctx.unitSystem);
+  const auto decorOf = [&](const std::string& member) {
+    const auto it = decorations.find(member);
+    return it == decorations.end() ? WheelDecor{} : it->second;
+  };
+  switch (obj.type()) {
+    case ObjectType::Gear:
+    case ObjectType::Internal: {
+      WheelSource src;
+      src.id = id;
+      src.member = "body";
+      src.outline = g.gear ? static_cast<const Outline*>(g.gear.get())
+                           : static_cast<const Outline*>(g.ring.get());
+      src.decor = decorOf("body");
+      src.holes = g.holes.get();
+      src.pitch = wheelPitch(obj, g);
+      src.lodTip = g.ra;
+      src.lodRoot = g.rf;
+      src.lodRim = obj.type() == ObjectType::Internal ? g.rOut : 0;
+      if (src.outline)
+        d->wheels.push_back(buildWheel(group, src, options_.construction, ctx.labels, d->guides));
+      break;
+    }
+    case ObjectType::Rack: {
+      if (!g.rack) break;
+      d->rack = buildRack(group, id, g.rack);
+      const ObjectState* st = kin.find(id);
+      if (st && st->rack)
+        updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
+      break;
+    }
+    case ObjectType::Planetary:
+      d->planetary = buildPlanetary(group, id, g, decorations, options_.construction, ctx.labels,
+                                    d->wheels, d->guides);
+      break;
+    case ObjectType::Chain:
+      if (g.chain)
+        d->wheelSet = buildChainSet(group, id, *g.chain, decorations, options_.construction,
+                                    ctx.labels, d->wheels, d->guides);
+      break;
+    case ObjectType::Belt:
+      if (g.belt)
+        d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, options_.construction,
+                                   ctx.labels, d->wheels, d->guides);
+      break;
+  }
+  ++builds_;
+  return d;
+}
+
+void Scene2D::applyStates(const Document& doc, const Kinematics& kin) {
+  const TrainObject* selObj = doc.selectedId ? doc.find(*doc.selectedId) : nullptr;
+  const int selId = selObj ? selObj->id : -1;
+  int selLevel = 0;
+  if (selObj)
+    if (const ObjectState* s = kin.find(selId)) selLevel = s->level;
+  for (auto& [id, d] : drawings_) {
+    const TrainObject* obj = doc.find(id);
+    const bool selected = selObj && selId == id;
+    const bool related = selObj && (selected || (selObj->parentId && *selObj->parentId == id) ||
+                                    (obj && obj->parentId && *obj->parentId == selId));
+    const ObjectState* st = kin.find(id);
+    const int level = st ? st->level : 0;
+    bool dimmed = false;
+    if (doc.settings.view.visibility == Visibility::Level) dimmed = level != selLevel;
+    if (doc.settings.view.visibility == Visibility::Object) dimmed = !selected;
+    d->group->setObjectState(selected, related, dimmed);
+  }
+}
+
 void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& kin,
                    const SceneContext& ctx) {
   // 1. Drawing order: the walk order, stably sorted by layer.
@@ -105,65 +191,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
       host_.objectsLayer->remove(*found->second->group);
       drawings_.erase(found);
     }
-    auto d = std::make_unique<Drawing>();
-    d->id = id;
-    d->type = obj.type();
-    d->object = obj;
-    d->units = ctx.unitSystem;
-    d->labels = ctx.labels;
-    d->record = record;
-    SceneNode& group = host_.objectsLayer->insert(at, NodeKind::Group);
-    group.setRole(StyleRole::ObjectGroup);
-    group.setDataId(id);
-    d->group = &group;
-    const std::map<std::string, WheelDecor> decorations = options_.decor(obj, g, ctx.unitSystem);
-    const auto decorOf = [&](const std::string& member) {
-      const auto it = decorations.find(member);
-      return it == decorations.end() ? WheelDecor{} : it->second;
-    };
-    switch (obj.type()) {
-      case ObjectType::Gear:
-      case ObjectType::Internal: {
-        WheelSource src;
-        src.id = id;
-        src.member = "body";
-        src.outline = g.gear ? static_cast<const Outline*>(g.gear.get())
-                             : static_cast<const Outline*>(g.ring.get());
-        src.decor = decorOf("body");
-        src.holes = g.holes.get();
-        src.pitch = wheelPitch(obj, g);
-        src.lodTip = g.ra;
-        src.lodRoot = g.rf;
-        src.lodRim = obj.type() == ObjectType::Internal ? g.rOut : 0;
-        if (src.outline)
-          d->wheels.push_back(buildWheel(group, src, options_.construction, ctx.labels, d->guides));
-        break;
-      }
-      case ObjectType::Rack: {
-        if (!g.rack) break;
-        d->rack = buildRack(group, id, g.rack);
-        const ObjectState* st = kin.find(id);
-        if (st && st->rack)
-          updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
-        break;
-      }
-      case ObjectType::Planetary:
-        d->planetary = buildPlanetary(group, id, g, decorations, options_.construction, ctx.labels,
-                                      d->wheels, d->guides);
-        break;
-      case ObjectType::Chain:
-        if (g.chain)
-          d->wheelSet = buildChainSet(group, id, *g.chain, decorations, options_.construction,
-                                      ctx.labels, d->wheels, d->guides);
-        break;
-      case ObjectType::Belt:
-        if (g.belt)
-          d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, options_.construction,
-                                     ctx.labels, d->wheels, d->guides);
-        break;
-    }
-    ++builds_;
-    drawings_[id] = std::move(d);
+    drawings_[id] = buildDrawing(obj, g, kin, ctx, at);
   }
 
   // 3. Order in the layer, moving a group only when it is out of place.
@@ -174,23 +202,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
   }
 
   // 4. Selection, related and dimming states.
-  const TrainObject* selObj = doc.selectedId ? doc.find(*doc.selectedId) : nullptr;
-  const int selId = selObj ? selObj->id : -1;
-  int selLevel = 0;
-  if (selObj)
-    if (const ObjectState* s = kin.find(selId)) selLevel = s->level;
-  for (auto& [id, d] : drawings_) {
-    const TrainObject* obj = doc.find(id);
-    const bool selected = selObj && selId == id;
-    const bool related = selObj && (selected || (selObj->parentId && *selObj->parentId == id) ||
-                                    (obj && obj->parentId && *obj->parentId == selId));
-    const ObjectState* st = kin.find(id);
-    const int level = st ? st->level : 0;
-    bool dimmed = false;
-    if (doc.settings.view.visibility == Visibility::Level) dimmed = level != selLevel;
-    if (doc.settings.view.visibility == Visibility::Object) dimmed = !selected;
-    d->group->setObjectState(selected, related, dimmed);
-  }
+  applyStates(doc, kin);
 
   // The window of a rack follows its state even when the rack itself was not rebuilt.
   for (auto& [id, d] : drawings_)

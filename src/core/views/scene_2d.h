@@ -81,6 +81,12 @@ class Scene2D {
  private:
   SceneHost host_;
   SceneOptions options_;
+  // A new drawing of the object (its group inserted at `at` in the objects layer).
+  std::unique_ptr<Drawing> buildDrawing(const TrainObject& obj, const ObjectGeometry& g,
+                                        const Kinematics& kin, const SceneContext& ctx,
+                                        std::size_t at);
+  // Selection, related and dimming states of every drawing.
+  void applyStates(const Document& doc, const Kinematics& kin);
   // The dimension overlay of the selection, redrawn each frame.
   void drawDimensions(const Document& doc, const Kinematics& kin, const std::vector<double>& thetas,
                       const SceneContext& ctx);
