@@ -1,6 +1,7 @@
 // cogwright-cli: reports, exports and rewrites document files without a display.
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "commands.h"
@@ -20,6 +21,18 @@ const std::string kUsage =
     "Exit status: 0 on success, 1 when the file cannot be read or is not a document\n"
     "(or there is nothing to export, or the output cannot be written), 2 on a usage error.\n";
 
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv);
+  const char* doing;  // what ran out of memory, in the message
+};
+
+constexpr Command kCommands[] = {
+    {"info", cw::cli::infoCommand, "report on the document"},
+    {"export", cw::cli::exportCommand, "export the document"},
+    {"format", cw::cli::formatCommand, "rewrite the document"},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,9 +40,17 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
-  if (argc >= 2 && !std::strcmp(argv[1], "info")) return cw::cli::infoCommand(argc, argv);
-  if (argc >= 2 && !std::strcmp(argv[1], "export")) return cw::cli::exportCommand(argc, argv);
-  if (argc >= 2 && !std::strcmp(argv[1], "format")) return cw::cli::formatCommand(argc, argv);
+  for (const Command& command : kCommands) {
+    if (argc < 2 || std::strcmp(argv[1], command.name) != 0) continue;
+    // A design too large for this machine ends with a word to the user, not an abort; an
+    // export writes its file only once the whole text is made, so nothing half written stays.
+    try {
+      return command.run(argc, argv);
+    } catch (const std::bad_alloc&) {
+      std::cerr << "cogwright-cli: not enough memory to " << command.doing << "\n";
+      return 1;
+    }
+  }
   std::cerr << kUsage;
   return 2;
 }

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
+#include <new>
 
 #include "core/views/view_look.h"
 #include "core/workflow/file_names.h"
@@ -54,13 +55,11 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
     app_.setInfoShown(front_->infoShown());
   });
 
-  app.setMenuAction([this](Command command) {
-    if (front_) front_->run(command);
-  });
+  app.setMenuAction([this](Command command) { run(command); });
   menuBar_->onChoice([this](Command command) {
     // Quit is the close button's path: the front end asks, then ends the program.
     if (command == Command::Quit && shell_->quitting()) return QApplication::exit(0);
-    if (front_) front_->run(command);
+    run(command);
     app_.frames().wake();
   });
   shell_->onOpenFile([this](const OpenedDocument& file) {
@@ -113,6 +112,19 @@ void ShellHost::showAbout() {
                          "Involute gear designer and simulator.");
   box.addButton("Close", QMessageBox::RejectRole);
   box.exec();
+}
+
+void ShellHost::run(Command command) {
+  if (!front_) return;
+  try {
+    front_->run(command);
+  } catch (const std::bad_alloc&) {
+    const std::string label(commandInfo(command).label);
+    QMessageBox::warning(&app_.window(), QStringLiteral("Not enough memory"),
+                         QString::fromStdString("Not enough memory to carry out \u201C" + label +
+                                                "\u201D. The design is kept; a coarser curve "
+                                                "precision needs less memory."));
+  }
 }
 
 }  // namespace cw::shell

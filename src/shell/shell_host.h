@@ -33,6 +33,9 @@ class ShellHost {
 
  private:
   void saveGeometry();
+  // Runs a command of the menu or the stage's keys; running out of memory on the way is told
+  // to the user and the program goes on with the design it had.
+  void run(Command command);
 
   desktop::DesktopApp& app_;
   MenuBar* menuBar_;  // owned by the window

@@ -204,4 +204,32 @@ TEST_F(Hostile, SolvedWithHonestNumbers) {
   EXPECT_EQ(report["objects"]["1000"]["placement"]["level"], 999);
 }
 
+// A design too large for the memory at hand (its DXF needs far more than the 300 MB given)
+// ends with a word to the user and status 1, never
+// an abort, and leaves no file behind. (Under the sanitizers running out of memory is theirs
+// to report, so this runs only in a plain build.)
+TEST_F(Hostile, OutOfMemoryIsReportedNotAborted) {
+#ifdef COGWRIGHT_SANITIZED
+  GTEST_SKIP() << "the sanitizers stop the program themselves when memory runs out";
+#else
+  json objects = json::object();
+  for (int id = 1; id <= 1000; ++id) {
+    json g = gear(400);
+    g["shift"] = -0.5 + id * 0.001;  // distinct, so no outline is shared
+    g["module"] = 100;
+    objects[std::to_string(id)] = id == 1 ? g : child(g, 1, "axle");
+  }
+  const std::string path = file("gears.cw", document(objects));
+  const std::string out = dir_ + "/gears.dxf";
+  const std::string err = dir_ + "/stderr";
+  CliRun r =
+      cw::cli_test::runShell("prlimit --as=" + std::to_string(300LL * 1024 * 1024) +
+                             " timeout 300 " + cw::cli_test::cliProgram() + " export -f dxf '" +
+                             path + "' -o '" + out + "' 2>'" + err + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(readAll(err), "cogwright-cli: not enough memory to export the document\n");
+  EXPECT_NE(access(out.c_str(), F_OK), 0);
+#endif
+}
+
 }  // namespace
