@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include "core/common/math.h"
 #include "core/views/scene_hit.h"
 #include "desktop/desktop_app.h"
+#include "desktop/info_box.h"
 #include "desktop/panel_view.h"
 #include "desktop/panel_widgets.h"
 #include "desktop/stage_widget.h"
@@ -89,6 +92,32 @@ void menusJson(DesktopApp& app, json& out) {
   out["popup"] = popup;
   QWidget* modal = QApplication::activeModalWidget();
   out["modal"] = modal ? json(modal->windowTitle().toStdString()) : json(nullptr);
+}
+
+// The info box as laid out: its rectangle, the part its rows scroll in, and every label
+// with its text, its rectangle and the width its text needs on one line, so that a test can
+// tell a label cut off from one wrapped in full.
+json infoJson(DesktopApp& app) {
+  const InfoBox& box = app.infoBox();
+  json out = {{"visible", box.isVisible()}};
+  if (!box.isVisible()) return out;
+  out["rect"] = rectJson(box, box.rect());
+  out["viewport"] = rectJson(box.viewport(), box.viewport().rect());
+  json labels = json::array();
+  for (const QLabel* l : box.labels()) {
+    const QString text = l->text();
+    const QMargins m = l->contentsMargins();
+    labels.push_back({{"text", text.toStdString()},
+                      {"rect", rectJson(*l, l->rect())},
+                      {"needed", l->fontMetrics().horizontalAdvance(text)},
+                      {"margins", json::array({m.left(), m.top(), m.right(), m.bottom()})},
+                      {"wraps", l->wordWrap()},
+                      {"neededHeight", l->heightForWidth(l->width())},
+                      {"lineHeight", l->fontMetrics().height()},
+                      {"visible", l->isVisibleTo(&box)}});
+  }
+  out["labels"] = labels;
+  return out;
 }
 
 json stateJson(DesktopApp& app) {
@@ -174,6 +203,7 @@ json stateJson(DesktopApp& app) {
     }
   }
   out["controls"] = controls;
+  out["info"] = infoJson(app);
   return out;
 }
 

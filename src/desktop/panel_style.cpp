@@ -1,6 +1,8 @@
 // The side panel's style sheet, built from the theme's colours.
 #include "desktop/panel_style.h"
 
+#include <algorithm>
+
 #include "core/views/theme_colours.h"
 #include "desktop/qt_convert.h"
 
@@ -12,12 +14,28 @@ QColor themeQColor(Theme theme, Rgba ThemeColours::*colour) {
 
 namespace {
 
-QString css(Theme theme, Rgba ThemeColours::*colour) {
-  const QColor c = themeQColor(theme, colour);
+QString rgba(const QColor& c) {
   return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
+QString css(Theme theme, Rgba ThemeColours::*colour) { return rgba(themeQColor(theme, colour)); }
+
 }  // namespace
+
+QString scrollBarStyleSheet(const QColor& handle, const QColor& track) {
+  QColor strong = handle;
+  strong.setAlphaF(std::min(1.0f, handle.alphaF() * 1.6f));
+  return QString(
+             "QScrollBar:vertical { background: %1; width: 8px; margin: 0; border: none; }"
+             "QScrollBar::handle:vertical { background: %2; min-height: 24px;"
+             " border-radius: 4px; }"
+             "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed"
+             " { background: %3; }"
+             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+             " { height: 0; border: none; background: none; }"
+             "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+      .arg(rgba(track), rgba(handle), rgba(strong));
+}
 
 QString panelStyleSheet(Theme theme) {
   auto v = [theme](Rgba ThemeColours::*colour) { return css(theme, colour); };

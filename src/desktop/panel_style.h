@@ -12,6 +12,10 @@ namespace cw::desktop {
 // One of the theme's colours as a Qt colour: `themeQColor(theme, &ThemeColours::text)`.
 QColor themeQColor(Theme theme, Rgba ThemeColours::*colour);
 
+// A thin vertical scroll bar without arrows: a handle of `handle` in a track of `track`, the
+// handle stronger under the pointer.
+QString scrollBarStyleSheet(const QColor& handle, const QColor& track);
+
 // The style sheet of the panel column: buttons, radio groups, inputs, the object list and
 // the warning outline of a field with an error.
 QString panelStyleSheet(Theme theme);
