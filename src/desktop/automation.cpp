@@ -68,6 +68,33 @@ std::string shownText(const QString& text) {
   return out.toStdString();
 }
 
+json colourJson(const QColor& c) { return json::array({c.red(), c.green(), c.blue(), c.alpha()}); }
+
+// The open drop-down list: its items, and the colours its view's palette gives their text and
+// their background, for the item under the pointer as well.
+json dropDownJson() {
+  QWidget* popup = QApplication::activePopupWidget();
+  auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+  if (!view || !view->isVisible()) return nullptr;
+  const QPalette& pal = view->palette();
+  json palette;
+  const std::pair<const char*, QPalette::ColorRole> roles[] = {
+      {"base", QPalette::Base},           {"text", QPalette::Text},
+      {"window", QPalette::Window},       {"windowText", QPalette::WindowText},
+      {"button", QPalette::Button},       {"buttonText", QPalette::ButtonText},
+      {"highlight", QPalette::Highlight}, {"highlightedText", QPalette::HighlightedText}};
+  for (const auto& [name, role] : roles) palette[name] = colourJson(pal.color(role));
+  json items = json::array();
+  QAbstractItemModel* model = view->model();
+  for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+    const QModelIndex index = model->index(row, 0, view->rootIndex());
+    items.push_back({{"text", index.data().toString().toStdString()},
+                     {"current", index == view->currentIndex()},
+                     {"rect", rectJson(*view->viewport(), view->visualRect(index))}});
+  }
+  return {{"rect", rectJson(*popup, popup->rect())}, {"palette", palette}, {"items", items}};
+}
+
 // The menu bar's titles, the open popup menu's items and the modal dialog's title.
 void menusJson(DesktopApp& app, json& out) {
   out["title"] = app.window().windowTitle().toStdString();
@@ -90,6 +117,7 @@ void menusJson(DesktopApp& app, json& out) {
     }
   }
   out["popup"] = popup;
+  out["dropDown"] = dropDownJson();
   QWidget* modal = QApplication::activeModalWidget();
   out["modal"] = modal ? json(modal->windowTitle().toStdString()) : json(nullptr);
 }

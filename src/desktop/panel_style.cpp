@@ -22,6 +22,20 @@ QString css(Theme theme, Rgba ThemeColours::*colour) { return rgba(themeQColor(t
 
 }  // namespace
 
+QPalette dropDownPalette(Theme theme, QPalette palette) {
+  const QColor background = themeQColor(theme, &ThemeColours::background);
+  const QColor text = themeQColor(theme, &ThemeColours::text);
+  // The list's items are drawn as menu items or as view items depending on the style: each
+  // role either may read is set.
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+    palette.setColor(role, background);
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    palette.setColor(role, text);
+  palette.setColor(QPalette::Highlight, themeQColor(theme, &ThemeColours::listSelected));
+  palette.setColor(QPalette::HighlightedText, themeQColor(theme, &ThemeColours::listSelectedText));
+  return palette;
+}
+
 QString scrollBarStyleSheet(const QColor& handle, const QColor& track) {
   QColor strong = handle;
   strong.setAlphaF(std::min(1.0f, handle.alphaF() * 1.6f));
@@ -79,6 +93,16 @@ QString panelStyleSheet(Theme theme) {
                "#panelContent QComboBox { background: %1; color: %2; border: none;"
                " border-radius: 3px; padding: 2px 4px; }")
                .arg(v(&ThemeColours::control), v(&ThemeColours::controlText));
+  // The open list of a drop-down is a window of its own: without a rule of its own it would
+  // take the panel's text colour onto the platform's light list.
+  sheet +=
+      QString(
+          "#panelContent QComboBox QAbstractItemView { background: %1; color: %2;"
+          " selection-background-color: %3; selection-color: %4; border: 1px solid %5;"
+          " outline: none; }")
+          .arg(v(&ThemeColours::background), v(&ThemeColours::text), v(&ThemeColours::listSelected),
+               v(&ThemeColours::listSelectedText), v(&ThemeColours::control));
+  sheet += "#panelContent QComboBox QAbstractItemView::item { padding: 4px; }";
   sheet += QString("QToolTip { background: %1; color: %2; border: 1px solid %2; }")
                .arg(v(&ThemeColours::background), v(&ThemeColours::text));
   return sheet;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 #include "core/model/enums.h"
@@ -15,6 +16,10 @@ QColor themeQColor(Theme theme, Rgba ThemeColours::*colour);
 // A thin vertical scroll bar without arrows: a handle of `handle` in a track of `track`, the
 // handle stronger under the pointer.
 QString scrollBarStyleSheet(const QColor& handle, const QColor& track);
+
+// The palette of a drop-down's open list: the theme's panel background and text, the
+// selected item in the object list's selection colours.
+QPalette dropDownPalette(Theme theme, QPalette palette);
 
 // The style sheet of the panel column: buttons, radio groups, inputs, the object list and
 // the warning outline of a field with an error.

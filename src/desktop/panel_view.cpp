@@ -1,11 +1,13 @@
 // Builds and refreshes the side panel's widgets from the core panel's rows.
 #include "desktop/panel_view.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -252,6 +254,10 @@ QWidget* PanelView::buildControls(PanelRow& row) {
     std::shared_ptr<bool> alive = alive_;
     auto* combo = new QComboBox(widget);
     combo->setFocusPolicy(Qt::NoFocus);
+    // Items drawn as the list's own, in its palette: the platform's menu-like items would take
+    // the closed drop-down's colours instead.
+    combo->setItemDelegate(new QStyledItemDelegate(combo));
+    combo->view()->setPalette(dropDownPalette(theme_, combo->view()->palette()));
     for (const SelectOption& option : row.select->options) combo->addItem(qs(option.text));
     connect(combo, &QComboBox::activated, combo, [alive, &row](int index) {
       commitTypedValue();

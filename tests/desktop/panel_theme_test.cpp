@@ -1,0 +1,107 @@
+// The panel in each theme, on the manual clock: what a drop-down's open list, the scroll
+// bars, the type icons and disabled buttons are drawn in, and what a change of theme keeps.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTest>
+#include <cmath>
+
+#include "core/views/theme_colours.h"
+#include "desktop/panel_style.h"
+#include "desktop/panel_view.h"
+#include "desktop/stage_widget.h"
+#include "desktop_fixture.h"
+
+namespace cw::desktop::testing {
+namespace {
+
+// WCAG's relative luminance of an opaque sRGB colour.
+double luminance(const QColor& c) {
+  auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The style may shade a fill by a step or two.
+bool near(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 &&
+         std::abs(a.blue() - b.blue()) <= 6;
+}
+
+TEST(ContrastRatio, FollowsWcag) {
+  EXPECT_NEAR(contrast(Qt::black, Qt::white), 21, 1e-9);
+  EXPECT_NEAR(contrast(Qt::white, Qt::white), 1, 1e-9);
+  // #777 on white is the usual example just below 4.5.
+  EXPECT_NEAR(contrast(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+}
+
+class PanelThemeTest : public ManualClockFixture, public ::testing::WithParamInterface<Theme> {
+ protected:
+  void SetUp() override {
+    ManualClockFixture::SetUp();
+    const Theme theme = GetParam();
+    app->store().editView([theme](ViewSettings& v) { v.theme = theme; });
+    advance(FrameLoop::kPeriodMs);
+    ASSERT_EQ(app->stage().options().style.theme, theme);
+  }
+  PanelView& view() { return app->panelView(); }
+  QComboBox& holeType() {
+    const PanelRow* row = app->panel().findRow(SectionId::Holes, "Type:");
+    EXPECT_NE(row, nullptr);
+    auto* combo = view().rowWidget(*row)->findChild<QComboBox*>();
+    EXPECT_NE(combo, nullptr);
+    return *combo;
+  }
+};
+
+TEST_P(PanelThemeTest, AnOpenDropDownsItemsReadAgainstItsList) {
+  QComboBox& combo = holeType();
+  combo.showPopup();
+  QCoreApplication::processEvents();
+  QAbstractItemView& list = *combo.view();
+  ASSERT_TRUE(list.isVisible());
+  const QPalette& pal = list.palette();
+  EXPECT_GE(contrast(pal.color(QPalette::Text), pal.color(QPalette::Base)), 4.5);
+  EXPECT_GE(contrast(pal.color(QPalette::HighlightedText), pal.color(QPalette::Highlight)), 4.5);
+  EXPECT_EQ(pal.color(QPalette::Base), themeQColor(GetParam(), &ThemeColours::background));
+
+  // The list is drawn in those colours: the chosen item on the highlight, the others on the
+  // list's base, and the text of each reads against its ground.
+  const QImage image = list.viewport()->grab().toImage();
+  ASSERT_GE(combo.count(), 2);
+  ASSERT_EQ(list.currentIndex().row(), combo.currentIndex());
+  for (int row : {combo.currentIndex(), combo.currentIndex() + 1}) {
+    const bool chosen = row == combo.currentIndex();
+    const QColor ground = pal.color(chosen ? QPalette::Highlight : QPalette::Base);
+    const QRect r = list.visualRect(list.model()->index(row, 0));
+    const qreal dpr = image.devicePixelRatio();
+    // The item's right end is empty; its strongest pixel is the text's.
+    const QColor end(image.pixel(QPoint(r.right() - 2, r.center().y()) * dpr));
+    EXPECT_TRUE(near(end, ground))
+        << row << ": " << end.name().toStdString() << " on " << ground.name().toStdString();
+    QColor strongest = ground;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x < r.right(); ++x) {
+        const QColor c(image.pixel(QPoint(x, y) * dpr));
+        if (contrast(c, ground) > contrast(strongest, ground)) strongest = c;
+      }
+    // Smoothed glyph edges soften the strongest pixel below the palette's pair.
+    EXPECT_GE(contrast(strongest, ground), 3) << row;
+  }
+  combo.hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, PanelThemeTest,
+                         ::testing::Values(Theme::Light, Theme::Blueprint, Theme::Dark),
+                         [](const ::testing::TestParamInfo<Theme>& info) {
+                           return std::string(keyOf(info.param));
+                         });
+
+}  // namespace
+}  // namespace cw::desktop::testing
