@@ -22,6 +22,7 @@
 #include "desktop/panel_view.h"
 #include "desktop/panel_widgets.h"
 #include "desktop/stage_widget.h"
+#include "desktop/value_field_widget.h"
 
 namespace cw::desktop {
 
@@ -225,6 +226,13 @@ json stateJson(DesktopApp& app) {
       if (!control || !control->isVisible()) continue;
       json c = {{"label", row->label}, {"rect", rectJson(*control, control->rect())}};
       if (auto* edit = qobject_cast<QLineEdit*>(control)) c["text"] = edit->text().toStdString();
+      // A value field's text as drawn, and the room it is drawn in.
+      if (auto* input = dynamic_cast<ValueInput*>(control)) {
+        const QString shown = input->shownText();
+        c["shown"] = shown.toStdString();
+        c["shownWidth"] = input->fontMetrics().horizontalAdvance(shown);
+        c["room"] = input->textArea().width();
+      }
       if (auto* combo = qobject_cast<QComboBox*>(control))
         c["text"] = combo->currentText().toStdString();
       controls.push_back(c);

@@ -1,5 +1,6 @@
-// The panel in each theme, on the manual clock: what a drop-down's open list, the scroll
-// bars, the type icons and disabled buttons are drawn in, and what a change of theme keeps.
+// The panel as a new user first sees it, on the manual clock: a value too long for its field,
+// and in each theme what a drop-down's open list, the scroll bars, the type icons and disabled
+// buttons are drawn in, and what a change of theme keeps.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include "desktop/panel_style.h"
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
+#include "desktop/value_field_widget.h"
 #include "desktop_fixture.h"
 
 namespace cw::desktop::testing {
@@ -39,6 +41,52 @@ TEST(ContrastRatio, FollowsWcag) {
   EXPECT_NEAR(contrast(Qt::white, Qt::white), 1, 1e-9);
   // #777 on white is the usual example just below 4.5.
   EXPECT_NEAR(contrast(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+}
+
+TEST(ValueFieldLook, AValueTooLongShowsItsStartAndAnEllipsisUntilFocused) {
+  ValueFieldOptions options;
+  options.quantity = Quantity::Length;
+  options.get = [] { return 23.28; };
+  options.set = [](double, ValueFlags) {};
+  options.suffix = [] { return std::string("7 teeth"); };
+  ValueField field(options);
+  QWidget window;
+  ValueFieldWidget widget(
+      field, [] { return 0.0; }, false, &window);
+  widget.setFixedWidth(100);
+  window.show();
+  QCoreApplication::processEvents();
+  ValueInput& input = widget.input();
+  input.clearFocus();  // the window's only input took the focus when it was shown
+  ASSERT_EQ(input.text(), "23.28 mm (7 teeth)");
+  const QString shown = input.shownText();
+  ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  // The start, cut where the room ends: never a tail that reads as another number.
+  EXPECT_TRUE(input.text().startsWith(shown.chopped(1))) << shown.toStdString();
+  EXPECT_GE(shown.size(), 6) << shown.toStdString();
+  EXPECT_LE(input.fontMetrics().horizontalAdvance(shown), input.textArea().width());
+
+  // Drawn as an input of the same size holding only the cut text would be.
+  QLineEdit plain(shown, &window);
+  plain.setGeometry(QRect(QPoint(0, 40), input.size()));
+  plain.setCursorPosition(0);
+  plain.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(input.grab().toImage(), plain.grab().toImage());
+
+  // Being typed into, the whole text is there to edit; left, it is cut again.
+  window.activateWindow();
+  input.setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(input.hasFocus());
+  EXPECT_EQ(input.shownText(), input.text());
+  input.clearFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(input.shownText(), shown);
+  // Room enough: the text whole.
+  widget.setFixedWidth(400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(input.shownText(), input.text());
 }
 
 class PanelThemeTest : public ManualClockFixture, public ::testing::WithParamInterface<Theme> {
