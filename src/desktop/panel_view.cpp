@@ -95,7 +95,9 @@ void PanelView::rebuild() {
   rows_.clear();
   sections_.clear();
   fields_.clear();
+  if (objectListArea_) listTop_ = objectListArea_->top();
   objectList_ = nullptr;
+  objectListArea_ = nullptr;
   // The old widgets may be running the callback that caused this: they go once it is over.
   if (body_) {
     body_->hide();
@@ -165,9 +167,18 @@ QWidget* PanelView::buildRow(PanelRow& row) {
         if (*alive) panel_.clickLine(id);
       });
       applyPalette(list);
+      auto* area = new ObjectListArea(list);
       objectList_ = list;
-      bind([list, &row] { list->setLines(row.lines); });
-      return list;
+      objectListArea_ = area;
+      auto first = std::make_shared<bool>(true);
+      bind([this, area, &row, first] {
+        if (!*first && area->list().lines() == row.lines) return;
+        area->list().setLines(row.lines);
+        area->follow(*first ? listTop_ : area->top(), listSelection_);
+        listSelection_ = area->selectedId();
+        *first = false;
+      });
+      return area;
     }
     case RowKind::TypeBar:
       return buildTypeBar(row);

@@ -3,9 +3,11 @@
 
 #include <QIcon>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/model/enums.h"
@@ -56,6 +58,33 @@ class ObjectListWidget : public QWidget {
   int lineHeight() const;
   std::function<void(int)> clicked_;
   std::vector<ObjectLine> lines_;
+};
+
+// The object list in a scroll area at most `kMostLines` lines tall, so that the selected
+// object's rows below it stay near however long the train. It keeps its place when the
+// panel's widgets are built again, and brings a newly selected line into view.
+class ObjectListArea : public QScrollArea {
+ public:
+  static constexpr int kMostLines = 10;
+  ObjectListArea(ObjectListWidget* list, QWidget* parent = nullptr);
+  ObjectListWidget& list() const { return *list_; }
+  // After the lines changed: scrolls to `top`, then as little as shows the selected line if
+  // its id differs from `shownSelection`; at once, or as soon as the list has its size.
+  void follow(int top, std::optional<int> shownSelection);
+  // The selected line's id, if any.
+  std::optional<int> selectedId() const;
+  // The scroll position, or the one it is about to take.
+  int top() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ private:
+  int intendedTop() const;
+  void apply();
+  ObjectListWidget* list_;
+  int wantedTop_ = 0;
+  int wantedLine_ = -1;
+  bool pending_ = false;
 };
 
 // A gradient from the panel's background to transparent over one edge of the scrolling

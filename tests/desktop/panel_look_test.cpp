@@ -4,12 +4,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 
+#include "core/model/train_edit.h"
 #include "core/views/theme_colours.h"
 #include "desktop/panel_style.h"
 #include "desktop/panel_view.h"
+#include "desktop/panel_widgets.h"
 #include "desktop/stage_widget.h"
 #include "desktop/value_field_widget.h"
 #include "desktop_fixture.h"
@@ -87,6 +90,70 @@ TEST(ValueFieldLook, AValueTooLongShowsItsStartAndAnEllipsisUntilFocused) {
   widget.setFixedWidth(400);
   QCoreApplication::processEvents();
   EXPECT_EQ(input.shownText(), input.text());
+}
+
+class ObjectListLook : public ManualClockFixture {
+ protected:
+  // One frame, then the layouts it asked for.
+  void settle() {
+    advance(FrameLoop::kPeriodMs);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(ObjectListLook, ALongTrainScrollsInABoundedListThatFollowsTheSelection) {
+  // A serial train of 300 gears, each on the axle of the one before.
+  Store& store = app->store();
+  store.edit("", [](Document& d) {
+    int parent = d.rootId;
+    for (int i = 0; i < 299; ++i) {
+      parent = *addChildObject(d, parent, ObjectType::Gear);
+      setConnection(d, parent, Connection::Axle);
+    }
+  });
+  store.select(store.doc().rootId);
+  settle();
+  PanelView& panel = app->panelView();
+  ObjectListArea* area = panel.objectListArea();
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(area->list().lines().size(), 300u);
+  const ObjectListWidget& list = area->list();
+  // At most ten lines tall, the rest reached by scrolling the list.
+  const int most = list.lineRect(ObjectListArea::kMostLines).top() + 2;
+  EXPECT_EQ(area->height(), most);
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), list.height() - most);
+  // The selection's own rows follow close below, not thousands of pixels further down.
+  const PanelRow& firstProperty = *app->panel().section(SectionId::Properties).rows.front();
+  const QWidget* properties = panel.rowWidget(firstProperty);
+  ASSERT_NE(properties, nullptr);
+  const int listBottom = area->mapTo(&panel, QPoint(0, area->height())).y();
+  EXPECT_LT(properties->mapTo(&panel, QPoint()).y() - listBottom, 400);
+  // Every line's own text starts well inside the list, however deep its layer.
+  for (int i = 0; i < 300; ++i) EXPECT_LT(list.textLeft(i), list.width() / 2) << i;
+
+  // Selected elsewhere (on the stage), a line far down is brought into view.
+  const auto inView = [](const ObjectListArea& a, int index) {
+    const QRect line = a.list().lineRect(index);
+    const QRect shown(QPoint(0, a.verticalScrollBar()->value()), a.viewport()->size());
+    return shown.contains(line);
+  };
+  const int far = list.lines()[250].id;
+  store.select(far);
+  settle();
+  area = panel.objectListArea();
+  EXPECT_TRUE(inView(*area, 250));
+  const int top = area->verticalScrollBar()->value();
+  EXPECT_GT(top, 0);
+
+  // A click on another line in view selects it; the widgets are built again for it, and the
+  // list stays where it was under the pointer.
+  const QRect next = area->list().lineRect(248);
+  QTest::mouseClick(&area->list(), Qt::LeftButton, {}, next.center());
+  settle();
+  EXPECT_EQ(store.doc().selectedId, std::optional<int>(area->list().lines()[248].id));
+  area = panel.objectListArea();
+  EXPECT_EQ(area->verticalScrollBar()->value(), top);
+  EXPECT_TRUE(area->list().lines()[248].selected);
 }
 
 class PanelThemeTest : public ManualClockFixture, public ::testing::WithParamInterface<Theme> {
