@@ -101,10 +101,8 @@ InfoBox::InfoBox(QWidget* stage) : QWidget(stage) {
   area_->setFrameShape(QFrame::NoFrame);
   area_->setWidgetResizable(true);
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QColor handle = kText;
-  handle.setAlphaF(0.35f);
   area_->setStyleSheet("QScrollArea { background: transparent; }" +
-                       scrollBarStyleSheet(handle, Qt::transparent));
+                       scrollBarStyleSheet(scrollHandleColour(kText), Qt::transparent));
   area_->viewport()->setAutoFillBackground(false);
   area_->viewport()->setAttribute(Qt::WA_TranslucentBackground);
   layout->addWidget(area_);

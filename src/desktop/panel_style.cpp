@@ -36,19 +36,27 @@ QPalette dropDownPalette(Theme theme, QPalette palette) {
   return palette;
 }
 
-QString scrollBarStyleSheet(const QColor& handle, const QColor& track) {
+QColor scrollHandleColour(const QColor& text) {
+  QColor handle = text;
+  handle.setAlphaF(0.4f);
+  return handle;
+}
+
+QString scrollBarStyleSheet(const QColor& handle, const QColor& track, const QString& scope) {
   QColor strong = handle;
   strong.setAlphaF(std::min(1.0f, handle.alphaF() * 1.6f));
+  const QString in = scope.isEmpty() ? QString() : scope + ' ';
   return QString(
-             "QScrollBar:vertical { background: %1; width: 8px; margin: 0; border: none; }"
-             "QScrollBar::handle:vertical { background: %2; min-height: 24px;"
+             "%4QScrollBar:vertical { background: %1; width: 8px; margin: 0; border: none; }"
+             "%4QScrollBar::handle:vertical { background: %2; min-height: 24px;"
              " border-radius: 4px; }"
-             "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed"
+             "%4QScrollBar::handle:vertical:hover, %4QScrollBar::handle:vertical:pressed"
              " { background: %3; }"
-             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+             "%4QScrollBar::add-line:vertical, %4QScrollBar::sub-line:vertical"
              " { height: 0; border: none; background: none; }"
-             "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-      .arg(rgba(track), rgba(handle), rgba(strong));
+             "%4QScrollBar::add-page:vertical, %4QScrollBar::sub-page:vertical"
+             " { background: none; }")
+      .arg(rgba(track), rgba(handle), rgba(strong), in);
 }
 
 QString panelStyleSheet(Theme theme) {
@@ -80,9 +88,11 @@ QString panelStyleSheet(Theme theme) {
                "#panelContent QPushButton:checked, #panelContent QToolButton:checked"
                " { background: %1; color: %2; border: 1px solid %2; }")
                .arg(v(&ThemeColours::radioSelected), v(&ThemeColours::radioSelectedText));
-  sheet +=
-      "#panelContent QPushButton:disabled, #panelContent QToolButton:disabled"
-      " { color: rgba(128,128,128,200); }";
+  // Disabled text between the button's ground and its text: plainly there, plainly weaker.
+  sheet += QString(
+               "#panelContent QPushButton:disabled, #panelContent QToolButton:disabled"
+               " { color: %1; }")
+               .arg(v(&ThemeColours::controlDisabledText));
   sheet += QString(
                "#panelContent QLineEdit { background: %1; color: %2; border: 1px solid %1;"
                " border-radius: 3px; padding: 2px 4px; }")
@@ -103,6 +113,9 @@ QString panelStyleSheet(Theme theme) {
           .arg(v(&ThemeColours::background), v(&ThemeColours::text), v(&ThemeColours::listSelected),
                v(&ThemeColours::listSelectedText), v(&ThemeColours::control));
   sheet += "#panelContent QComboBox QAbstractItemView::item { padding: 4px; }";
+  // The object list's scroll bar, on the panel's background.
+  sheet += scrollBarStyleSheet(scrollHandleColour(themeQColor(theme, &ThemeColours::text)),
+                               Qt::transparent, "#panelContent");
   sheet += QString("QToolTip { background: %1; color: %2; border: 1px solid %2; }")
                .arg(v(&ThemeColours::background), v(&ThemeColours::text));
   return sheet;

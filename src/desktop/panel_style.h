@@ -14,8 +14,11 @@ namespace cw::desktop {
 QColor themeQColor(Theme theme, Rgba ThemeColours::*colour);
 
 // A thin vertical scroll bar without arrows: a handle of `handle` in a track of `track`, the
-// handle stronger under the pointer.
-QString scrollBarStyleSheet(const QColor& handle, const QColor& track);
+// handle stronger under the pointer; for the scroll bars inside `scope` (a selector) if given.
+QString scrollBarStyleSheet(const QColor& handle, const QColor& track, const QString& scope = {});
+
+// The handle of a scroll bar on a ground of text colour `text`.
+QColor scrollHandleColour(const QColor& text);
 
 // The palette of a drop-down's open list: the theme's panel background and text, the
 // selected item in the object list's selection colours.

@@ -98,12 +98,7 @@ void PanelView::rebuild() {
   if (objectListArea_) listTop_ = objectListArea_->top();
   objectList_ = nullptr;
   objectListArea_ = nullptr;
-  // The old widgets may be running the callback that caused this: they go once it is over.
-  if (body_) {
-    body_->hide();
-    layout_->removeWidget(body_);
-    body_->deleteLater();
-  }
+  QWidget* old = body_;
   body_ = new QWidget(this);
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -111,6 +106,15 @@ void PanelView::rebuild() {
   for (PanelSection& section : panel_.sections()) column->addWidget(buildSection(section));
   column->addStretch(1);
   layout_->addWidget(body_);
+  // Shown at once, not when the event loop gets to it: laid out without the new widgets the
+  // panel would be short for a moment, and its scroll position would be lost to that.
+  if (isVisible()) body_->show();
+  // The old widgets may be running the callback that caused this: they go once it is over.
+  if (old) {
+    old->hide();
+    layout_->removeWidget(old);
+    old->deleteLater();
+  }
   refresh();
 }
 
@@ -323,11 +327,12 @@ QWidget* PanelView::buildTypeBar(PanelRow& row) {
   const QColor colour = themeQColor(theme_, &ThemeColours::controlText);
   QColor faded = colour;
   faded.setAlphaF(0.35f);
+  const QColor selected = themeQColor(theme_, &ThemeColours::radioSelectedText);
   for (size_t i = 0; i < std::size(kObjectTypes); ++i) {
     const ObjectType type = kObjectTypes[i];
     auto* b = new QToolButton(icons);
     b->setObjectName(QString("type-%1").arg(static_cast<int>(type)));
-    b->setIcon(typeIcon(type, colour, faded));
+    b->setIcon(typeIcon(type, colour, faded, selected));
     b->setIconSize(QSize(40, 32));
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);

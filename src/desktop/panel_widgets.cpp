@@ -418,11 +418,15 @@ QPixmap typePixmap(ObjectType type, const QColor& colour) {
 
 }  // namespace
 
-QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour) {
+QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour,
+               const QColor& selectedColour) {
   QIcon icon;
-  icon.addPixmap(typePixmap(type, colour), QIcon::Normal);
-  icon.addPixmap(typePixmap(type, colour), QIcon::Active);
-  icon.addPixmap(typePixmap(type, disabledColour), QIcon::Disabled);
+  for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active}) {
+    icon.addPixmap(typePixmap(type, colour), mode, QIcon::Off);
+    icon.addPixmap(typePixmap(type, selectedColour), mode, QIcon::On);
+  }
+  for (QIcon::State state : {QIcon::Off, QIcon::On})
+    icon.addPixmap(typePixmap(type, disabledColour), QIcon::Disabled, state);
   return icon;
 }
 

@@ -123,7 +123,10 @@ class TextRowInput : public QLineEdit {
   std::shared_ptr<bool> alive_;
 };
 
-// A 40 × 32 px line drawing of an object type, in `colour`.
-QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour);
+// A 40 × 32 px line drawing of an object type: in `colour`, in `disabledColour` when its
+// button is disabled, and in `selectedColour` when it is checked (on the checked button's
+// ground, where `colour` may not show).
+QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour,
+               const QColor& selectedColour);
 
 }  // namespace cw::desktop

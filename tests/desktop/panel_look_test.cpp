@@ -4,12 +4,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <cmath>
 
 #include "core/model/train_edit.h"
 #include "core/views/theme_colours.h"
+#include "desktop/main_window.h"
 #include "desktop/panel_style.h"
 #include "desktop/panel_view.h"
 #include "desktop/panel_widgets.h"
@@ -20,30 +23,29 @@
 namespace cw::desktop::testing {
 namespace {
 
-// WCAG's relative luminance of an opaque sRGB colour.
-double luminance(const QColor& c) {
-  auto linear = [](double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+double contrast(const QColor& a, const QColor& b) {
+  return contrastRatio({a.redF(), a.greenF(), a.blueF()}, {b.redF(), b.greenF(), b.blueF()});
 }
 
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+// The pixel of `image` (a widget's grab) at a point of the widget.
+QColor at(const QImage& image, QPoint p) {
+  return QColor(image.pixel(p * image.devicePixelRatio()));
+}
+
+// The pixel of `area` in `image` that stands out most against `ground`.
+QColor strongest(const QImage& image, const QRect& area, const QColor& ground) {
+  QColor best = ground;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (const QColor c = at(image, {x, y}); contrast(c, ground) > contrast(best, ground))
+        best = c;
+  return best;
 }
 
 // The style may shade a fill by a step or two.
 bool near(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) <= 6 && std::abs(a.green() - b.green()) <= 6 &&
          std::abs(a.blue() - b.blue()) <= 6;
-}
-
-TEST(ContrastRatio, FollowsWcag) {
-  EXPECT_NEAR(contrast(Qt::black, Qt::white), 21, 1e-9);
-  EXPECT_NEAR(contrast(Qt::white, Qt::white), 1, 1e-9);
-  // #777 on white is the usual example just below 4.5.
-  EXPECT_NEAR(contrast(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
 }
 
 TEST(ValueFieldLook, AValueTooLongShowsItsStartAndAnEllipsisUntilFocused) {
@@ -166,6 +168,11 @@ class PanelThemeTest : public ManualClockFixture, public ::testing::WithParamInt
     ASSERT_EQ(app->stage().options().style.theme, theme);
   }
   PanelView& view() { return app->panelView(); }
+  // One frame, then the layouts it asked for.
+  void settle() {
+    advance(FrameLoop::kPeriodMs);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
   QComboBox& holeType() {
     const PanelRow* row = app->panel().findRow(SectionId::Holes, "Type:");
     EXPECT_NE(row, nullptr);
@@ -195,21 +202,121 @@ TEST_P(PanelThemeTest, AnOpenDropDownsItemsReadAgainstItsList) {
     const bool chosen = row == combo.currentIndex();
     const QColor ground = pal.color(chosen ? QPalette::Highlight : QPalette::Base);
     const QRect r = list.visualRect(list.model()->index(row, 0));
-    const qreal dpr = image.devicePixelRatio();
     // The item's right end is empty; its strongest pixel is the text's.
-    const QColor end(image.pixel(QPoint(r.right() - 2, r.center().y()) * dpr));
+    const QColor end = at(image, QPoint(r.right() - 2, r.center().y()));
     EXPECT_TRUE(near(end, ground))
         << row << ": " << end.name().toStdString() << " on " << ground.name().toStdString();
-    QColor strongest = ground;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x < r.right(); ++x) {
-        const QColor c(image.pixel(QPoint(x, y) * dpr));
-        if (contrast(c, ground) > contrast(strongest, ground)) strongest = c;
-      }
     // Smoothed glyph edges soften the strongest pixel below the palette's pair.
-    EXPECT_GE(contrast(strongest, ground), 3) << row;
+    EXPECT_GE(contrast(strongest(image, r.adjusted(0, 0, -1, 0), ground), ground), 3) << row;
   }
   combo.hidePopup();
+}
+
+TEST_P(PanelThemeTest, ChangingTheThemeKeepsThePanelsScrollPosition) {
+  app->window().resize(kMinWindowWidth, kMinWindowHeight);
+  for (int i = 0; i < 12; ++i) app->store().addChild(ObjectType::Gear);
+  settle();
+  QScrollBar* bar = app->window().panelArea().verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 200);
+  bar->setValue(bar->maximum() / 2);
+  const int kept = bar->value();
+  const Theme next = GetParam() == Theme::Dark ? Theme::Light : Theme(int(GetParam()) + 1);
+  app->store().editView([next](ViewSettings& v) { v.theme = next; });
+  settle();
+  ASSERT_EQ(app->stage().options().style.theme, next);
+  EXPECT_EQ(bar->value(), kept);
+}
+
+TEST_P(PanelThemeTest, ScrollBarsAreDrawnInThePanelsColours) {
+  app->window().resize(kMinWindowWidth, kMinWindowHeight);
+  for (int i = 0; i < 14; ++i) app->store().addChild(ObjectType::Gear);
+  settle();
+  const QColor background = themeQColor(GetParam(), &ThemeColours::background);
+  auto check = [&](QScrollBar& bar, const char* which) {
+    SCOPED_TRACE(which);
+    ASSERT_TRUE(bar.isVisible());
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(0);
+    EXPECT_EQ(bar.width(), 8);
+    // Grabbed with what lies beneath: the list's track lets the panel show through.
+    MainWindow& w = app->window();
+    const QImage image = w.grab(QRect(bar.mapTo(&w, QPoint()), bar.size())).toImage();
+    // At the top, the handle; at the bottom, the track, which is the panel's own ground.
+    const QColor track = at(image, {bar.width() / 2, bar.height() - 3});
+    const QColor handle = at(image, {bar.width() / 2, 12});
+    EXPECT_TRUE(near(track, background)) << track.name().toStdString();
+    EXPECT_GE(contrast(handle, background), 1.5) << handle.name().toStdString();
+  };
+  check(*app->window().panelArea().verticalScrollBar(), "panel");
+  check(*view().objectListArea()->verticalScrollBar(), "object list");
+}
+
+TEST_P(PanelThemeTest, TheCheckedTypeIconAndDisabledButtonsStayLegible) {
+  settle();
+  // The default document's driver is selected: a gear, which cannot be removed.
+  QToolButton* gear = view().typeButton(ObjectType::Gear);
+  ASSERT_NE(gear, nullptr);
+  ASSERT_TRUE(gear->isChecked());
+  QImage image = gear->grab().toImage();
+  QColor ground = at(image, {3, 3});
+  EXPECT_TRUE(near(ground, themeQColor(GetParam(), &ThemeColours::radioSelected)));
+  EXPECT_GE(contrast(strongest(image, gear->rect().adjusted(4, 4, -4, -4), ground), ground), 3);
+
+  QPushButton* remove = view().button("Remove");
+  QPushButton* clear = view().button("Clear");
+  ASSERT_FALSE(remove->isEnabled());
+  ASSERT_TRUE(clear->isEnabled());
+  auto textContrast = [](QPushButton& b) {
+    const QImage image = b.grab().toImage();
+    const QColor ground = at(image, {4, b.height() / 2});
+    return contrast(strongest(image, b.rect().adjusted(4, 2, -4, -2), ground), ground);
+  };
+  // Plainly there, and plainly weaker than an enabled button's text.
+  const double disabled = textContrast(*remove);
+  EXPECT_GE(disabled, 1.8);
+  EXPECT_LT(disabled, 0.85 * textContrast(*clear));
+}
+
+TEST_P(PanelThemeTest, OnlyTheRowCutByThePanelsEdgeIsFaded) {
+  app->window().resize(kMinWindowWidth, kMinWindowHeight);
+  settle();
+  MainWindow& w = app->window();
+  QScrollBar* bar = w.panelArea().verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 100);  // more below: the bottom fade shows
+  bar->setValue(0);
+  ScrollFade& fade = w.fade(false);
+  ASSERT_DOUBLE_EQ(fade.opacity(), 1);
+  const QImage faded = w.grab().toImage();
+  fade.setOpacity(0);
+  const QImage plain = w.grab().toImage();
+  fade.setOpacity(1);
+  // Every row in view but the one cut by the edge looks as it would without the fade: at
+  // most a step of a channel where the gradient's faint end touches a row's last pixels.
+  const QWidget* viewport = w.panelArea().viewport();
+  const QRect inView(viewport->mapTo(&w, QPoint()), viewport->size());
+  int cut = 0;
+  for (const PanelSection& section : app->panel().sections())
+    for (const auto& row : section.rows) {
+      const QWidget* widget = view().rowWidget(*row);
+      if (!widget || !widget->isVisible()) continue;
+      const QRect r(widget->mapTo(&w, QPoint()), widget->size());
+      if (!inView.intersects(r)) continue;
+      int delta = 0;
+      const QRect shown = r.intersected(inView);
+      for (int y = shown.top(); y <= shown.bottom(); ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x) {
+          const QColor a = at(faded, {x, y}), b = at(plain, {x, y});
+          delta = std::max({delta, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                            std::abs(a.blue() - b.blue())});
+        }
+      if (inView.contains(r)) {
+        EXPECT_LE(delta, 8) << row->label;
+      } else if (r.bottom() > inView.bottom()) {
+        ++cut;
+        EXPECT_GT(delta, 8) << row->label << ": the row cut off fades";
+      }
+    }
+  EXPECT_EQ(cut, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PanelThemeTest,
