@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSocketNotifier>
 #include <cmath>
 #include <cstdio>
@@ -149,7 +150,9 @@ json infoJson(DesktopApp& app) {
   return out;
 }
 
-json stateJson(DesktopApp& app) {
+// With `objects`, each placed object's centre and a pixel of its body, which takes a search
+// of hit tests per object.
+json stateJson(DesktopApp& app, bool objects) {
   json out;
   out["ready"] = app.app().revealed();
   menusJson(app, out);
@@ -165,8 +168,8 @@ json stateJson(DesktopApp& app) {
   const StageView& view = app.stageBinding().view();
   out["pxPerMm"] = 1 / view.pxPerUnit();
   out["playing"] = !store.isStopped();
-  json objects = json::array();
-  for (int id : store.kin().order) {
+  json placed = json::array();
+  for (int id : objects ? store.kin().order : std::vector<int>{}) {
     const ObjectState* state = store.kin().find(id);
     const auto geometry = store.geo().objects.find(id);
     if (!state || geometry == store.geo().objects.end()) continue;
@@ -192,9 +195,9 @@ json stateJson(DesktopApp& app) {
     const double outer = std::max(geometry->second.ra, 1.0) / view.pxPerUnit();
     if (std::optional<QPointF> body = bodyPixel(app, id, centre, std::min(outer, 4000.0)))
       o["body"] = pointJson(stage, *body);
-    objects.push_back(o);
+    placed.push_back(o);
   }
-  out["objects"] = objects;
+  out["objects"] = placed;
   json buttons = json::array();
   // Icon buttons (the type bar) go by their accessible names.
   for (const QAbstractButton* b : app.window().findChildren<QAbstractButton*>()) {
@@ -207,13 +210,21 @@ json stateJson(DesktopApp& app) {
   if (ObjectListWidget* list = app.panelView().objectList()) {
     for (size_t i = 0; i < list->lines().size(); ++i) {
       const ObjectLine& line = list->lines()[i];
+      const int index = static_cast<int>(i);
       lines.push_back({{"id", line.id},
                        {"text", line.text},
                        {"selected", line.selected},
-                       {"rect", rectJson(*list, list->lineRect(static_cast<int>(i)))}});
+                       {"rect", rectJson(*list, list->lineRect(index))},
+                       {"textLeft", list->mapToGlobal(QPoint(list->textLeft(index), 0)).x()}});
     }
   }
   out["lines"] = lines;
+  // The part of the panel the list scrolls in.
+  if (ObjectListArea* area = app.panelView().objectListArea())
+    out["listArea"] = rectJson(*area->viewport(), area->viewport()->rect());
+  // The panel's own scroll area.
+  QWidget* panel = app.window().panelArea().viewport();
+  out["panel"] = rectJson(*panel, panel->rect());
   // The panel's inputs and drop-downs by their row labels.
   json controls = json::array();
   for (const PanelSection& section : app.panel().sections()) {
@@ -246,7 +257,8 @@ json stateJson(DesktopApp& app) {
 }  // namespace
 
 std::string automationReply(DesktopApp& app, const std::string& command) {
-  if (command == "state") return stateJson(app).dump();
+  if (command == "state") return stateJson(app, true).dump();
+  if (command == "panel") return stateJson(app, false).dump();
   if (command == "quit") return "";
   return json{{"error", "unknown command: " + command}}.dump();
 }

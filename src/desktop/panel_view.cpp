@@ -2,6 +2,7 @@
 #include "desktop/panel_view.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -110,6 +111,9 @@ void PanelView::rebuild() {
   // panel would be short for a moment, and its scroll position would be lost to that.
   if (isVisible()) body_->show();
   // The old widgets may be running the callback that caused this: they go once it is over.
+  // Their focus goes with them, not on to the next input (the new widgets are showing).
+  if (QWidget* focus = QApplication::focusWidget(); old && focus && old->isAncestorOf(focus))
+    focus->clearFocus();
   if (old) {
     old->hide();
     layout_->removeWidget(old);

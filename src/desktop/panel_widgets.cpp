@@ -200,6 +200,8 @@ bool ObjectListWidget::event(QEvent* event) {
 ObjectListArea::ObjectListArea(ObjectListWidget* list, QWidget* parent)
     : QScrollArea(parent), list_(list) {
   setObjectName("objectListArea");
+  // Like the panel's buttons, the list never takes the keys from the stage.
+  setFocusPolicy(Qt::NoFocus);
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

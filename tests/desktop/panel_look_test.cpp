@@ -2,8 +2,10 @@
 // and in each theme what a drop-down's open list, the scroll bars, the type icons and disabled
 // buttons are drawn in, and what a change of theme keeps.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -114,6 +116,7 @@ TEST_F(ObjectListLook, ALongTrainScrollsInABoundedListThatFollowsTheSelection) {
     }
   });
   store.select(store.doc().rootId);
+  app->stage().setFocus();
   settle();
   PanelView& panel = app->panelView();
   ObjectListArea* area = panel.objectListArea();
@@ -156,6 +159,8 @@ TEST_F(ObjectListLook, ALongTrainScrollsInABoundedListThatFollowsTheSelection) {
   area = panel.objectListArea();
   EXPECT_EQ(area->verticalScrollBar()->value(), top);
   EXPECT_TRUE(area->list().lines()[248].selected);
+  // The click gave no input of the new widgets the keys: Space still starts and stops.
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
 }
 
 class PanelThemeTest : public ManualClockFixture, public ::testing::WithParamInterface<Theme> {
