@@ -122,6 +122,20 @@ def check_drop_down(app, env, state, label, what):
     return state
 
 
+def scroll_into_view(app, env, state, label):
+    """Turns the mouse wheel over the panel until the control is in its view."""
+    for _ in range(30):
+        x, y, w, h = control(state, label)["rect"]
+        px, py, pw, ph = state["panel"]
+        if py <= y and y + h <= py + ph:
+            return state
+        subprocess.run(["xdotool", "mousemove", "--sync", str(px + pw // 2), str(py + ph // 2),
+                        "click", "5" if y + h > py + ph else "4"], env=env, check=True)
+        time.sleep(0.2)
+        state = app.state()
+    fail("could not scroll %r into the panel's view" % label)
+
+
 def check_clipped_field(state, label, what):
     c = control(state, label)
     shown, text = c["shown"], c["text"]
@@ -275,6 +289,7 @@ def main():
                 shot(display, env, state,
                      os.path.join(out_dir, "first_look_planetary_%s.png" % name))
                 state = select(app, env, 4)
+                state = scroll_into_view(app, env, state, "End margin:")
                 check_clipped_field(state, "End margin:", "rack's end margin, " + what)
                 shot(display, env, state, os.path.join(out_dir, "first_look_field_%s.png" % name))
         status = app.quit()
