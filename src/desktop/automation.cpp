@@ -3,11 +3,14 @@
 
 #include <unistd.h>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSocketNotifier>
 #include <cmath>
 #include <cstdio>
@@ -16,9 +19,11 @@
 #include "core/common/math.h"
 #include "core/views/scene_hit.h"
 #include "desktop/desktop_app.h"
+#include "desktop/info_box.h"
 #include "desktop/panel_view.h"
 #include "desktop/panel_widgets.h"
 #include "desktop/stage_widget.h"
+#include "desktop/value_field_widget.h"
 
 namespace cw::desktop {
 
@@ -65,6 +70,33 @@ std::string shownText(const QString& text) {
   return out.toStdString();
 }
 
+json colourJson(const QColor& c) { return json::array({c.red(), c.green(), c.blue(), c.alpha()}); }
+
+// The open drop-down list: its items, and the colours its view's palette gives their text and
+// their background, for the item under the pointer as well.
+json dropDownJson() {
+  QWidget* popup = QApplication::activePopupWidget();
+  auto* view = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+  if (!view || !view->isVisible()) return nullptr;
+  const QPalette& pal = view->palette();
+  json palette;
+  const std::pair<const char*, QPalette::ColorRole> roles[] = {
+      {"base", QPalette::Base},           {"text", QPalette::Text},
+      {"window", QPalette::Window},       {"windowText", QPalette::WindowText},
+      {"button", QPalette::Button},       {"buttonText", QPalette::ButtonText},
+      {"highlight", QPalette::Highlight}, {"highlightedText", QPalette::HighlightedText}};
+  for (const auto& [name, role] : roles) palette[name] = colourJson(pal.color(role));
+  json items = json::array();
+  QAbstractItemModel* model = view->model();
+  for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+    const QModelIndex index = model->index(row, 0, view->rootIndex());
+    items.push_back({{"text", index.data().toString().toStdString()},
+                     {"current", index == view->currentIndex()},
+                     {"rect", rectJson(*view->viewport(), view->visualRect(index))}});
+  }
+  return {{"rect", rectJson(*popup, popup->rect())}, {"palette", palette}, {"items", items}};
+}
+
 // The menu bar's titles, the open popup menu's items and the modal dialog's title.
 void menusJson(DesktopApp& app, json& out) {
   out["title"] = app.window().windowTitle().toStdString();
@@ -87,11 +119,40 @@ void menusJson(DesktopApp& app, json& out) {
     }
   }
   out["popup"] = popup;
+  out["dropDown"] = dropDownJson();
   QWidget* modal = QApplication::activeModalWidget();
   out["modal"] = modal ? json(modal->windowTitle().toStdString()) : json(nullptr);
 }
 
-json stateJson(DesktopApp& app) {
+// The info box as laid out: its rectangle, the part its rows scroll in, and every label
+// with its text, its rectangle and the width its text needs on one line, so that a test can
+// tell a label cut off from one wrapped in full.
+json infoJson(DesktopApp& app) {
+  const InfoBox& box = app.infoBox();
+  json out = {{"visible", box.isVisible()}};
+  if (!box.isVisible()) return out;
+  out["rect"] = rectJson(box, box.rect());
+  out["viewport"] = rectJson(box.viewport(), box.viewport().rect());
+  json labels = json::array();
+  for (const QLabel* l : box.labels()) {
+    const QString text = l->text();
+    const QMargins m = l->contentsMargins();
+    labels.push_back({{"text", text.toStdString()},
+                      {"rect", rectJson(*l, l->rect())},
+                      {"needed", l->fontMetrics().horizontalAdvance(text)},
+                      {"margins", json::array({m.left(), m.top(), m.right(), m.bottom()})},
+                      {"wraps", l->wordWrap()},
+                      {"neededHeight", l->heightForWidth(l->width())},
+                      {"lineHeight", l->fontMetrics().height()},
+                      {"visible", l->isVisibleTo(&box)}});
+  }
+  out["labels"] = labels;
+  return out;
+}
+
+// With `objects`, each placed object's centre and a pixel of its body, which takes a search
+// of hit tests per object.
+json stateJson(DesktopApp& app, bool objects) {
   json out;
   out["ready"] = app.app().revealed();
   menusJson(app, out);
@@ -107,8 +168,8 @@ json stateJson(DesktopApp& app) {
   const StageView& view = app.stageBinding().view();
   out["pxPerMm"] = 1 / view.pxPerUnit();
   out["playing"] = !store.isStopped();
-  json objects = json::array();
-  for (int id : store.kin().order) {
+  json placed = json::array();
+  for (int id : objects ? store.kin().order : std::vector<int>{}) {
     const ObjectState* state = store.kin().find(id);
     const auto geometry = store.geo().objects.find(id);
     if (!state || geometry == store.geo().objects.end()) continue;
@@ -134,9 +195,9 @@ json stateJson(DesktopApp& app) {
     const double outer = std::max(geometry->second.ra, 1.0) / view.pxPerUnit();
     if (std::optional<QPointF> body = bodyPixel(app, id, centre, std::min(outer, 4000.0)))
       o["body"] = pointJson(stage, *body);
-    objects.push_back(o);
+    placed.push_back(o);
   }
-  out["objects"] = objects;
+  out["objects"] = placed;
   json buttons = json::array();
   // Icon buttons (the type bar) go by their accessible names.
   for (const QAbstractButton* b : app.window().findChildren<QAbstractButton*>()) {
@@ -149,13 +210,21 @@ json stateJson(DesktopApp& app) {
   if (ObjectListWidget* list = app.panelView().objectList()) {
     for (size_t i = 0; i < list->lines().size(); ++i) {
       const ObjectLine& line = list->lines()[i];
+      const int index = static_cast<int>(i);
       lines.push_back({{"id", line.id},
                        {"text", line.text},
                        {"selected", line.selected},
-                       {"rect", rectJson(*list, list->lineRect(static_cast<int>(i)))}});
+                       {"rect", rectJson(*list, list->lineRect(index))},
+                       {"textLeft", list->mapToGlobal(QPoint(list->textLeft(index), 0)).x()}});
     }
   }
   out["lines"] = lines;
+  // The part of the panel the list scrolls in.
+  if (ObjectListArea* area = app.panelView().objectListArea())
+    out["listArea"] = rectJson(*area->viewport(), area->viewport()->rect());
+  // The panel's own scroll area.
+  QWidget* panel = app.window().panelArea().viewport();
+  out["panel"] = rectJson(*panel, panel->rect());
   // The panel's inputs and drop-downs by their row labels.
   json controls = json::array();
   for (const PanelSection& section : app.panel().sections()) {
@@ -168,19 +237,28 @@ json stateJson(DesktopApp& app) {
       if (!control || !control->isVisible()) continue;
       json c = {{"label", row->label}, {"rect", rectJson(*control, control->rect())}};
       if (auto* edit = qobject_cast<QLineEdit*>(control)) c["text"] = edit->text().toStdString();
+      // A value field's text as drawn, and the room it is drawn in.
+      if (auto* input = dynamic_cast<ValueInput*>(control)) {
+        const QString shown = input->shownText();
+        c["shown"] = shown.toStdString();
+        c["shownWidth"] = input->fontMetrics().horizontalAdvance(shown);
+        c["room"] = input->textArea().width();
+      }
       if (auto* combo = qobject_cast<QComboBox*>(control))
         c["text"] = combo->currentText().toStdString();
       controls.push_back(c);
     }
   }
   out["controls"] = controls;
+  out["info"] = infoJson(app);
   return out;
 }
 
 }  // namespace
 
 std::string automationReply(DesktopApp& app, const std::string& command) {
-  if (command == "state") return stateJson(app).dump();
+  if (command == "state") return stateJson(app, true).dump();
+  if (command == "panel") return stateJson(app, false).dump();
   if (command == "quit") return "";
   return json{{"error", "unknown command: " + command}}.dump();
 }

@@ -2,9 +2,12 @@
 // outside, as end-to-end tests do with real pointer events from the X server.
 //   state  → one JSON line: readiness, the selection, each object's centre and a pixel
 //            inside its body on screen, the panel's buttons and object list lines, all in
-//            screen pixels
-//            screen pixels; the window title, the menu bar's titles, the open menu's items
-//            and the modal dialog's title
+//            screen pixels, with where each line's own text starts and the part of the panel
+//            the list scrolls in; the value fields' texts as drawn; the window title, the
+//            menu bar's titles, the open menu's items, an open drop-down's items and its
+//            view's palette, and the modal dialog's title; the info box's labels with their
+//            rectangles and the widths their texts need
+//   panel  → the same without the objects on the stage (quick however many there are)
 //   quit   → the program exits
 // Anything else answers {"error": …}.
 #pragma once

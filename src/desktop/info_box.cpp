@@ -1,13 +1,13 @@
-// The info box: a grid of labels in a transparent scroll area on a rounded translucent box.
+// The info box: rows of labels in a transparent scroll area on a rounded translucent box.
 #include "desktop/info_box.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "desktop/panel_style.h"
 
@@ -17,6 +17,7 @@ namespace {
 
 const QColor kText(242, 242, 242);
 const QColor kBackground(0, 0, 0, 178);
+constexpr int kStackedGap = 1;  // between a label standing above its value and the value
 
 QString colourCss(const QColor& c) {
   return QString("color: rgba(%1,%2,%3,%4);")
@@ -31,10 +32,65 @@ QLabel* label(const std::string& text, const QColor& colour, QWidget* parent) {
   l->setStyleSheet(colourCss(colour));
   l->setProperty("colour", colour);
   l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(true);
   return l;
 }
 
+// The width a label's text takes on one line, as the label draws it, rounded up.
+double lineWidth(const QLabel& l, const QString& text) {
+  const QFontMetrics metrics = l.fontMetrics();
+  const QRect drawn = metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 10), Qt::TextSingleLine, text);
+  return std::ceil(std::max<double>(metrics.horizontalAdvance(text), drawn.width()));
+}
+
+int labelHeight(const QLabel& l, double width) {
+  const int h = l.heightForWidth(static_cast<int>(std::ceil(width)));
+  return h >= 0 ? h : l.sizeHint().height();
+}
+
+int px(double width) { return static_cast<int>(std::ceil(width)); }
+
 }  // namespace
+
+InfoRowWidget::InfoRowWidget(QLabel* term, QLabel* value, QWidget* parent)
+    : QWidget(parent), term_(term), value_(value) {
+  term_->setParent(this);
+  value_->setParent(this);
+  value_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  widths_.label = lineWidth(*term_, term_->text());
+  widths_.value = lineWidth(*value_, value_->text());
+  for (const QString& word : term_->text().split(' ', Qt::SkipEmptyParts))
+    widths_.labelWord = std::max(widths_.labelWord, lineWidth(*term_, word));
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+int InfoRowWidget::heightForWidth(int width) const {
+  const InfoRowSplit split = infoRowSplit(widths_, width, kInfoBoxGap);
+  const int term = labelHeight(*term_, split.label);
+  const int value = labelHeight(*value_, split.value);
+  return split.stacked ? term + kStackedGap + value : std::max(term, value);
+}
+
+QSize InfoRowWidget::sizeHint() const {
+  const int width = px(widths_.label + kInfoBoxGap + widths_.value);
+  return {width, heightForWidth(width)};
+}
+
+// The box's width is chosen by the rows' widths, so a row never asks for more than it gets;
+// its height at the width it gets is the layout's height for width.
+QSize InfoRowWidget::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void InfoRowWidget::resizeEvent(QResizeEvent*) {
+  const InfoRowSplit split = infoRowSplit(widths_, width(), kInfoBoxGap);
+  const int termHeight = labelHeight(*term_, split.label);
+  term_->setGeometry(0, 0, px(split.label), termHeight);
+  const int valueTop = split.stacked ? termHeight + kStackedGap : 0;
+  const int valueWidth = px(split.value);
+  value_->setGeometry(width() - valueWidth, valueTop, valueWidth,
+                      labelHeight(*value_, split.value));
+}
 
 InfoBox::InfoBox(QWidget* stage) : QWidget(stage) {
   setAttribute(Qt::WA_TranslucentBackground);
@@ -45,7 +101,8 @@ InfoBox::InfoBox(QWidget* stage) : QWidget(stage) {
   area_->setFrameShape(QFrame::NoFrame);
   area_->setWidgetResizable(true);
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area_->setStyleSheet("QScrollArea { background: transparent; }");
+  area_->setStyleSheet("QScrollArea { background: transparent; }" +
+                       scrollBarStyleSheet(scrollHandleColour(kText), Qt::transparent));
   area_->viewport()->setAutoFillBackground(false);
   area_->viewport()->setAttribute(Qt::WA_TranslucentBackground);
   layout->addWidget(area_);
@@ -57,19 +114,18 @@ void InfoBox::setContent(const InfoList& rows, const std::vector<std::string>& w
   auto* content = new QWidget;
   content->setAutoFillBackground(false);
   content->setAttribute(Qt::WA_TranslucentBackground);
-  auto* grid = new QGridLayout(content);
-  grid->setContentsMargins(0, 0, kInfoBoxPadding / 2, 0);
-  grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(2);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, kInfoBoxPadding / 2, 0);
+  column->setSpacing(2);
   QColor dim = kText;
   dim.setAlphaF(0.7f);
   const QColor warn = themeQColor(theme, &ThemeColours::warning);
   const QColor sheetWarn = themeQColor(theme, &ThemeColours::warningSheet);
+  widths_.clear();
   int line = 0;
   if (rows.rows.empty()) {
-    QLabel* l = label(note, kText, content);
-    l->setWordWrap(true);
-    grid->addWidget(l, line++, 0, 1, 2);
+    column->addWidget(label(note, kText, content));
+    ++line;
   }
   for (const InfoRow& row : rows.rows) {
     if (row.heading) {
@@ -79,25 +135,26 @@ void InfoBox::setContent(const InfoList& rows, const std::vector<std::string>& w
       h->setFont(bold);
       // 6 px above every heading but the first row.
       if (line > 0) h->setContentsMargins(0, 6, 0, 0);
-      grid->addWidget(h, line++, 0, 1, 2);
+      column->addWidget(h);
+      ++line;
       continue;
     }
     QLabel* term = label(row.term, dim, content);
     term->setObjectName("term");
     QLabel* value = label(row.value, row.valueClass.empty() ? kText : warn, content);
     value->setObjectName(QString::fromStdString(row.term));
-    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(term, line, 0);
-    grid->addWidget(value, line++, 1);
+    auto* pair = new InfoRowWidget(term, value, content);
+    widths_.push_back(pair->widths());
+    column->addWidget(pair);
+    ++line;
   }
   for (const std::string& warning : warnings) {
     QLabel* w = label("\u26A0 " + warning, sheetWarn, content);
-    w->setWordWrap(true);
     w->setContentsMargins(0, line > 0 ? 6 : 0, 0, 0);
-    grid->addWidget(w, line++, 0, 1, 2);
+    column->addWidget(w);
+    ++line;
   }
-  grid->setColumnStretch(0, 1);
-  grid->setRowStretch(line, 1);
+  column->addStretch(1);
   area_->setWidget(content);  // deletes the previous content
   // The scroll area fills its widget's background; the box's own shows through instead.
   content->setAutoFillBackground(false);
@@ -105,17 +162,33 @@ void InfoBox::setContent(const InfoList& rows, const std::vector<std::string>& w
 }
 
 void InfoBox::place(QSize stage) {
-  // The scroll area's width less the room its scrollbar may take.
-  const int inner = kInfoBoxWidth - kInfoBoxPadding - kInfoBoxPadding / 2;
-  int wanted = 2 * kInfoBoxPadding;
-  if (content_) {
-    QLayout* layout = content_->layout();
-    wanted +=
-        layout->hasHeightForWidth() ? layout->heightForWidth(inner) : content_->sizeHint().height();
-  }
-  const int most = std::max(2 * kInfoBoxPadding, stage.height() - kInfoBoxHeightMargin);
-  setGeometry(stage.width() - kInfoBoxRight - kInfoBoxWidth, kInfoBoxTop, kInfoBoxWidth,
-              std::min(wanted, most));
+  // The box's padding on the left, and on the right the layout's and the content's margins.
+  const int chrome = 2 * kInfoBoxPadding;
+  const double most = infoBoxMostWidth(stage.width(), kInfoBoxWidth, kInfoBoxRight);
+  // The scroll area takes the box less its margins; the content takes all of it unless the
+  // scroll bar shows.
+  auto heightAt = [this](int width) {
+    int h = 2 * kInfoBoxPadding;
+    if (content_) {
+      const int area = width - kInfoBoxPadding - kInfoBoxPadding / 2;
+      QLayout* layout = content_->layout();
+      h += layout->hasHeightForWidth() ? layout->heightForWidth(area)
+                                       : content_->sizeHint().height();
+    }
+    return h;
+  };
+  const int tallest = std::max(2 * kInfoBoxPadding, stage.height() - kInfoBoxHeightMargin);
+  int width = px(infoBoxWidth(widths_, {kInfoBoxWidth, most, double(chrome), kInfoBoxGap}));
+  const int wanted = heightAt(width);
+  // A box that scrolls makes room for its scroll bar beside the widest row. Whether it
+  // scrolls is decided here, once: left to the scroll area, a bar once shown would stay
+  // whenever the rows fit only without it.
+  const bool scrolls = wanted > tallest;
+  if (scrolls)
+    width = px(infoBoxWidth(
+        widths_, {kInfoBoxWidth, most, double(chrome + kInfoScrollBarWidth), kInfoBoxGap}));
+  area_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setGeometry(stage.width() - kInfoBoxRight - width, kInfoBoxTop, width, std::min(wanted, tallest));
 }
 
 void InfoBox::paintEvent(QPaintEvent*) {
@@ -126,11 +199,25 @@ void InfoBox::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(QRectF(rect()), kInfoBoxRadius, kInfoBoxRadius);
 }
 
+std::vector<const QLabel*> InfoBox::labels() const {
+  std::vector<const QLabel*> out;
+  if (!content_) return out;
+  QLayout* layout = content_->layout();
+  for (int i = 0; i < layout->count(); ++i) {
+    QWidget* w = layout->itemAt(i)->widget();
+    if (const auto* row = dynamic_cast<const InfoRowWidget*>(w)) {
+      out.push_back(&row->term());
+      out.push_back(&row->value());
+    } else if (const auto* l = qobject_cast<const QLabel*>(w)) {
+      out.push_back(l);
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> InfoBox::texts() const {
   std::vector<std::string> out;
-  if (!content_) return out;
-  for (const QLabel* l : content_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-    out.push_back(l->text().toStdString());
+  for (const QLabel* l : labels()) out.push_back(l->text().toStdString());
   return out;
 }
 
@@ -141,5 +228,7 @@ QColor InfoBox::valueColour(const std::string& label) const {
 }
 
 bool InfoBox::scrolls() const { return area_->verticalScrollBar()->maximum() > 0; }
+
+const QWidget& InfoBox::viewport() const { return *area_->viewport(); }
 
 }  // namespace cw::desktop

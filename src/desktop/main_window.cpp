@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "core/panel/panel.h"
+#include "desktop/panel_style.h"
 #include "desktop/panel_widgets.h"
 #include "desktop/stage_widget.h"
 
@@ -89,6 +90,9 @@ void MainWindow::setColours(const QColor& background, const QColor& text) {
   setPalette(pal);
   topFade_->setColour(background);
   bottomFade_->setColour(background);
+  // The panel's scroll bar in the panel's colours, not the platform's.
+  panelArea_->verticalScrollBar()->setStyleSheet(
+      scrollBarStyleSheet(scrollHandleColour(text), background));
 }
 
 void MainWindow::hideEvent(QHideEvent* event) {

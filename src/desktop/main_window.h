@@ -44,6 +44,7 @@ class MainWindow : public QWidget {
   // The gradients over the top and bottom of the panel, following its scroll position.
   void updateScrollFades();
   const ScrollFade& fade(bool top) const { return top ? *topFade_ : *bottomFade_; }
+  ScrollFade& fade(bool top) { return top ? *topFade_ : *bottomFade_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,8 @@
 // The side panel's style sheet, built from the theme's colours.
 #include "desktop/panel_style.h"
 
+#include <algorithm>
+
 #include "core/views/theme_colours.h"
 #include "desktop/qt_convert.h"
 
@@ -12,12 +14,50 @@ QColor themeQColor(Theme theme, Rgba ThemeColours::*colour) {
 
 namespace {
 
-QString css(Theme theme, Rgba ThemeColours::*colour) {
-  const QColor c = themeQColor(theme, colour);
+QString rgba(const QColor& c) {
   return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
+QString css(Theme theme, Rgba ThemeColours::*colour) { return rgba(themeQColor(theme, colour)); }
+
 }  // namespace
+
+QPalette dropDownPalette(Theme theme, QPalette palette) {
+  const QColor background = themeQColor(theme, &ThemeColours::background);
+  const QColor text = themeQColor(theme, &ThemeColours::text);
+  // The list's items are drawn as menu items or as view items depending on the style: each
+  // role either may read is set.
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+    palette.setColor(role, background);
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    palette.setColor(role, text);
+  palette.setColor(QPalette::Highlight, themeQColor(theme, &ThemeColours::listSelected));
+  palette.setColor(QPalette::HighlightedText, themeQColor(theme, &ThemeColours::listSelectedText));
+  return palette;
+}
+
+QColor scrollHandleColour(const QColor& text) {
+  QColor handle = text;
+  handle.setAlphaF(0.4f);
+  return handle;
+}
+
+QString scrollBarStyleSheet(const QColor& handle, const QColor& track, const QString& scope) {
+  QColor strong = handle;
+  strong.setAlphaF(std::min(1.0f, handle.alphaF() * 1.6f));
+  const QString in = scope.isEmpty() ? QString() : scope + ' ';
+  return QString(
+             "%4QScrollBar:vertical { background: %1; width: 8px; margin: 0; border: none; }"
+             "%4QScrollBar::handle:vertical { background: %2; min-height: 24px;"
+             " border-radius: 4px; }"
+             "%4QScrollBar::handle:vertical:hover, %4QScrollBar::handle:vertical:pressed"
+             " { background: %3; }"
+             "%4QScrollBar::add-line:vertical, %4QScrollBar::sub-line:vertical"
+             " { height: 0; border: none; background: none; }"
+             "%4QScrollBar::add-page:vertical, %4QScrollBar::sub-page:vertical"
+             " { background: none; }")
+      .arg(rgba(track), rgba(handle), rgba(strong), in);
+}
 
 QString panelStyleSheet(Theme theme) {
   auto v = [theme](Rgba ThemeColours::*colour) { return css(theme, colour); };
@@ -48,9 +88,11 @@ QString panelStyleSheet(Theme theme) {
                "#panelContent QPushButton:checked, #panelContent QToolButton:checked"
                " { background: %1; color: %2; border: 1px solid %2; }")
                .arg(v(&ThemeColours::radioSelected), v(&ThemeColours::radioSelectedText));
-  sheet +=
-      "#panelContent QPushButton:disabled, #panelContent QToolButton:disabled"
-      " { color: rgba(128,128,128,200); }";
+  // Disabled text between the button's ground and its text: plainly there, plainly weaker.
+  sheet += QString(
+               "#panelContent QPushButton:disabled, #panelContent QToolButton:disabled"
+               " { color: %1; }")
+               .arg(v(&ThemeColours::controlDisabledText));
   sheet += QString(
                "#panelContent QLineEdit { background: %1; color: %2; border: 1px solid %1;"
                " border-radius: 3px; padding: 2px 4px; }")
@@ -61,6 +103,19 @@ QString panelStyleSheet(Theme theme) {
                "#panelContent QComboBox { background: %1; color: %2; border: none;"
                " border-radius: 3px; padding: 2px 4px; }")
                .arg(v(&ThemeColours::control), v(&ThemeColours::controlText));
+  // The open list of a drop-down is a window of its own: without a rule of its own it would
+  // take the panel's text colour onto the platform's light list.
+  sheet +=
+      QString(
+          "#panelContent QComboBox QAbstractItemView { background: %1; color: %2;"
+          " selection-background-color: %3; selection-color: %4; border: 1px solid %5;"
+          " outline: none; }")
+          .arg(v(&ThemeColours::background), v(&ThemeColours::text), v(&ThemeColours::listSelected),
+               v(&ThemeColours::listSelectedText), v(&ThemeColours::control));
+  sheet += "#panelContent QComboBox QAbstractItemView::item { padding: 4px; }";
+  // The object list's scroll bar, on the panel's background.
+  sheet += scrollBarStyleSheet(scrollHandleColour(themeQColor(theme, &ThemeColours::text)),
+                               Qt::transparent, "#panelContent");
   sheet += QString("QToolTip { background: %1; color: %2; border: 1px solid %2; }")
                .arg(v(&ThemeColours::background), v(&ThemeColours::text));
   return sheet;

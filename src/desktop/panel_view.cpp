@@ -1,11 +1,14 @@
 // Builds and refreshes the side panel's widgets from the core panel's rows.
 #include "desktop/panel_view.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -93,13 +96,10 @@ void PanelView::rebuild() {
   rows_.clear();
   sections_.clear();
   fields_.clear();
+  if (objectListArea_) listTop_ = objectListArea_->top();
   objectList_ = nullptr;
-  // The old widgets may be running the callback that caused this: they go once it is over.
-  if (body_) {
-    body_->hide();
-    layout_->removeWidget(body_);
-    body_->deleteLater();
-  }
+  objectListArea_ = nullptr;
+  QWidget* old = body_;
   body_ = new QWidget(this);
   auto* column = new QVBoxLayout(body_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +107,18 @@ void PanelView::rebuild() {
   for (PanelSection& section : panel_.sections()) column->addWidget(buildSection(section));
   column->addStretch(1);
   layout_->addWidget(body_);
+  // Shown at once, not when the event loop gets to it: laid out without the new widgets the
+  // panel would be short for a moment, and its scroll position would be lost to that.
+  if (isVisible()) body_->show();
+  // The old widgets may be running the callback that caused this: they go once it is over.
+  // Their focus goes with them, not on to the next input (the new widgets are showing).
+  if (QWidget* focus = QApplication::focusWidget(); old && focus && old->isAncestorOf(focus))
+    focus->clearFocus();
+  if (old) {
+    old->hide();
+    layout_->removeWidget(old);
+    old->deleteLater();
+  }
   refresh();
 }
 
@@ -163,9 +175,18 @@ QWidget* PanelView::buildRow(PanelRow& row) {
         if (*alive) panel_.clickLine(id);
       });
       applyPalette(list);
+      auto* area = new ObjectListArea(list);
       objectList_ = list;
-      bind([list, &row] { list->setLines(row.lines); });
-      return list;
+      objectListArea_ = area;
+      auto first = std::make_shared<bool>(true);
+      bind([this, area, &row, first] {
+        if (!*first && area->list().lines() == row.lines) return;
+        area->list().setLines(row.lines);
+        area->follow(*first ? listTop_ : area->top(), listSelection_);
+        listSelection_ = area->selectedId();
+        *first = false;
+      });
+      return area;
     }
     case RowKind::TypeBar:
       return buildTypeBar(row);
@@ -252,6 +273,10 @@ QWidget* PanelView::buildControls(PanelRow& row) {
     std::shared_ptr<bool> alive = alive_;
     auto* combo = new QComboBox(widget);
     combo->setFocusPolicy(Qt::NoFocus);
+    // Items drawn as the list's own, in its palette: the platform's menu-like items would take
+    // the closed drop-down's colours instead.
+    combo->setItemDelegate(new QStyledItemDelegate(combo));
+    combo->view()->setPalette(dropDownPalette(theme_, combo->view()->palette()));
     for (const SelectOption& option : row.select->options) combo->addItem(qs(option.text));
     connect(combo, &QComboBox::activated, combo, [alive, &row](int index) {
       commitTypedValue();
@@ -306,11 +331,12 @@ QWidget* PanelView::buildTypeBar(PanelRow& row) {
   const QColor colour = themeQColor(theme_, &ThemeColours::controlText);
   QColor faded = colour;
   faded.setAlphaF(0.35f);
+  const QColor selected = themeQColor(theme_, &ThemeColours::radioSelectedText);
   for (size_t i = 0; i < std::size(kObjectTypes); ++i) {
     const ObjectType type = kObjectTypes[i];
     auto* b = new QToolButton(icons);
     b->setObjectName(QString("type-%1").arg(static_cast<int>(type)));
-    b->setIcon(typeIcon(type, colour, faded));
+    b->setIcon(typeIcon(type, colour, faded, selected));
     b->setIconSize(QSize(40, 32));
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);

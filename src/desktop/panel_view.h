@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/model/enums.h"
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace cw::desktop {
 
+class ObjectListArea;
 class ObjectListWidget;
 class ValueFieldWidget;
 
@@ -35,6 +37,7 @@ class PanelView : public QWidget {
   // What tests and the window look for in the current widgets.
   QPushButton* button(const QString& text) const;
   ObjectListWidget* objectList() const { return objectList_; }
+  ObjectListArea* objectListArea() const { return objectListArea_; }
   QToolButton* typeButton(ObjectType type) const;
   ValueFieldWidget* field(const PanelRow& row, size_t index = 0) const;
   // The widget drawing a row, or null.
@@ -66,6 +69,11 @@ class PanelView : public QWidget {
   std::vector<std::pair<const PanelRow*, QWidget*>> rows_;
   std::vector<ValueFieldWidget*> fields_;
   ObjectListWidget* objectList_ = nullptr;
+  ObjectListArea* objectListArea_ = nullptr;
+  // The object list's scroll position and the selected line it last brought into view, kept
+  // across builds of the widgets.
+  int listTop_ = 0;
+  std::optional<int> listSelection_;
 };
 
 }  // namespace cw::desktop

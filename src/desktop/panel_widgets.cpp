@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QToolTip>
 #include <cmath>
 #include <numbers>
@@ -196,6 +197,73 @@ bool ObjectListWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+ObjectListArea::ObjectListArea(ObjectListWidget* list, QWidget* parent)
+    : QScrollArea(parent), list_(list) {
+  setObjectName("objectListArea");
+  // Like the panel's buttons, the list never takes the keys from the stage.
+  setFocusPolicy(Qt::NoFocus);
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // The panel's background shows through.
+  viewport()->setAutoFillBackground(false);
+  setWidget(list);
+  list->setAutoFillBackground(false);
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    if (pending_) apply();
+  });
+}
+
+QSize ObjectListArea::sizeHint() const {
+  const QSize all = list_->sizeHint();
+  const int most = list_->lineRect(kMostLines).top() + 2;
+  return {all.width(), std::min(all.height(), most)};
+}
+
+int ObjectListArea::top() const { return pending_ ? intendedTop() : verticalScrollBar()->value(); }
+
+std::optional<int> ObjectListArea::selectedId() const {
+  for (const ObjectLine& line : list_->lines())
+    if (line.selected) return line.id;
+  return std::nullopt;
+}
+
+void ObjectListArea::follow(int top, std::optional<int> shownSelection) {
+  updateGeometry();
+  wantedTop_ = top;
+  wantedLine_ = -1;
+  const std::optional<int> selected = selectedId();
+  if (selected && selected != shownSelection) {
+    for (size_t i = 0; i < list_->lines().size(); ++i)
+      if (list_->lines()[i].id == *selected) wantedLine_ = static_cast<int>(i);
+  }
+  pending_ = true;
+  apply();
+}
+
+int ObjectListArea::intendedTop() const {
+  const int shown = sizeHint().height();
+  int top = wantedTop_;
+  if (wantedLine_ >= 0) {
+    // As little as brings the whole line into view, with a little room beyond it.
+    const QRect line = list_->lineRect(wantedLine_);
+    top = std::max(top, line.bottom() + 3 - shown);
+    top = std::min(top, line.top() - 2);
+  }
+  return std::clamp(top, 0, std::max(0, list_->sizeHint().height() - shown));
+}
+
+void ObjectListArea::apply() {
+  const int top = intendedTop();
+  verticalScrollBar()->setValue(top);
+  // Until the list and the area have their heights, the range is about to change and the
+  // position would be clamped to the old one.
+  if (verticalScrollBar()->value() == top && list_->height() == list_->sizeHint().height() &&
+      height() == sizeHint().height())
+    pending_ = false;
+}
+
 TextRowInput::TextRowInput(TextRow& row, std::shared_ptr<bool> alive, QWidget* parent)
     : QLineEdit(parent), row_(row), alive_(std::move(alive)) {
   connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -352,11 +420,15 @@ QPixmap typePixmap(ObjectType type, const QColor& colour) {
 
 }  // namespace
 
-QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour) {
+QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour,
+               const QColor& selectedColour) {
   QIcon icon;
-  icon.addPixmap(typePixmap(type, colour), QIcon::Normal);
-  icon.addPixmap(typePixmap(type, colour), QIcon::Active);
-  icon.addPixmap(typePixmap(type, disabledColour), QIcon::Disabled);
+  for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active}) {
+    icon.addPixmap(typePixmap(type, colour), mode, QIcon::Off);
+    icon.addPixmap(typePixmap(type, selectedColour), mode, QIcon::On);
+  }
+  for (QIcon::State state : {QIcon::Off, QIcon::On})
+    icon.addPixmap(typePixmap(type, disabledColour), QIcon::Disabled, state);
   return icon;
 }
 

@@ -3,9 +3,11 @@
 
 #include <QIcon>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/model/enums.h"
@@ -58,6 +60,33 @@ class ObjectListWidget : public QWidget {
   std::vector<ObjectLine> lines_;
 };
 
+// The object list in a scroll area at most `kMostLines` lines tall, so that the selected
+// object's rows below it stay near however long the train. It keeps its place when the
+// panel's widgets are built again, and brings a newly selected line into view.
+class ObjectListArea : public QScrollArea {
+ public:
+  static constexpr int kMostLines = 10;
+  ObjectListArea(ObjectListWidget* list, QWidget* parent = nullptr);
+  ObjectListWidget& list() const { return *list_; }
+  // After the lines changed: scrolls to `top`, then as little as shows the selected line if
+  // its id differs from `shownSelection`; at once, or as soon as the list has its size.
+  void follow(int top, std::optional<int> shownSelection);
+  // The selected line's id, if any.
+  std::optional<int> selectedId() const;
+  // The scroll position, or the one it is about to take.
+  int top() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ private:
+  int intendedTop() const;
+  void apply();
+  ObjectListWidget* list_;
+  int wantedTop_ = 0;
+  int wantedLine_ = -1;
+  bool pending_ = false;
+};
+
 // A gradient from the panel's background to transparent over one edge of the scrolling
 // panel, telling that more lies beyond; it lets every click through.
 class ScrollFade : public QWidget {
@@ -94,7 +123,10 @@ class TextRowInput : public QLineEdit {
   std::shared_ptr<bool> alive_;
 };
 
-// A 40 × 32 px line drawing of an object type, in `colour`.
-QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour);
+// A 40 × 32 px line drawing of an object type: in `colour`, in `disabledColour` when its
+// button is disabled, and in `selectedColour` when it is checked (on the checked button's
+// ground, where `colour` may not show).
+QIcon typeIcon(ObjectType type, const QColor& colour, const QColor& disabledColour,
+               const QColor& selectedColour);
 
 }  // namespace cw::desktop

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <cmath>
 
@@ -31,6 +32,34 @@ void commitTypedValue() {
 }
 
 ValueInput::ValueInput(ValueFieldWidget& owner) : QLineEdit(&owner), owner_(owner) {}
+
+QRect ValueInput::textArea() const {
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  // Inside the text margins, QLineEdit keeps 2 px sideways and 1 px above and below free.
+  return contents.marginsRemoved(textMargins()).adjusted(2, 1, -2, -1);
+}
+
+QString ValueInput::shownText() const {
+  if (hasFocus()) return text();
+  return fontMetrics().elidedText(text(), Qt::ElideRight, textArea().width());
+}
+
+void ValueInput::paintEvent(QPaintEvent* event) {
+  const QString shown = shownText();
+  if (shown == text()) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  // The frame as QLineEdit draws it, the cut text in place of the scrolled one.
+  QPainter p(this);
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &p, this);
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  p.drawText(textArea(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
 
 void ValueInput::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);

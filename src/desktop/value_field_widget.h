@@ -17,12 +17,19 @@ namespace cw::desktop {
 
 class ValueFieldWidget;
 
-// The input: forwards focus and keys to the field before Qt handles them.
+// The input: forwards focus and keys to the field before Qt handles them. Out of focus, a
+// text too long for it shows its start and an ellipsis: a tail alone reads as another number.
 class ValueInput : public QLineEdit {
  public:
   explicit ValueInput(ValueFieldWidget& owner);
+  // What the input shows: its whole text while it has the focus or when it fits, else its
+  // start cut with an ellipsis.
+  QString shownText() const;
+  // The part of the input its text is drawn in.
+  QRect textArea() const;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,7 @@
 // The info box over the stage: shown and hidden by the I key and the menu, kept in the
-// storage, filled from the selection, placed in the corner and scrolling when too tall.
+// storage, filled from the selection, placed in the corner and scrolling when too tall, and
+// every value in it shown whole, whatever the object and the stage's size.
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 
@@ -92,6 +94,96 @@ TEST_F(InfoBoxTest, ATallBoxStopsAboveTheStagesBottomAndScrollsAShortOneShrinks)
   EXPECT_LT(box.geometry().height(), 100);
   EXPECT_FALSE(box.scrolls());
 }
+
+// Each object type whose rows are long, in a wide window and in the smallest one.
+struct WholeValuesCase {
+  const char* name;
+  ObjectType type;
+  Connection connection;
+  bool smallest;
+};
+
+void PrintTo(const WholeValuesCase& c, std::ostream* os) { *os << c.name; }
+
+class InfoBoxValuesTest : public ManualClockFixture,
+                          public ::testing::WithParamInterface<WholeValuesCase> {};
+
+TEST_P(InfoBoxValuesTest, EveryValueShowsWholeAndEveryLabelWhole) {
+  const WholeValuesCase& c = GetParam();
+  if (c.smallest) app->window().resize(kMinWindowWidth, kMinWindowHeight);
+  Store& store = app->store();
+  int id = 0;
+  store.edit("", [&](Document& d) {
+    id = *addChildObject(d, 1, c.type);
+    setConnection(d, id, c.connection);
+    // Both gears shifted: their contact ratio drops below one, a value in the warning colour.
+    if (c.type == ObjectType::Gear) {
+      for (int g : {1, id}) d.objects.at(g).gear().shift = 1;
+    }
+  });
+  store.select(id);
+  app->setInfoShown(true);
+  advance(FrameLoop::kPeriodMs);
+  const InfoBox& box = app->infoBox();
+  ASSERT_TRUE(box.isVisible());
+  const QSize stage = app->stage().size();
+  EXPECT_GE(box.geometry().left(), 0);
+  EXPECT_LE(box.width(), std::max(kInfoBoxWidth, stage.width() / 2));
+
+  // The box shows the core's rows in their order, then the warnings.
+  const InfoList rows = store.infoRows(id);
+  std::vector<std::string> expected;
+  for (const InfoRow& row : rows.rows) {
+    expected.push_back(row.term);
+    if (!row.heading) expected.push_back(row.value);
+  }
+  for (const std::string& w : warningTexts(store.doc(), store.geo(), id))
+    expected.push_back("\u26A0 " + w);
+  ASSERT_EQ(box.texts(), expected);
+
+  const QWidget& viewport = box.viewport();
+  const std::vector<const QLabel*> labels = box.labels();
+  size_t at = 0;
+  for (const InfoRow& row : rows.rows) {
+    const QLabel& term = *labels[at++];
+    // Wrapped or not, a label has the height of all its lines, and sits inside the box.
+    const QRect termRect(term.mapTo(&viewport, QPoint()), term.size());
+    EXPECT_GE(term.height(), term.heightForWidth(term.width())) << row.term;
+    EXPECT_GE(termRect.left(), 0) << row.term;
+    EXPECT_LE(termRect.right(), viewport.width() - 1) << row.term;
+    if (row.heading) continue;
+    // A value is never wrapped nor cut: the width of its text on one line, inside the box.
+    const QLabel& value = *labels[at++];
+    const QRect valueRect(value.mapTo(&viewport, QPoint()), value.size());
+    EXPECT_GE(value.width(), value.fontMetrics().horizontalAdvance(value.text())) << row.value;
+    EXPECT_GE(value.height(), value.fontMetrics().height()) << row.value;
+    EXPECT_LE(valueRect.right(), viewport.width() - 1) << row.value;
+    // Beside its label or beneath it, never over it.
+    EXPECT_FALSE(valueRect.intersects(termRect)) << row.term << ": " << row.value;
+  }
+  if (c.type == ObjectType::Gear) {
+    const Theme theme = app->stage().options().style.theme;
+    EXPECT_EQ(box.valueColour("Contact ratio"), themeQColor(theme, &ThemeColours::warning));
+  }
+  // The planetary set's rows outgrow the smallest stage: the box scrolls, its values whole.
+  if (c.type == ObjectType::Planetary && c.smallest) {
+    EXPECT_TRUE(box.scrolls());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, InfoBoxValuesTest,
+    ::testing::Values(
+        WholeValuesCase{"Chain", ObjectType::Chain, Connection::Axle, false},
+        WholeValuesCase{"ChainSmallest", ObjectType::Chain, Connection::Axle, true},
+        WholeValuesCase{"Belt", ObjectType::Belt, Connection::Axle, false},
+        WholeValuesCase{"BeltSmallest", ObjectType::Belt, Connection::Axle, true},
+        WholeValuesCase{"Planetary", ObjectType::Planetary, Connection::Axle, false},
+        WholeValuesCase{"PlanetarySmallest", ObjectType::Planetary, Connection::Axle, true},
+        WholeValuesCase{"RackSmallest", ObjectType::Rack, Connection::Mesh, true},
+        WholeValuesCase{"RingSmallest", ObjectType::Internal, Connection::Mesh, true},
+        WholeValuesCase{"LowContactRatioSmallest", ObjectType::Gear, Connection::Mesh, true}),
+    [](const ::testing::TestParamInfo<WholeValuesCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace cw::desktop::testing

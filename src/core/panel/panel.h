@@ -212,7 +212,9 @@ struct ScrollFades {
   double bottom = 0;
   bool operator==(const ScrollFades&) const = default;
 };
-inline constexpr double kScrollFadePx = 100;  // the gradients' height
+// The gradients' height: no more than the lower half of a row, so that a row in view never
+// reads as faded out (disabled) and only one cut off by the edge fades.
+inline constexpr double kScrollFadePx = 12;
 ScrollFades scrollFades(double scrolledFromTop, double leftBelow);
 
 }  // namespace cw

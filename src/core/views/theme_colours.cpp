@@ -1,6 +1,9 @@
 // The three themes' colour tables.
 #include "core/views/theme_colours.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace cw {
 
 namespace {
@@ -10,6 +13,7 @@ constexpr ThemeColours kLight = {
     rgb8(68, 68, 68),           // text
     rgb8(221, 221, 221),        // control
     rgb8(68, 68, 68),           // controlText
+    rgb8(129, 129, 129),        // controlDisabledText
     rgb8(221, 221, 221),        // radio
     rgb8(102, 102, 102),        // radioSelected
     rgb8(248, 248, 248),        // radioSelectedText
@@ -39,6 +43,7 @@ constexpr ThemeColours kBlueprint = {
     rgb8(254, 254, 254),        // text
     rgb8(63, 143, 208),         // control
     rgb8(254, 254, 254),        // controlText
+    rgb8(178, 210, 236),        // controlDisabledText
     rgb8(55, 127, 198),         // radio
     rgb8(63, 143, 208),         // radioSelected
     rgb8(254, 254, 254),        // radioSelectedText
@@ -68,6 +73,7 @@ constexpr ThemeColours kDark = {
     rgb8(204, 204, 204),       // text
     rgb8(68, 68, 68),          // control
     rgb8(204, 204, 204),       // controlText
+    rgb8(150, 150, 150),       // controlDisabledText
     rgb8(68, 68, 68),          // radio
     rgb8(136, 136, 136),       // radioSelected
     rgb8(34, 34, 34),          // radioSelectedText
@@ -104,6 +110,18 @@ const ThemeColours& themeColours(Theme theme) {
       break;
   }
   return kBlueprint;
+}
+
+double relativeLuminance(const Rgba& colour) {
+  auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+double contrastRatio(const Rgba& a, const Rgba& b) {
+  const double la = relativeLuminance(a), lb = relativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace cw

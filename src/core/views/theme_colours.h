@@ -23,6 +23,7 @@ struct ThemeColours {
   Rgba text;
   Rgba control;
   Rgba controlText;
+  Rgba controlDisabledText;  // a disabled button's text: weaker than its text, still legible
   Rgba radio;
   Rgba radioSelected;
   Rgba radioSelectedText;
@@ -49,5 +50,10 @@ struct ThemeColours {
 };
 
 const ThemeColours& themeColours(Theme theme);
+
+// WCAG 2's relative luminance of a colour (its alpha ignored) and the contrast ratio of two
+// colours, from 1 (the same) to 21 (black and white).
+double relativeLuminance(const Rgba& colour);
+double contrastRatio(const Rgba& a, const Rgba& b);
 
 }  // namespace cw

@@ -38,6 +38,37 @@ TEST(ThemeColours, EveryStateCanBeToldApart) {
   EXPECT_NE(themeColours(Theme::Light).screen, themeColours(Theme::Dark).screen);
 }
 
+TEST(ThemeColours, ContrastRatioFollowsWcag) {
+  const Rgba black = rgb8(0, 0, 0), white = rgb8(255, 255, 255);
+  EXPECT_NEAR(relativeLuminance(white), 1, 1e-12);
+  EXPECT_NEAR(relativeLuminance(black), 0, 1e-12);
+  EXPECT_NEAR(contrastRatio(black, white), 21, 1e-9);
+  EXPECT_NEAR(contrastRatio(white, black), 21, 1e-9);
+  EXPECT_NEAR(contrastRatio(white, white), 1, 1e-12);
+  // #777 on white is the usual example of a grey just short of 4.5:1; #767676 passes.
+  EXPECT_NEAR(contrastRatio(rgb8(0x77, 0x77, 0x77), white), 4.48, 0.005);
+  EXPECT_GT(contrastRatio(rgb8(0x76, 0x76, 0x76), white), 4.5);
+  // The linear part of the transfer curve: a dark channel counts as itself over 12.92.
+  EXPECT_NEAR(relativeLuminance(rgb8(0, 10, 0)), 0.7152 * (10 / 255.0) / 12.92, 1e-12);
+}
+
+TEST(ThemeColours, TextsReadOnTheirGroundsAndDisabledTextIsWeakerButThere) {
+  for (Theme theme : {Theme::Light, Theme::Blueprint, Theme::Dark}) {
+    SCOPED_TRACE(static_cast<int>(theme));
+    const ThemeColours& c = themeColours(theme);
+    // A drop-down's open list shows the panel's text on its background, the chosen item in
+    // the list's selection colours: both at least WCAG's 4.5:1 for text.
+    EXPECT_GE(contrastRatio(c.text, c.background), 4.5);
+    EXPECT_GE(contrastRatio(c.listSelectedText, c.listSelected), 4.5);
+    // A checked type icon is drawn in the checked button's text colour.
+    EXPECT_GE(contrastRatio(c.radioSelectedText, c.radioSelected), 3);
+    const double enabled = contrastRatio(c.controlText, c.control);
+    const double disabled = contrastRatio(c.controlDisabledText, c.control);
+    EXPECT_GE(disabled, 2);
+    EXPECT_LT(disabled, enabled * 0.8);
+  }
+}
+
 struct StyledScene {
   Document doc = createDocument();
   GeometryCache cache;
