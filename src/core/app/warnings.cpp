@@ -75,6 +75,10 @@ std::string findingText(const Finding& finding, const UnitContext& units) {
     case FindingKind::ContactRatio:
       return "Contact ratio " + formatDecimals(finding.value, 2) + " < 1 with #" +
              std::to_string(static_cast<int>(finding.other));
+    case FindingKind::RingTooSmall:
+      return "Ring teeth fewer than sun + 2 \u00D7 planet teeth: the set cannot be built";
+    case FindingKind::ShiftsTooNegative:
+      return "Profile shifts too negative for this pair";
   }
   return findingKey(finding.kind);
 }

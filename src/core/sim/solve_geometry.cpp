@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
 #include "core/common/math.h"
 #include "core/common/numbers.h"
+#include "core/geometry/involute.h"
 #include "core/geometry/planetary_geometry.h"
 #include "core/model/tree_index.h"
 #include "core/sim/mesh_math.h"
@@ -195,6 +197,13 @@ class Solver {
   void buildPlanetary(const TrainObject& obj, const ObjectTransverse& t, double tol,
                       ObjectGeometry& g) {
     const PlanetaryRecord& rec = obj.planetary();
+    // Planets that do not fit between sun and ring have no carrier radius both meshes can
+    // share (the planet–ring centre distance would come out short or negative): such a set
+    // is refused, not drawn.
+    if (rec.ringN < rec.sunN + 2 * rec.planetN) {
+      note(obj.id, FindingKind::RingTooSmall);
+      return;
+    }
     PlanetaryParams p;
     p.sunN = rec.sunN;
     p.planetN = rec.planetN;
@@ -391,12 +400,19 @@ class Solver {
       note(child.id, FindingKind::HelixMismatch);
 
     const ObjectTransverse t = objectTransverse(*parent);
+    // Shifts so negative that even a working pressure angle of 0 cannot take them up: the
+    // centre distance formula has no angle to give, so the pair reports none.
+    auto shiftsTooNegative = [&](double shiftSum, double teeth) {
+      return teeth > 0 && involute(t.alpha) + 2 * std::tan(t.alpha) * shiftSum / teeth < 0;
+    };
+    bool noAngle = false;
     MeshPair pair;
     ContactSpan span;
     const ObjectType pt = parent->type(), ct = child.type();
     if (pt == ObjectType::Gear && ct == ObjectType::Gear) {
       const MeshWheel g1 = wheelOf(*pg->gear), g2 = wheelOf(*cg->gear);
       const CentreDistance cd = externalCentreDistance(g1.N, g2.N, t.m, t.alpha, g1.x, g2.x);
+      noAngle = shiftsTooNegative(g1.x + g2.x, g1.N + g2.N);
       pair.kind = MeshKind::External;
       pair.a = cd.a;
       pair.alphaW = cd.alphaW;
@@ -411,6 +427,7 @@ class Solver {
       const MeshWheel ring = wheelOf(ringIsChild ? *cg->ring : *pg->ring);
       const CentreDistance cd =
           internalCentreDistance(pinion.N, pinion.x, ring.N, ring.x, t.m, t.alpha);
+      noAngle = shiftsTooNegative(ring.x - pinion.x, ring.N - pinion.N);
       pair.kind = ringIsChild ? MeshKind::RingChild : MeshKind::RingParent;
       pair.a = cd.a;
       pair.alphaW = cd.alphaW;
@@ -436,6 +453,10 @@ class Solver {
       return;
     }
     pair.contactRatio = span.contactRatio;
+    if (noAngle) {
+      note(child.id, FindingKind::ShiftsTooNegative);
+      pair.alphaW = std::numeric_limits<double>::quiet_NaN();
+    }
     if (pair.contactRatio < 1)
       note(child.id, FindingKind::ContactRatio, pair.contactRatio, parent->id);
     sol_.pairs[child.id] = pair;

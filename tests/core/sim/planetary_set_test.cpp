@@ -62,6 +62,7 @@ TEST(PlanetarySolve, FindingsInCheckOrder) {
   const std::string ringRule = "ring-teeth";
   const std::string tips = "planet-tips-hit-ring";
   const std::string collide = "planets-collide";
+  const std::string tooSmall = "ring-too-small";
   struct Case {
     const char* what;
     int sunN, planetN, ringN, planets;
@@ -75,9 +76,12 @@ TEST(PlanetarySolve, FindingsInCheckOrder) {
       {"five planets", 12, 9, 30, 5, true, {spacing}, 8.4},
       // 21 + 2·11 = 43 > 2·21·sin 30° = 21: the tip circles overlap.
       {"six planets", 12, 9, 30, 6, true, {collide}, 0},
-      // Unshifted ring root 28 + 2.5 = 30.5 < 21 + 11.
-      {"small ring", 12, 9, 28, 4, false, {ringRule, tips}, 0},
-      {"everything", 12, 9, 29, 12, false, {spacing, ringRule, tips, collide}, 41.0 / 12},
+      // A ring with fewer teeth than sun + 2 × planet is refused before anything else.
+      {"small ring", 12, 9, 28, 4, false, {tooSmall}, 0},
+      {"everything", 12, 9, 29, 12, false, {tooSmall}, 0},
+      // Unshifted ring root 31 + 2.5 = 33.5 > 21 + 11: the tips clear it.
+      {"large ring", 12, 9, 31, 3, false, {spacing, ringRule}, 43.0 / 3},
+      {"large ring, twelve planets", 12, 9, 31, 12, false, {spacing, ringRule, collide}, 43.0 / 12},
       {"one planet never collides", 12, 9, 30, 1, true, {}, 0},
   };
   for (const Case& c : cases) {
@@ -256,7 +260,9 @@ TEST(PlanetaryBadInput, AnyCountsAndRolesBuildFinite) {
     const std::string what = std::to_string(c.sunN) + "/" + std::to_string(c.planetN) + "/" +
                              std::to_string(c.ringN) + " ×" + std::to_string(c.planets);
     EXPECT_TRUE(std::isfinite(g.a) && std::isfinite(g.xr) && std::isfinite(g.rOut)) << what;
-    EXPECT_EQ(st.planets.size(), static_cast<std::size_t>(c.planets)) << what;
+    // A set whose planets do not fit inside the ring is not built: it has no planets.
+    const bool fits = c.ringN >= c.sunN + 2 * c.planetN;
+    EXPECT_EQ(st.planets.size(), fits ? static_cast<std::size_t>(c.planets) : 0u) << what;
     const std::vector<double> theta = {1.3};
     EXPECT_TRUE(std::isfinite(formValue(*st.carrier, theta)) &&
                 std::isfinite(formValue(*st.ring, theta)) &&
@@ -266,6 +272,41 @@ TEST(PlanetaryBadInput, AnyCountsAndRolesBuildFinite) {
       EXPECT_TRUE(std::isfinite(formValue(p.rot, theta))) << what;
     EXPECT_GE(planetaryContacts(g, st, theta, s.kin.dirs), 0) << what;
   }
+}
+
+// Clamping a file's teeth can leave the planets wider than the ring (planet teeth clamped
+// to 300 under a ring of at most 400): the set is refused with its finding, and nothing of
+// it is drawn, walked or reported from a centre distance that would come out short or
+// negative.
+TEST(PlanetaryBadInput, PlanetsThatDoNotFitTheRingAreRefusedNotBuilt) {
+  struct Case {
+    int sunN, planetN, ringN;
+  };
+  const Case cases[] = {{100, 300, 400}, {4, 300, 12}, {40, 9, 12}, {12, 9, 29}};
+  for (const Case& c : cases) {
+    SetDoc d;
+    d.set().sunN = c.sunN;
+    d.set().planetN = c.planetN;
+    d.set().ringN = c.ringN;
+    testing::Solved s;
+    testing::solve(d.doc, s);
+    const std::string what =
+        std::to_string(c.sunN) + "/" + std::to_string(c.planetN) + "/" + std::to_string(c.ringN);
+    EXPECT_EQ(findingKeys(s.geo, d.id), std::vector<std::string>{"ring-too-small"}) << what;
+    const ObjectGeometry& g = s.geo.objects.at(d.id);
+    EXPECT_FALSE(g.set) << what;
+    EXPECT_GE(g.planetRing.a, 0) << what;
+    EXPECT_TRUE(s.kin.find(d.id)->planets.empty()) << what;
+  }
+  // One tooth more and the same set is built.
+  SetDoc d;
+  d.set().sunN = 12;
+  d.set().planetN = 9;
+  d.set().ringN = 30;
+  testing::Solved s;
+  testing::solve(d.doc, s);
+  ASSERT_TRUE(s.geo.objects.at(d.id).set);
+  EXPECT_GT(s.geo.objects.at(d.id).planetRing.a, 0);
 }
 
 }  // namespace
