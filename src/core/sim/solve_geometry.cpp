@@ -201,6 +201,7 @@ class Solver {
     // share (the planet–ring centre distance would come out short or negative): such a set
     // is refused, not drawn.
     if (rec.ringN < rec.sunN + 2 * rec.planetN) {
+      note(obj.id, FindingKind::RingTeeth);
       note(obj.id, FindingKind::RingTooSmall);
       return;
     }

@@ -76,9 +76,9 @@ TEST(PlanetarySolve, FindingsInCheckOrder) {
       {"five planets", 12, 9, 30, 5, true, {spacing}, 8.4},
       // 21 + 2·11 = 43 > 2·21·sin 30° = 21: the tip circles overlap.
       {"six planets", 12, 9, 30, 6, true, {collide}, 0},
-      // A ring with fewer teeth than sun + 2 × planet is refused before anything else.
-      {"small ring", 12, 9, 28, 4, false, {tooSmall}, 0},
-      {"everything", 12, 9, 29, 12, false, {tooSmall}, 0},
+      // A ring with fewer teeth than sun + 2 × planet is refused before any other check.
+      {"small ring", 12, 9, 28, 4, false, {ringRule, tooSmall}, 0},
+      {"everything", 12, 9, 29, 12, false, {ringRule, tooSmall}, 0},
       // Unshifted ring root 31 + 2.5 = 33.5 > 21 + 11: the tips clear it.
       {"large ring", 12, 9, 31, 3, false, {spacing, ringRule}, 43.0 / 3},
       {"large ring, twelve planets", 12, 9, 31, 12, false, {spacing, ringRule, collide}, 43.0 / 12},
@@ -292,7 +292,8 @@ TEST(PlanetaryBadInput, PlanetsThatDoNotFitTheRingAreRefusedNotBuilt) {
     testing::solve(d.doc, s);
     const std::string what =
         std::to_string(c.sunN) + "/" + std::to_string(c.planetN) + "/" + std::to_string(c.ringN);
-    EXPECT_EQ(findingKeys(s.geo, d.id), std::vector<std::string>{"ring-too-small"}) << what;
+    EXPECT_EQ(findingKeys(s.geo, d.id), (std::vector<std::string>{"ring-teeth", "ring-too-small"}))
+        << what;
     const ObjectGeometry& g = s.geo.objects.at(d.id);
     EXPECT_FALSE(g.set) << what;
     EXPECT_GE(g.planetRing.a, 0) << what;
