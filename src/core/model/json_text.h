@@ -14,14 +14,14 @@ inline constexpr int kMaxJsonDepth = 128;
 // Looking a key up in an ordered record is linear, so building a record costs the square of
 // its members: no record the program writes comes near this many.
 inline constexpr std::size_t kMaxJsonMembers = 10000;
-// The longest list a document holds is its drive list (one drive per planetary set at most,
-// so about a thousand); the wheel lists hold two and the carried view records hold a few
-// values per object. A list of more elements than this is no document, and refusing it
-// before the tree is built keeps a small file from growing into gigabytes of values.
+// The longest list a document holds is its drive list (at most 64 drives); the wheel lists
+// hold two, and a carried view record at most one entry per object (a thousand). A list of
+// more elements than this is no document, and refusing it before the tree is built keeps a
+// small file from growing into gigabytes of values.
 inline constexpr std::size_t kMaxJsonElements = 100000;
-// A thousand objects of about a hundred values each, with room for the carried records:
-// about ten times the values of the largest document the program writes. Bounds the tree
-// that many lists and records just under their own limits would build together.
+// The largest document the program writes (a thousand belt sets) holds about 50,000 values;
+// this leaves twenty times that, room for the carried view records. Bounds the tree that
+// many lists and records just under their own limits would build together.
 inline constexpr std::size_t kMaxJsonValues = 1000000;
 
 struct JsonText {
