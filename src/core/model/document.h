@@ -310,7 +310,7 @@ inline constexpr std::size_t kMaxObjects = 1000;
 // The most drives a document may hold: drive 1 and one per planetary member with a second
 // input. Every rotation in the train is a form with one coefficient per drive, so the solve
 // grows with drives × objects; this bound keeps that product where the largest train still
-// solves and draws in bounded memory. A document that asks for more is refused whole.
+// solves and draws in bounded memory. Second inputs past it get no drive and stand still.
 inline constexpr std::size_t kMaxDrives = 64;
 // The longest free text (a name, a chain or belt type, a nut size), in characters. A name
 // is drawn along a wheel's label, where a few dozen characters already run off the wheel;

@@ -51,17 +51,14 @@ void syncDrives(Document& doc) {
   doc.drives.front().target.objectId = doc.rootId;
   doc.drives.front().target.member.reset();
 
-  // Members past the last drive a document may hold are held fixed instead.
+  // Members past the last drive a document may hold keep their role and get no drive: the
+  // walk holds them still and the solve says so.
   std::vector<DriveTarget> needed;
-  for (auto& [id, o] : doc.objects) {
+  for (const auto& [id, o] : doc.objects) {
     if (!o.is(ObjectType::Planetary)) continue;
     for (Member m : kMembers) {
-      Role& role = o.planetary().roles.of(m);
-      if (role != Role::Input2) continue;
-      if (needed.size() + 1 >= kMaxDrives) {
-        role = Role::Fixed;
-        continue;
-      }
+      if (o.planetary().roles.of(m) != Role::Input2) continue;
+      if (needed.size() + 1 >= kMaxDrives) continue;
       DriveTarget t;
       t.objectId = id;
       t.member = m;

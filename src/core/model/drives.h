@@ -13,8 +13,8 @@ bool setRole(Document& doc, int id, Member member, Role role);
 
 // Drive 1 turns the driver; one further drive per planetary member with role "input2", in
 // ascending object id and member order, kept when it already exists; members past the
-// kMaxDrives-th drive are held "fixed" instead. Every drive ends with an id of its own
-// within kMaxId, and nextDriveId above them all.
+// kMaxDrives-th drive get none (they stand still, with a finding). Every drive ends with an
+// id of its own within kMaxId, and nextDriveId above them all.
 void syncDrives(Document& doc);
 
 // Gives every drive without an id of its own (none, one out of range or one an earlier

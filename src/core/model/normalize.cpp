@@ -67,15 +67,6 @@ bool limitTexts(TrainObject& o) {
   return cut;
 }
 
-// Drive 1 and one drive per member with a second input.
-std::size_t drivesAskedFor(const Document& doc) {
-  std::size_t count = 1;
-  for (const auto& [id, o] : doc.objects)
-    if (o.is(ObjectType::Planetary))
-      for (Member m : kMembers) count += o.planetary().roles.of(m) == Role::Input2;
-  return count;
-}
-
 void readDrives(const Json* stored, Document& doc) {
   doc.drives.clear();
   if (stored && stored->is_array()) {
@@ -123,9 +114,6 @@ std::optional<Document> normalizeDocument(const Json& value, std::string* refusa
     }
   }
   if (!doc.objects.count(doc.rootId)) return refuse(notADocument);
-  if (const std::size_t drives = drivesAskedFor(doc); drives > kMaxDrives)
-    return refuse("asks for " + std::to_string(drives) + " drives, more than the " +
-                  std::to_string(kMaxDrives) + " a document may hold");
   connectReachedObjects(doc);
   // The teeth rule of editing holds for documents from outside too: a ring has more teeth
   // than every gear meshing with it (raised first, then a gear lowered where the ring is

@@ -20,7 +20,6 @@ struct NormalizeNotes {
 // objects cut off from the driver (a missing parent, a parent cycle, a connection their
 // parent cannot take) are kept unplaced (see placedObjects), ids are repaired and the drives
 // follow the tree. A document that is already in range comes back unchanged.
-// Refused too: roles that ask for more than kMaxDrives drives.
 // When `refusal` is given, a refused value leaves there why ("holds 1500 objects, more than
 // the 1000 a document may hold").
 // A document normalised and written comes back from normalisation unchanged.

@@ -47,6 +47,8 @@ const char* findingKey(FindingKind kind) {
       return "ring-too-small";
     case FindingKind::ShiftsTooNegative:
       return "shifts-too-negative";
+    case FindingKind::NoDriveLeft:
+      return "no-drive-left";
   }
   return "unknown";
 }

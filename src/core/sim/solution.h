@@ -56,7 +56,9 @@ struct MeshPair {
   MeshKind kind = MeshKind::External;
   double a = 0;       // centre distance; rack pairs: gear centre to reference line
   double alphaW = 0;  // working pressure angle; NaN where the shifts leave the pair none
-  double lag = 0;     // half the play of the mesh as an angle of the child
+  // a, alphaW and contactRatio are NaN (no contacts) for the planet–ring mesh of a set whose
+  // planets do not fit its ring.
+  double lag = 0;  // half the play of the mesh as an angle of the child
   double contactRatio = 0;
   double tipReduction = 0;  // external pairs: k of this mesh
   MeshEngine engine;

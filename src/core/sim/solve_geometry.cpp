@@ -197,14 +197,6 @@ class Solver {
   void buildPlanetary(const TrainObject& obj, const ObjectTransverse& t, double tol,
                       ObjectGeometry& g) {
     const PlanetaryRecord& rec = obj.planetary();
-    // Planets that do not fit between sun and ring have no carrier radius both meshes can
-    // share (the planet–ring centre distance would come out short or negative): such a set
-    // is refused, not drawn.
-    if (rec.ringN < rec.sunN + 2 * rec.planetN) {
-      note(obj.id, FindingKind::RingTeeth);
-      note(obj.id, FindingKind::RingTooSmall);
-      return;
-    }
     PlanetaryParams p;
     p.sunN = rec.sunN;
     p.planetN = rec.planetN;
@@ -247,10 +239,30 @@ class Solver {
       note(id, FindingKind::PlanetsUnequal,
            double(rec.sunN + rec.ringN) / std::max(1, rec.planets));
     if (rec.ringN != rec.sunN + 2 * rec.planetN) note(id, FindingKind::RingTeeth);
+    // Planets that do not fit between sun and ring (teeth clamped from a file can leave
+    // them so) have no carrier radius both meshes can share: the planet–ring centre
+    // distance would come out short or negative. The set is refused as a design and drawn
+    // as asked, its planet–ring mesh without centre distance, angle or contacts.
+    if (rec.ringN < rec.sunN + 2 * rec.planetN) {
+      note(id, FindingKind::RingTooSmall);
+      constexpr double none = std::numeric_limits<double>::quiet_NaN();
+      MeshPair refused;
+      refused.kind = MeshKind::RingParent;
+      refused.a = refused.alphaW = refused.contactRatio = none;
+      refused.lag = g.planetRing.lag;
+      g.planetRing = refused;
+    }
     if (set.a + set.planet.ra > set.ring.rf + 1e-9) note(id, FindingKind::PlanetTipsHitRing);
     if (rec.planets > 1 &&
         2 * set.a * std::sin(kPi / rec.planets) - 2 * set.planet.ra < 0.5 * rec.module)
       note(id, FindingKind::PlanetsCollide);
+    for (Member m : kMembers) {
+      if (rec.roles.of(m) != Role::Input2) continue;
+      const bool driven = std::any_of(doc_.drives.begin(), doc_.drives.end(), [&](const Drive& d) {
+        return d.target.objectId == id && d.target.member == m;
+      });
+      if (!driven) note(id, FindingKind::NoDriveLeft, double(kMaxDrives), static_cast<double>(m));
+    }
     if (holes.sun->holeDropped) note(id, FindingKind::SunHoleLeftOut);
     if (holes.planet->holeDropped) note(id, FindingKind::PlanetHoleLeftOut);
     if (holes.ring->screwsDropped) note(id, FindingKind::RingScrewsLeftOut);

@@ -706,18 +706,20 @@ Json secondInputsOf(int sets) {
   return value;
 }
 
-TEST(Normalize, RolesThatAskForMoreDrivesThanADocumentHoldsAreRefusedWhole) {
+// Every second input takes a drive, up to the most a document holds; the sets past it keep
+// their role without one, so the forms stay within kMaxDrives coefficients however many
+// sets ask, and a read back keeps the same drives.
+TEST(Normalize, SecondInputsPastTheMostDrivesGetNone) {
   const int most = static_cast<int>(kMaxDrives) - 1;
-  const std::optional<Document> doc = normalizeDocument(secondInputsOf(most));
-  ASSERT_TRUE(doc);
-  EXPECT_EQ(doc->drives.size(), kMaxDrives);
-
-  std::string refusal;
-  EXPECT_FALSE(normalizeDocument(secondInputsOf(most + 1), &refusal));
-  EXPECT_EQ(refusal, "asks for 65 drives, more than the 64 a document may hold");
-  // One set more asks for one drive more: the refusal does not wait for the solve.
-  EXPECT_FALSE(normalizeDocument(secondInputsOf(static_cast<int>(kMaxObjects) - 1), &refusal));
-  EXPECT_EQ(refusal, "asks for 1000 drives, more than the 64 a document may hold");
+  for (int sets : {most, most + 1, static_cast<int>(kMaxObjects) - 1}) {
+    const std::optional<Document> doc = normalizeDocument(secondInputsOf(sets));
+    ASSERT_TRUE(doc) << sets;
+    ASSERT_EQ(doc->drives.size(), kMaxDrives) << sets;
+    // Drive i + 1 turns the carrier of set i + 1 (object i + 2), in id order.
+    EXPECT_EQ(doc->drives.back().target.objectId, most + 1) << sets;
+    EXPECT_EQ(doc->objects.at(sets + 1).planetary().roles.carrier, Role::Input2) << sets;
+    expectFixedPoint(*doc, std::to_string(sets));
+  }
 }
 
 TEST(Drives, NoEditAddsADriveBeyondTheMost) {
@@ -728,18 +730,19 @@ TEST(Drives, NoEditAddsADriveBeyondTheMost) {
   EXPECT_EQ(doc.drives.size(), kMaxDrives);
 
   // A second input that reaches the document another way (a type change bringing back
-  // stored roles) is held fixed by the sync.
+  // stored roles) keeps its role and gets no drive.
   doc.objects.at(extra).planetary().roles.ring = Role::Input2;
   doc.objects.at(extra).planetary().roles.carrier = Role::Output;
   syncDrives(doc);
   EXPECT_EQ(doc.drives.size(), kMaxDrives);
-  EXPECT_EQ(doc.objects.at(extra).planetary().roles.ring, Role::Fixed);
+  EXPECT_EQ(doc.objects.at(extra).planetary().roles.ring, Role::Input2);
+  for (const Drive& d : doc.drives) EXPECT_NE(d.target.objectId, extra);
 
-  // Dropping a drive makes room for one again.
+  // Dropping a drive makes room for it again.
   EXPECT_TRUE(setRole(doc, 2, Member::Carrier, Role::Fixed));
-  EXPECT_EQ(doc.drives.size(), kMaxDrives - 1);
-  EXPECT_TRUE(setRole(doc, extra, Member::Ring, Role::Input2));
   EXPECT_EQ(doc.drives.size(), kMaxDrives);
+  EXPECT_EQ(doc.drives.back().target.objectId, extra);
+  EXPECT_EQ(doc.drives.back().target.member, Member::Ring);
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST(PlanetarySolve, FindingsInCheckOrder) {
       {"five planets", 12, 9, 30, 5, true, {spacing}, 8.4},
       // 21 + 2·11 = 43 > 2·21·sin 30° = 21: the tip circles overlap.
       {"six planets", 12, 9, 30, 6, true, {collide}, 0},
-      // A ring with fewer teeth than sun + 2 × planet is refused before any other check.
-      {"small ring", 12, 9, 28, 4, false, {ringRule, tooSmall}, 0},
-      {"everything", 12, 9, 29, 12, false, {ringRule, tooSmall}, 0},
+      // Unshifted ring root 28 + 2.5 = 30.5 < 21 + 11.
+      {"small ring", 12, 9, 28, 4, false, {ringRule, tooSmall, tips}, 0},
+      {"everything", 12, 9, 29, 12, false, {spacing, ringRule, tooSmall, tips, collide}, 41.0 / 12},
       // Unshifted ring root 31 + 2.5 = 33.5 > 21 + 11: the tips clear it.
       {"large ring", 12, 9, 31, 3, false, {spacing, ringRule}, 43.0 / 3},
       {"large ring, twelve planets", 12, 9, 31, 12, false, {spacing, ringRule, collide}, 43.0 / 12},
@@ -260,9 +260,7 @@ TEST(PlanetaryBadInput, AnyCountsAndRolesBuildFinite) {
     const std::string what = std::to_string(c.sunN) + "/" + std::to_string(c.planetN) + "/" +
                              std::to_string(c.ringN) + " ×" + std::to_string(c.planets);
     EXPECT_TRUE(std::isfinite(g.a) && std::isfinite(g.xr) && std::isfinite(g.rOut)) << what;
-    // A set whose planets do not fit inside the ring is not built: it has no planets.
-    const bool fits = c.ringN >= c.sunN + 2 * c.planetN;
-    EXPECT_EQ(st.planets.size(), fits ? static_cast<std::size_t>(c.planets) : 0u) << what;
+    EXPECT_EQ(st.planets.size(), static_cast<std::size_t>(c.planets)) << what;
     const std::vector<double> theta = {1.3};
     EXPECT_TRUE(std::isfinite(formValue(*st.carrier, theta)) &&
                 std::isfinite(formValue(*st.ring, theta)) &&
@@ -275,39 +273,78 @@ TEST(PlanetaryBadInput, AnyCountsAndRolesBuildFinite) {
 }
 
 // Clamping a file's teeth can leave the planets wider than the ring (planet teeth clamped
-// to 300 under a ring of at most 400): the set is refused with its finding, and nothing of
-// it is drawn, walked or reported from a centre distance that would come out short or
-// negative.
-TEST(PlanetaryBadInput, PlanetsThatDoNotFitTheRingAreRefusedNotBuilt) {
+// to 300 under a ring of at most 400, or of 30): the set is refused with its finding, and
+// its planet–ring mesh has no centre distance, angle or contacts rather than a short or
+// negative one.
+TEST(PlanetaryBadInput, PlanetsThatDoNotFitTheRingAreRefused) {
   struct Case {
     int sunN, planetN, ringN;
   };
-  const Case cases[] = {{100, 300, 400}, {4, 300, 12}, {40, 9, 12}, {12, 9, 29}};
+  const Case cases[] = {{100, 300, 400}, {4, 300, 30}, {40, 9, 12}, {12, 9, 29}};
   for (const Case& c : cases) {
     SetDoc d;
     d.set().sunN = c.sunN;
     d.set().planetN = c.planetN;
     d.set().ringN = c.ringN;
+    d.set().autoShift = false;
     testing::Solved s;
     testing::solve(d.doc, s);
     const std::string what =
         std::to_string(c.sunN) + "/" + std::to_string(c.planetN) + "/" + std::to_string(c.ringN);
-    EXPECT_EQ(findingKeys(s.geo, d.id), (std::vector<std::string>{"ring-teeth", "ring-too-small"}))
-        << what;
+    const std::vector<std::string> keys = findingKeys(s.geo, d.id);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "ring-too-small"), keys.end()) << what;
     const ObjectGeometry& g = s.geo.objects.at(d.id);
-    EXPECT_FALSE(g.set) << what;
-    EXPECT_GE(g.planetRing.a, 0) << what;
-    EXPECT_TRUE(s.kin.find(d.id)->planets.empty()) << what;
+    EXPECT_TRUE(std::isnan(g.planetRing.a)) << what;
+    EXPECT_TRUE(std::isnan(g.planetRing.alphaW)) << what;
+    const ObjectState& st = *s.kin.find(d.id);
+    for (double theta : {0.0, 0.7, 2.1}) {
+      const std::vector<double> thetas = {theta};
+      for (const PlanetState& p : st.planets) {
+        const double tp = formValue(p.rot, thetas) - formValue(p.phi, thetas);
+        EXPECT_TRUE(g.planetRing.engine.contacts(tp).empty()) << what;
+      }
+    }
   }
-  // One tooth more and the same set is built.
+  // One tooth more and the same set meshes at the carrier radius.
   SetDoc d;
   d.set().sunN = 12;
   d.set().planetN = 9;
   d.set().ringN = 30;
   testing::Solved s;
   testing::solve(d.doc, s);
-  ASSERT_TRUE(s.geo.objects.at(d.id).set);
-  EXPECT_GT(s.geo.objects.at(d.id).planetRing.a, 0);
+  EXPECT_NEAR(s.geo.objects.at(d.id).planetRing.a, s.geo.objects.at(d.id).a, 1e-9);
+  EXPECT_FALSE(s.geo.findings.count(d.id));
+}
+
+// Sets past the most drives a document holds keep their second input without a drive: the
+// member stands still, the set says why, and every form keeps one coefficient per drive.
+TEST(PlanetaryWalk, ASecondInputPastTheMostDrivesStandsStillAndSaysSo) {
+  Document doc = createDocument();
+  std::vector<int> sets;
+  int parent = 1;
+  for (std::size_t i = 0; i < kMaxDrives; ++i) {
+    parent = addChild(doc, parent, ObjectType::Planetary, Connection::Axle);
+    doc.objects.at(parent).planetary().roles.carrier = Role::Input2;
+    doc.objects.at(parent).planetary().roles.ring = Role::Output;
+    sets.push_back(parent);
+  }
+  syncDrives(doc);
+  ASSERT_EQ(doc.drives.size(), kMaxDrives);
+  for (Drive& d : doc.drives) d.rpm = 5;
+  testing::Solved s;
+  testing::solve(doc, s);
+  EXPECT_EQ(s.kin.drives, static_cast<int>(kMaxDrives));
+  for (int id : sets) {
+    const bool last = id == sets.back();
+    const std::vector<std::string> keys = findingKeys(s.geo, id);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "no-drive-left"), last ? 1 : 0) << id;
+    const ObjectState& st = *s.kin.find(id);
+    EXPECT_EQ(st.carrier->k.size(), kMaxDrives) << id;
+    EXPECT_EQ(formRate(*st.carrier, s.kin.rpms) == 0, last) << id;
+  }
+  const Finding& f = s.geo.findings.at(sets.back()).back();
+  EXPECT_EQ(f.value, double(kMaxDrives));
+  EXPECT_EQ(f.other, static_cast<double>(Member::Carrier));
 }
 
 }  // namespace
