@@ -75,6 +75,13 @@ std::string findingText(const Finding& finding, const UnitContext& units) {
     case FindingKind::ContactRatio:
       return "Contact ratio " + formatDecimals(finding.value, 2) + " < 1 with #" +
              std::to_string(static_cast<int>(finding.other));
+    case FindingKind::RingTooSmall:
+      return "Ring teeth fewer than sun + 2 \u00D7 planet teeth: the planets cannot fit";
+    case FindingKind::ShiftsTooNegative:
+      return "Profile shifts too negative for this pair";
+    case FindingKind::NoDriveLeft:
+      return "No drive left for the second input (" +
+             std::to_string(static_cast<int>(finding.value)) + " at most): it stands still";
   }
   return findingKey(finding.kind);
 }

@@ -35,6 +35,27 @@ const Helix& TrainObject::helix() const {
   return std::visit([](const auto& p) -> const Helix& { return p.helix; }, params);
 }
 
+bool limitText(std::string& text) {
+  if (text.size() <= kMaxTextLength) return false;  // bytes bound characters
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A continuation byte (10xxxxxx) belongs to the character before it.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (++characters > kMaxTextLength) {
+      text.resize(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string limitedText(std::string_view text) {
+  // A character takes at most four bytes: the rest of a long text is never copied.
+  std::string out(text.substr(0, 4 * kMaxTextLength));
+  limitText(out);
+  return out;
+}
+
 namespace {
 template <typename P>
 constexpr bool hasModule = !std::is_same_v<P, ChainRecord> && !std::is_same_v<P, BeltRecord>;

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -306,6 +307,15 @@ inline constexpr int kMaxId = 1000000000;
 // gear at the finest curve tolerance) must still solve in bounded memory; a larger one is
 // refused whole, never cut short, and editing adds no object beyond it.
 inline constexpr std::size_t kMaxObjects = 1000;
+// The most drives a document may hold: drive 1 and one per planetary member with a second
+// input. Every rotation in the train is a form with one coefficient per drive, so the solve
+// grows with drives × objects; this bound keeps that product where the largest train still
+// solves and draws in bounded memory. Second inputs past it get no drive and stand still.
+inline constexpr std::size_t kMaxDrives = 64;
+// The longest free text (a name, a chain or belt type, a nut size), in characters. A name
+// is drawn along a wheel's label, where a few dozen characters already run off the wheel;
+// anything longer is cut when read or edited.
+inline constexpr std::size_t kMaxTextLength = 200;
 // Bounds for values that have no upper limit of their own, so that a foreign file cannot
 // carry a length or speed large enough to overflow the geometry: lengths in millimetres,
 // and positions, angles and speeds.
@@ -318,6 +328,11 @@ TrainObject createObject(ObjectType type, int id);
 ObjectParams typeParameters(ObjectType type);
 Helix defaultHelix();
 Drive defaultDrive(int rootId);
+
+// Cuts `text` to kMaxTextLength characters (UTF-8 code points, never inside one); true when
+// something was cut.
+bool limitText(std::string& text);
+std::string limitedText(std::string_view text);
 
 // "N15", "L16", "N30-9-12", "N18/12".
 std::string objectLabel(const TrainObject& object);

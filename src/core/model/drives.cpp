@@ -2,6 +2,7 @@
 #include "core/model/drives.h"
 
 #include <algorithm>
+#include <set>
 
 namespace cw {
 namespace {
@@ -10,9 +11,10 @@ bool sameTarget(const DriveTarget& a, const DriveTarget& b) {
   return a.objectId == b.objectId && a.member == b.member;
 }
 
-Drive newDrive(Document& doc, const DriveTarget& target, double rpm, double torque) {
+// Without an id (0); assignDriveIds gives it one.
+Drive newDrive(const DriveTarget& target, double rpm, double torque) {
   Drive d;
-  d.id = doc.nextDriveId++;
+  d.id = 0;
   d.target.objectId = target.objectId;
   d.target.member = target.member;
   d.rpm = rpm;
@@ -23,18 +25,40 @@ Drive newDrive(Document& doc, const DriveTarget& target, double rpm, double torq
 
 }  // namespace
 
+void assignDriveIds(Document& doc) {
+  std::set<int> seen;
+  std::vector<Drive*> fresh;
+  for (Drive& d : doc.drives)
+    if (d.id <= 0 || d.id > kMaxId || !seen.insert(d.id).second) fresh.push_back(&d);
+  const int largest = seen.empty() ? 0 : *seen.rbegin();
+  doc.nextDriveId = std::clamp(doc.nextDriveId, largest + 1, kMaxId + 1);
+  int unused = 1;
+  for (Drive* d : fresh) {
+    if (doc.nextDriveId <= kMaxId) {
+      d->id = doc.nextDriveId++;
+    } else {
+      while (seen.count(unused)) ++unused;
+      d->id = unused;
+    }
+    seen.insert(d->id);
+  }
+}
+
 void syncDrives(Document& doc) {
   DriveTarget driver;
   driver.objectId = doc.rootId;
-  if (doc.drives.empty()) doc.drives.push_back(newDrive(doc, driver, 6, 1));
+  if (doc.drives.empty()) doc.drives.push_back(newDrive(driver, 6, 1));
   doc.drives.front().target.objectId = doc.rootId;
   doc.drives.front().target.member.reset();
 
+  // Members past the last drive a document may hold keep their role and get no drive: the
+  // walk holds them still and the solve says so.
   std::vector<DriveTarget> needed;
   for (const auto& [id, o] : doc.objects) {
     if (!o.is(ObjectType::Planetary)) continue;
     for (Member m : kMembers) {
       if (o.planetary().roles.of(m) != Role::Input2) continue;
+      if (needed.size() + 1 >= kMaxDrives) continue;
       DriveTarget t;
       t.objectId = id;
       t.member = m;
@@ -46,17 +70,19 @@ void syncDrives(Document& doc) {
   for (const DriveTarget& t : needed) {
     auto existing = std::find_if(doc.drives.begin() + 1, doc.drives.end(),
                                  [&](const Drive& d) { return sameTarget(d.target, t); });
-    drives.push_back(existing != doc.drives.end() ? *existing : newDrive(doc, t, 0, 0));
+    drives.push_back(existing != doc.drives.end() ? *existing : newDrive(t, 0, 0));
   }
   doc.drives = std::move(drives);
+  assignDriveIds(doc);
 }
 
-void setRole(Document& doc, int id, Member member, Role role) {
+bool setRole(Document& doc, int id, Member member, Role role) {
   TrainObject* o = doc.find(id);
-  if (!o || !o->is(ObjectType::Planetary)) return;
+  if (!o || !o->is(ObjectType::Planetary)) return false;
   Roles& roles = o->planetary().roles;
   const Role old = roles.of(member);
-  if (old == role) return;
+  if (old == role) return true;
+  if (role == Role::Input2 && doc.drives.size() >= kMaxDrives) return false;
   if (!(isHeldRole(old) && isHeldRole(role))) {
     for (Member other : kMembers) {
       if (other == member) continue;
@@ -69,6 +95,7 @@ void setRole(Document& doc, int id, Member member, Role role) {
   }
   roles.of(member) = role;
   syncDrives(doc);
+  return true;
 }
 
 void removeDrive(Document& doc, int driveId) {

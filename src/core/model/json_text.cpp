@@ -6,26 +6,27 @@
 namespace cw {
 namespace {
 
-// Counts depth and members per record; returning false stops the parser at once.
+// Counts depth, members per record, elements per list and values in all; returning false
+// stops the parser at once.
 class LimitCheck : public nlohmann::json_sax<Json> {
  public:
   explicit LimitCheck(int maxDepth) : maxDepth_(maxDepth) {}
 
   std::string error;
 
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return open(); }
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t) override { return value(); }
+  bool number_unsigned(number_unsigned_t) override { return value(); }
+  bool number_float(number_float_t, const string_t&) override { return value(); }
+  bool string(string_t&) override { return value(); }
+  bool binary(binary_t&) override { return value(); }
+  bool start_object(std::size_t) override { return open(false); }
   bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(); }
+  bool start_array(std::size_t) override { return open(true); }
   bool end_array() override { return close(); }
   bool key(string_t&) override {
-    if (++members_.back() <= kMaxJsonMembers) return true;
+    if (++open_.back().count <= kMaxJsonMembers) return true;
     error = "has a record with more than " + std::to_string(kMaxJsonMembers) + " members";
     return false;
   }
@@ -35,19 +36,37 @@ class LimitCheck : public nlohmann::json_sax<Json> {
   }
 
  private:
-  bool open() {
-    members_.push_back(0);
-    if (static_cast<int>(members_.size()) <= maxDepth_) return true;
+  struct Level {
+    bool list = false;
+    std::size_t count = 0;  // members of a record, elements of a list
+  };
+
+  // Every value counts once in all, and once in the list it stands in.
+  bool value() {
+    if (++values_ > kMaxJsonValues) {
+      error = "holds more than " + std::to_string(kMaxJsonValues) + " values";
+      return false;
+    }
+    if (open_.empty() || !open_.back().list || ++open_.back().count <= kMaxJsonElements)
+      return true;
+    error = "has a list with more than " + std::to_string(kMaxJsonElements) + " elements";
+    return false;
+  }
+  bool open(bool list) {
+    if (!value()) return false;
+    open_.push_back({list, 0});
+    if (static_cast<int>(open_.size()) <= maxDepth_) return true;
     error = "nests deeper than " + std::to_string(maxDepth_) + " levels";
     return false;
   }
   bool close() {
-    members_.pop_back();
+    open_.pop_back();
     return true;
   }
 
   int maxDepth_;
-  std::vector<std::size_t> members_;
+  std::size_t values_ = 0;
+  std::vector<Level> open_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "core/model/connections.h"
 #include "core/model/document_json.h"
@@ -40,6 +41,32 @@ const Json* member(const Json& record, const char* key) {
   return it == record.end() ? nullptr : &*it;
 }
 
+// Cuts every free text of an object; true when one was cut.
+bool limitTexts(TrainObject& o) {
+  bool cut = limitText(o.name);
+  auto hole = [&cut](Hole& h) {
+    if (h.size) cut |= limitText(*h.size);
+  };
+  std::visit(
+      [&](auto& p) {
+        using P = std::decay_t<decltype(p)>;
+        if constexpr (std::is_same_v<P, GearRecord>) {
+          hole(p.hole);
+        } else if constexpr (std::is_same_v<P, PlanetaryRecord>) {
+          hole(p.sunHole);
+          hole(p.planetHole);
+        } else if constexpr (std::is_same_v<P, ChainRecord>) {
+          cut |= limitText(p.chain);
+          for (ChainWheel& w : p.wheels) hole(w.hole);
+        } else if constexpr (std::is_same_v<P, BeltRecord>) {
+          cut |= limitText(p.belt);
+          for (BeltWheel& w : p.wheels) hole(w.hole);
+        }
+      },
+      o.params);
+  return cut;
+}
+
 void readDrives(const Json* stored, Document& doc) {
   doc.drives.clear();
   if (stored && stored->is_array()) {
@@ -49,22 +76,14 @@ void readDrives(const Json* stored, Document& doc) {
   }
   if (doc.drives.empty()) doc.drives.push_back(defaultDrive(doc.rootId));
 
-  int largest = 0;
-  for (const Drive& d : doc.drives) largest = std::max(largest, d.id);
-  doc.nextDriveId = std::max(doc.nextDriveId, largest + 1);
   // Missing or repeated ids get fresh ones so that every drive stays addressable.
-  std::set<int> seen;
-  for (Drive& d : doc.drives) {
-    if (d.id <= 0 || !seen.insert(d.id).second) {
-      d.id = doc.nextDriveId++;
-      seen.insert(d.id);
-    }
-  }
+  assignDriveIds(doc);
 }
 
 }  // namespace
 
-std::optional<Document> normalizeDocument(const Json& value, std::string* refusal) {
+std::optional<Document> normalizeDocument(const Json& value, std::string* refusal,
+                                          NormalizeNotes* notes) {
   auto refuse = [refusal](const std::string& why) -> std::optional<Document> {
     if (refusal) *refusal = why;
     return std::nullopt;
@@ -89,7 +108,10 @@ std::optional<Document> normalizeDocument(const Json& value, std::string* refusa
   for (auto it = objects->begin(); it != objects->end(); ++it) {
     const auto id = parseId(it.key());
     if (!id || doc.objects.count(*id)) continue;
-    if (auto object = readObject(it.value(), *id)) doc.objects.emplace(*id, std::move(*object));
+    if (auto object = readObject(it.value(), *id)) {
+      if (limitTexts(*object) && notes) notes->textsCut = true;
+      doc.objects.emplace(*id, std::move(*object));
+    }
   }
   if (!doc.objects.count(doc.rootId)) return refuse(notADocument);
   connectReachedObjects(doc);

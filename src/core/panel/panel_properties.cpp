@@ -94,7 +94,8 @@ void Panel::addNameRow(int id) {
         return o ? o->name : std::string();
       },
       [this, id](const std::string& name) {
-        guarded([&] { editObject(id, "name", [&](TrainObject& o) { o.name = name; }); });
+        guarded(
+            [&] { editObject(id, "name", [&](TrainObject& o) { o.name = limitedText(name); }); });
       }});
 }
 

@@ -43,6 +43,12 @@ const char* findingKey(FindingKind kind) {
       return "ring-too-few-teeth";
     case FindingKind::ContactRatio:
       return "contact-ratio";
+    case FindingKind::RingTooSmall:
+      return "ring-too-small";
+    case FindingKind::ShiftsTooNegative:
+      return "shifts-too-negative";
+    case FindingKind::NoDriveLeft:
+      return "no-drive-left";
   }
   return "unknown";
 }

@@ -25,8 +25,11 @@ enum class FindingKind {
   ModuleMismatch,      // module or pressure angle differ from the mating gear's
   HelixMismatch,       // tooth form or helix angle differ from the mating gear's
   PinionTipsHitRing,
-  RingTooFewTeeth,  // fewer than 8 teeth more than its pinion
-  ContactRatio,     // value: the ratio (below 1); other: the mating object's id
+  RingTooFewTeeth,    // fewer than 8 teeth more than its pinion
+  ContactRatio,       // value: the ratio (below 1); other: the mating object's id
+  RingTooSmall,       // ring teeth < sun + 2 × planet teeth: the planets cannot fit
+  ShiftsTooNegative,  // no working pressure angle takes up the pair's shifts
+  NoDriveLeft,        // a second input past the most drives; value: that most; other: member
 };
 
 // A stable lowercase key per kind ("undercut", "hub-trimmed"), as the report writes it.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "core/common/math.h"
@@ -207,6 +208,13 @@ class Propagation {
         alpha = objectTransverse(child).alpha;
         break;
       default: {
+        if (!std::isfinite(pair->alphaW)) {
+          // Without a working pressure angle there are no tooth forces to give; the torque
+          // still goes over in the ratio of the base circles.
+          Ft = std::numeric_limits<double>::quiet_NaN();
+          l.T = pg->rb > 0 ? share * Tout * cg->rb / pg->rb : 0;
+          break;
+        }
         const double c = std::cos(pair->alphaW);
         const double rw1 = pg->rb / c * kMm, rw2 = cg->rb / c * kMm;
         Ft = rw1 > 0 ? share * Tout / rw1 : 0;

@@ -55,8 +55,10 @@ const char* meshKindName(MeshKind kind);
 struct MeshPair {
   MeshKind kind = MeshKind::External;
   double a = 0;       // centre distance; rack pairs: gear centre to reference line
-  double alphaW = 0;  // working pressure angle
-  double lag = 0;     // half the play of the mesh as an angle of the child
+  double alphaW = 0;  // working pressure angle; NaN where the shifts leave the pair none
+  // a, alphaW and contactRatio are NaN (no contacts) for the planet–ring mesh of a set whose
+  // planets do not fit its ring.
+  double lag = 0;  // half the play of the mesh as an angle of the child
   double contactRatio = 0;
   double tipReduction = 0;  // external pairs: k of this mesh
   MeshEngine engine;

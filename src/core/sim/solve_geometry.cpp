@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
 #include "core/common/math.h"
 #include "core/common/numbers.h"
+#include "core/geometry/involute.h"
 #include "core/geometry/planetary_geometry.h"
 #include "core/model/tree_index.h"
 #include "core/sim/mesh_math.h"
@@ -237,10 +239,30 @@ class Solver {
       note(id, FindingKind::PlanetsUnequal,
            double(rec.sunN + rec.ringN) / std::max(1, rec.planets));
     if (rec.ringN != rec.sunN + 2 * rec.planetN) note(id, FindingKind::RingTeeth);
+    // Planets that do not fit between sun and ring (teeth clamped from a file can leave
+    // them so) have no carrier radius both meshes can share: the planet–ring centre
+    // distance would come out short or negative. The set is refused as a design and drawn
+    // as asked, its planet–ring mesh without centre distance, angle or contacts.
+    if (rec.ringN < rec.sunN + 2 * rec.planetN) {
+      note(id, FindingKind::RingTooSmall);
+      constexpr double none = std::numeric_limits<double>::quiet_NaN();
+      MeshPair refused;
+      refused.kind = MeshKind::RingParent;
+      refused.a = refused.alphaW = refused.contactRatio = none;
+      refused.lag = g.planetRing.lag;
+      g.planetRing = refused;
+    }
     if (set.a + set.planet.ra > set.ring.rf + 1e-9) note(id, FindingKind::PlanetTipsHitRing);
     if (rec.planets > 1 &&
         2 * set.a * std::sin(kPi / rec.planets) - 2 * set.planet.ra < 0.5 * rec.module)
       note(id, FindingKind::PlanetsCollide);
+    for (Member m : kMembers) {
+      if (rec.roles.of(m) != Role::Input2) continue;
+      const bool driven = std::any_of(doc_.drives.begin(), doc_.drives.end(), [&](const Drive& d) {
+        return d.target.objectId == id && d.target.member == m;
+      });
+      if (!driven) note(id, FindingKind::NoDriveLeft, double(kMaxDrives), static_cast<double>(m));
+    }
     if (holes.sun->holeDropped) note(id, FindingKind::SunHoleLeftOut);
     if (holes.planet->holeDropped) note(id, FindingKind::PlanetHoleLeftOut);
     if (holes.ring->screwsDropped) note(id, FindingKind::RingScrewsLeftOut);
@@ -391,12 +413,19 @@ class Solver {
       note(child.id, FindingKind::HelixMismatch);
 
     const ObjectTransverse t = objectTransverse(*parent);
+    // Shifts so negative that even a working pressure angle of 0 cannot take them up: the
+    // centre distance formula has no angle to give, so the pair reports none.
+    auto shiftsTooNegative = [&](double shiftSum, double teeth) {
+      return teeth > 0 && involute(t.alpha) + 2 * std::tan(t.alpha) * shiftSum / teeth < 0;
+    };
+    bool noAngle = false;
     MeshPair pair;
     ContactSpan span;
     const ObjectType pt = parent->type(), ct = child.type();
     if (pt == ObjectType::Gear && ct == ObjectType::Gear) {
       const MeshWheel g1 = wheelOf(*pg->gear), g2 = wheelOf(*cg->gear);
       const CentreDistance cd = externalCentreDistance(g1.N, g2.N, t.m, t.alpha, g1.x, g2.x);
+      noAngle = shiftsTooNegative(g1.x + g2.x, g1.N + g2.N);
       pair.kind = MeshKind::External;
       pair.a = cd.a;
       pair.alphaW = cd.alphaW;
@@ -411,6 +440,7 @@ class Solver {
       const MeshWheel ring = wheelOf(ringIsChild ? *cg->ring : *pg->ring);
       const CentreDistance cd =
           internalCentreDistance(pinion.N, pinion.x, ring.N, ring.x, t.m, t.alpha);
+      noAngle = shiftsTooNegative(ring.x - pinion.x, ring.N - pinion.N);
       pair.kind = ringIsChild ? MeshKind::RingChild : MeshKind::RingParent;
       pair.a = cd.a;
       pair.alphaW = cd.alphaW;
@@ -436,6 +466,10 @@ class Solver {
       return;
     }
     pair.contactRatio = span.contactRatio;
+    if (noAngle) {
+      note(child.id, FindingKind::ShiftsTooNegative);
+      pair.alphaW = std::numeric_limits<double>::quiet_NaN();
+    }
     if (pair.contactRatio < 1)
       note(child.id, FindingKind::ContactRatio, pair.contactRatio, parent->id);
     sol_.pairs[child.id] = pair;

@@ -61,6 +61,13 @@ TEST(FindingText, EveryKindInBothUnitSystems) {
       {{K::RingTooFewTeeth}, "Internal gear needs at least 8 more teeth than the pinion", nullptr},
       {{K::ContactRatio, 0.987, 3}, "Contact ratio 0.99 < 1 with #3", nullptr},
       {{K::ContactRatio, 0, 1}, "Contact ratio 0.00 < 1 with #1", nullptr},
+      {{K::RingTooSmall},
+       "Ring teeth fewer than sun + 2 \u00D7 planet teeth: the planets cannot fit",
+       nullptr},
+      {{K::ShiftsTooNegative}, "Profile shifts too negative for this pair", nullptr},
+      {{K::NoDriveLeft, 64, 1},
+       "No drive left for the second input (64 at most): it stands still",
+       nullptr},
   };
   std::set<FindingKind> covered;
   for (const Case& c : cases) {
@@ -71,7 +78,7 @@ TEST(FindingText, EveryKindInBothUnitSystems) {
   }
   // Every kind is in the table, and each has a key of its own.
   std::set<std::string> keys;
-  for (int k = 0; k <= static_cast<int>(FindingKind::ContactRatio); ++k) {
+  for (int k = 0; k <= static_cast<int>(FindingKind::NoDriveLeft); ++k) {
     const auto kind = static_cast<FindingKind>(k);
     EXPECT_TRUE(covered.count(kind)) << findingKey(kind);
     EXPECT_TRUE(keys.insert(findingKey(kind)).second) << findingKey(kind);

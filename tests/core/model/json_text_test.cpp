@@ -15,6 +15,12 @@ std::string recordOf(std::size_t members) {
   return text + "}";
 }
 
+std::string listOf(std::size_t elements, const std::string& element = "0") {
+  std::string text = "[";
+  for (std::size_t i = 0; i < elements; ++i) (text += i ? "," : "") += element;
+  return text + "]";
+}
+
 TEST(JsonText, RefusesWhatTheParserCannotTakeSafelyAndSaysWhy) {
   struct Case {
     std::string text;
@@ -35,6 +41,16 @@ TEST(JsonText, RefusesWhatTheParserCannotTakeSafelyAndSaysWhy) {
       {recordOf(10001), "has a record with more than 10000 members"},
       // The limit is per record: many small records are fine.
       {"[" + recordOf(9000) + "," + recordOf(9000) + "]", ""},
+      // Lists are bounded as records are, whatever their elements are.
+      {listOf(100000), ""},
+      {listOf(100001), "has a list with more than 100000 elements"},
+      {listOf(100001, "[]"), "has a list with more than 100000 elements"},
+      {"{\"a\":" + listOf(100001, "\"x\"") + "}", "has a list with more than 100000 elements"},
+      // A list's elements are counted in that list only, not in the one around it.
+      {listOf(2, listOf(90000)), ""},
+      // Lists and records each under their own limit still add up to a bounded tree.
+      {listOf(12, listOf(90000)), "holds more than 1000000 values"},
+      {listOf(112, recordOf(9000)), "holds more than 1000000 values"},
   };
   for (const Case& c : cases) {
     const JsonText read = readJsonText(c.text);

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/model/document_json.h"
+#include "core/model/drives.h"
+#include "core/model/json_text.h"
 #include "core/model/tree_index.h"
 #include "core/model/value_ranges.h"
 #include "model_fixtures.h"
@@ -539,6 +545,204 @@ TEST(Normalize, AChainUpToTheObjectLimitIsKeptAndALongerOneRefusedWhole) {
   std::string refusal;
   EXPECT_FALSE(normalizeDocument(chainOf(static_cast<int>(kMaxObjects) + 1), &refusal));
   EXPECT_EQ(refusal, "holds 1001 objects, more than the 1000 a document may hold");
+}
+
+// Normalising what normalisation wrote changes nothing: the canonical text is a fixed point.
+void expectFixedPoint(const Document& once, const std::string& what) {
+  const Json written = documentToJson(once);
+  const std::optional<Document> twice =
+      normalizeDocument(Json::parse(written.dump(-1, ' ', false, Json::error_handler_t::replace)));
+  ASSERT_TRUE(twice) << what;
+  EXPECT_EQ(*twice, once) << what;
+  EXPECT_EQ(documentToJson(*twice), written) << what;
+}
+
+// A driver and two planetary sets, each with a second input, so the roles ask for three
+// drives; `drives` and `next` stand as the file gives them.
+std::string twoSecondInputs(const std::string& drives, const std::string& next) {
+  return R"({"objects": {"1": {"type": "gear"},
+      "2": {"type": "planetary", "parentId": 1, "connection": "axle",
+            "roles": {"sun": "input", "carrier": "input2", "ring": "output"}},
+      "3": {"type": "planetary", "parentId": 2, "connection": "axle",
+            "roles": {"sun": "input", "carrier": "output", "ring": "input2"}}},
+    "rootId": 1, "drives": )" +
+         drives + (next.empty() ? "" : R"(, "nextDriveId": )" + next) + "}";
+}
+
+TEST(Normalize, DriveIdsStayInRangeAndDistinctAndAReadBackKeepsThem) {
+  const std::string carrier = R"("target": {"objectId": 2, "member": "carrier"})";
+  const std::string ring = R"("target": {"objectId": 3, "member": "ring"})";
+  struct Case {
+    const char* what;
+    std::string drives, next;
+  };
+  const Case cases[] = {
+      {"repeated ids past the largest",
+       R"([{"id": 1000000001}, {"id": 1000000001, )" + carrier + R"(}, {"id": 5, )" + ring +
+           R"(}, {"id": 5, )" + ring + "}]",
+       "2000000000"},
+      {"every id the largest",
+       R"([{"id": 1000000000}, {"id": 1000000000, )" + carrier + R"(}, {"id": 1000000000, )" +
+           ring + "}]",
+       ""},
+      {"the largest id and drives still to add", R"([{"id": 1000000000}])", "1000000001"},
+      {"next id past the range and none stored", "[]", "1e300"},
+      {"ids that are no ids",
+       R"([{"id": -5}, {"id": 0, )" + carrier + R"(}, {"id": "x", )" + ring + "}]", "0"},
+      {"next id below the stored ones", R"([{"id": 40}, {"id": 40, )" + carrier + "}]", "3"},
+      {"a drive for an object that takes none", R"([{"id": 9}, {"id": 1000000000, "target":
+          {"objectId": 1, "member": "sun"}}])",
+       "1000000001"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Document> doc = normalizeText(twoSecondInputs(c.drives, c.next));
+    ASSERT_TRUE(doc) << c.what;
+    ASSERT_EQ(doc->drives.size(), 3u) << c.what;
+    std::set<int> ids;
+    for (const Drive& d : doc->drives) {
+      EXPECT_GE(d.id, 1) << c.what;
+      EXPECT_LE(d.id, kMaxId) << c.what;
+      EXPECT_LT(d.id, doc->nextDriveId) << c.what;
+      ids.insert(d.id);
+    }
+    EXPECT_EQ(ids.size(), 3u) << c.what;
+    EXPECT_LE(doc->nextDriveId, kMaxId + 1) << c.what;
+    expectFixedPoint(*doc, c.what);
+  }
+}
+
+// Every document in the fuzz corpora, whole or as the model target frames it (a script
+// length byte, the text, the script), that normalises at all is a fixed point.
+TEST(Normalize, EveryDocumentOfTheFuzzCorporaIsAFixedPoint) {
+  namespace fs = std::filesystem;
+  int documents = 0;
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(COGWRIGHT_SOURCE_DIR) / "fuzz" / "corpus")) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string data = bytes.str();
+    std::vector<std::string> texts{data};
+    if (!data.empty()) {
+      const std::size_t script =
+          std::min<std::size_t>(static_cast<unsigned char>(data[0]), data.size() - 1);
+      texts.push_back(data.substr(1, data.size() - 1 - script));
+    }
+    for (const std::string& text : texts) {
+      const JsonText read = readJsonText(text);
+      if (!read.error.empty()) continue;
+      const std::optional<Document> doc = normalizeDocument(read.value);
+      if (!doc) continue;
+      ++documents;
+      expectFixedPoint(*doc, entry.path().string());
+    }
+  }
+  EXPECT_GE(documents, 10);
+}
+
+TEST(Normalize, NamesAndFreeTextsAreCutToTheirLengthAtACharacterBoundary) {
+  const std::string e = "\u00E9", euro = "\u20AC";  // two and three bytes
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string name, kept;
+  };
+  const Case cases[] = {
+      {repeat("a", 200), repeat("a", 200)},
+      {repeat("a", 201), repeat("a", 200)},
+      {repeat("a", 199) + e, repeat("a", 199) + e},
+      {repeat("a", 199) + euro + "b", repeat("a", 199) + euro},
+      {repeat(e, 300), repeat(e, 200)},
+      {repeat(euro, 201), repeat(euro, 200)},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    Json value = Json::parse(R"({"objects": {"1": {"type": "gear"}}, "rootId": 1})");
+    value["objects"]["1"]["name"] = c.name;
+    NormalizeNotes notes;
+    const std::optional<Document> doc = normalizeDocument(value, nullptr, &notes);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->objects.at(1).name, c.kept) << c.name.size();
+    EXPECT_EQ(notes.textsCut, c.kept != c.name) << c.name.size();
+    expectFixedPoint(*doc, c.name.substr(0, 10));
+  }
+
+  // The other free texts: chain and belt types and nut sizes.
+  Json value = Json::parse(R"({"objects": {
+      "1": {"type": "chain", "wheels": [{"hole": {"type": "nutTrap"}}, {}]},
+      "2": {"type": "belt", "parentId": 1},
+      "3": {"type": "planetary", "parentId": 2, "planetHole": {"type": "nutTrap"}}},
+    "rootId": 1})");
+  const std::string longText = repeat("M", 5000);
+  value["objects"]["1"]["chain"] = longText;
+  value["objects"]["1"]["wheels"][0]["hole"]["size"] = longText;
+  value["objects"]["2"]["belt"] = longText;
+  value["objects"]["3"]["planetHole"]["size"] = longText;
+  NormalizeNotes notes;
+  const std::optional<Document> doc = normalizeDocument(value, nullptr, &notes);
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(notes.textsCut);
+  EXPECT_EQ(doc->objects.at(1).chain().chain, repeat("M", 200));
+  EXPECT_EQ(doc->objects.at(1).chain().wheels[0].hole.size, repeat("M", 200));
+  EXPECT_EQ(doc->objects.at(2).belt().belt, repeat("M", 200));
+  EXPECT_EQ(doc->objects.at(3).planetary().planetHole.size, repeat("M", 200));
+  EXPECT_EQ(limitedText(longText), repeat("M", 200));
+  EXPECT_EQ(limitedText(repeat(euro, 300)), repeat(euro, 200));
+}
+
+// A document from a file with `sets` planetary sets that each take a second input.
+Json secondInputsOf(int sets) {
+  Json value = chainOf(sets + 1);
+  for (int id = 2; id <= sets + 1; ++id) {
+    Json& o = value["objects"][std::to_string(id)];
+    o["type"] = "planetary";
+    o["connection"] = "axle";
+    o["roles"] = Json::parse(R"({"sun": "input", "carrier": "input2", "ring": "output"})");
+  }
+  return value;
+}
+
+// Every second input takes a drive, up to the most a document holds; the sets past it keep
+// their role without one, so the forms stay within kMaxDrives coefficients however many
+// sets ask, and a read back keeps the same drives.
+TEST(Normalize, SecondInputsPastTheMostDrivesGetNone) {
+  const int most = static_cast<int>(kMaxDrives) - 1;
+  for (int sets : {most, most + 1, static_cast<int>(kMaxObjects) - 1}) {
+    const std::optional<Document> doc = normalizeDocument(secondInputsOf(sets));
+    ASSERT_TRUE(doc) << sets;
+    ASSERT_EQ(doc->drives.size(), kMaxDrives) << sets;
+    // Drive i + 1 turns the carrier of set i + 1 (object i + 2), in id order.
+    EXPECT_EQ(doc->drives.back().target.objectId, most + 1) << sets;
+    EXPECT_EQ(doc->objects.at(sets + 1).planetary().roles.carrier, Role::Input2) << sets;
+    expectFixedPoint(*doc, std::to_string(sets));
+  }
+}
+
+TEST(Drives, NoEditAddsADriveBeyondTheMost) {
+  Document doc = *normalizeDocument(secondInputsOf(static_cast<int>(kMaxDrives) - 1));
+  const int extra = test::add(doc, doc.rootId, ObjectType::Planetary);
+  EXPECT_FALSE(setRole(doc, extra, Member::Carrier, Role::Input2));
+  EXPECT_EQ(doc.objects.at(extra).planetary().roles, Roles{});
+  EXPECT_EQ(doc.drives.size(), kMaxDrives);
+
+  // A second input that reaches the document another way (a type change bringing back
+  // stored roles) keeps its role and gets no drive.
+  doc.objects.at(extra).planetary().roles.ring = Role::Input2;
+  doc.objects.at(extra).planetary().roles.carrier = Role::Output;
+  syncDrives(doc);
+  EXPECT_EQ(doc.drives.size(), kMaxDrives);
+  EXPECT_EQ(doc.objects.at(extra).planetary().roles.ring, Role::Input2);
+  for (const Drive& d : doc.drives) EXPECT_NE(d.target.objectId, extra);
+
+  // Dropping a drive makes room for it again.
+  EXPECT_TRUE(setRole(doc, 2, Member::Carrier, Role::Fixed));
+  EXPECT_EQ(doc.drives.size(), kMaxDrives);
+  EXPECT_EQ(doc.drives.back().target.objectId, extra);
+  EXPECT_EQ(doc.drives.back().target.member, Member::Ring);
 }
 
 }  // namespace

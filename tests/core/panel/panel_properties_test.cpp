@@ -221,6 +221,14 @@ TEST(PanelProperties, NameIsATextRow) {
   name.pressEnter();
   EXPECT_EQ(b.store.doc().objects.at(1).name, "Main drive");
   EXPECT_EQ(b.store.history().lastKey(), std::optional<std::string>("f:1:name"));
+
+  // A pasted text longer than a name may be is cut where a character ends.
+  std::string pasted;
+  for (int i = 0; i < 10000; ++i) pasted += "\u00E9";
+  name.focusIn();
+  name.editText(pasted);
+  name.pressEnter();
+  EXPECT_EQ(b.store.doc().objects.at(1).name, pasted.substr(0, 2 * kMaxTextLength));
 }
 
 TEST(PanelProperties, RackEndsSwitchTheLengthRows) {

@@ -62,6 +62,7 @@ TEST(PlanetarySolve, FindingsInCheckOrder) {
   const std::string ringRule = "ring-teeth";
   const std::string tips = "planet-tips-hit-ring";
   const std::string collide = "planets-collide";
+  const std::string tooSmall = "ring-too-small";
   struct Case {
     const char* what;
     int sunN, planetN, ringN, planets;
@@ -76,8 +77,11 @@ TEST(PlanetarySolve, FindingsInCheckOrder) {
       // 21 + 2·11 = 43 > 2·21·sin 30° = 21: the tip circles overlap.
       {"six planets", 12, 9, 30, 6, true, {collide}, 0},
       // Unshifted ring root 28 + 2.5 = 30.5 < 21 + 11.
-      {"small ring", 12, 9, 28, 4, false, {ringRule, tips}, 0},
-      {"everything", 12, 9, 29, 12, false, {spacing, ringRule, tips, collide}, 41.0 / 12},
+      {"small ring", 12, 9, 28, 4, false, {ringRule, tooSmall, tips}, 0},
+      {"everything", 12, 9, 29, 12, false, {spacing, ringRule, tooSmall, tips, collide}, 41.0 / 12},
+      // Unshifted ring root 31 + 2.5 = 33.5 > 21 + 11: the tips clear it.
+      {"large ring", 12, 9, 31, 3, false, {spacing, ringRule}, 43.0 / 3},
+      {"large ring, twelve planets", 12, 9, 31, 12, false, {spacing, ringRule, collide}, 43.0 / 12},
       {"one planet never collides", 12, 9, 30, 1, true, {}, 0},
   };
   for (const Case& c : cases) {
@@ -266,6 +270,81 @@ TEST(PlanetaryBadInput, AnyCountsAndRolesBuildFinite) {
       EXPECT_TRUE(std::isfinite(formValue(p.rot, theta))) << what;
     EXPECT_GE(planetaryContacts(g, st, theta, s.kin.dirs), 0) << what;
   }
+}
+
+// Clamping a file's teeth can leave the planets wider than the ring (planet teeth clamped
+// to 300 under a ring of at most 400, or of 30): the set is refused with its finding, and
+// its planet–ring mesh has no centre distance, angle or contacts rather than a short or
+// negative one.
+TEST(PlanetaryBadInput, PlanetsThatDoNotFitTheRingAreRefused) {
+  struct Case {
+    int sunN, planetN, ringN;
+  };
+  const Case cases[] = {{100, 300, 400}, {4, 300, 30}, {40, 9, 12}, {12, 9, 29}};
+  for (const Case& c : cases) {
+    SetDoc d;
+    d.set().sunN = c.sunN;
+    d.set().planetN = c.planetN;
+    d.set().ringN = c.ringN;
+    d.set().autoShift = false;
+    testing::Solved s;
+    testing::solve(d.doc, s);
+    const std::string what =
+        std::to_string(c.sunN) + "/" + std::to_string(c.planetN) + "/" + std::to_string(c.ringN);
+    const std::vector<std::string> keys = findingKeys(s.geo, d.id);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "ring-too-small"), keys.end()) << what;
+    const ObjectGeometry& g = s.geo.objects.at(d.id);
+    EXPECT_TRUE(std::isnan(g.planetRing.a)) << what;
+    EXPECT_TRUE(std::isnan(g.planetRing.alphaW)) << what;
+    const ObjectState& st = *s.kin.find(d.id);
+    for (double theta : {0.0, 0.7, 2.1}) {
+      const std::vector<double> thetas = {theta};
+      for (const PlanetState& p : st.planets) {
+        const double tp = formValue(p.rot, thetas) - formValue(p.phi, thetas);
+        EXPECT_TRUE(g.planetRing.engine.contacts(tp).empty()) << what;
+      }
+    }
+  }
+  // One tooth more and the same set meshes at the carrier radius.
+  SetDoc d;
+  d.set().sunN = 12;
+  d.set().planetN = 9;
+  d.set().ringN = 30;
+  testing::Solved s;
+  testing::solve(d.doc, s);
+  EXPECT_NEAR(s.geo.objects.at(d.id).planetRing.a, s.geo.objects.at(d.id).a, 1e-9);
+  EXPECT_FALSE(s.geo.findings.count(d.id));
+}
+
+// Sets past the most drives a document holds keep their second input without a drive: the
+// member stands still, the set says why, and every form keeps one coefficient per drive.
+TEST(PlanetaryWalk, ASecondInputPastTheMostDrivesStandsStillAndSaysSo) {
+  Document doc = createDocument();
+  std::vector<int> sets;
+  int parent = 1;
+  for (std::size_t i = 0; i < kMaxDrives; ++i) {
+    parent = addChild(doc, parent, ObjectType::Planetary, Connection::Axle);
+    doc.objects.at(parent).planetary().roles.carrier = Role::Input2;
+    doc.objects.at(parent).planetary().roles.ring = Role::Output;
+    sets.push_back(parent);
+  }
+  syncDrives(doc);
+  ASSERT_EQ(doc.drives.size(), kMaxDrives);
+  for (Drive& d : doc.drives) d.rpm = 5;
+  testing::Solved s;
+  testing::solve(doc, s);
+  EXPECT_EQ(s.kin.drives, static_cast<int>(kMaxDrives));
+  for (int id : sets) {
+    const bool last = id == sets.back();
+    const std::vector<std::string> keys = findingKeys(s.geo, id);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "no-drive-left"), last ? 1 : 0) << id;
+    const ObjectState& st = *s.kin.find(id);
+    EXPECT_EQ(st.carrier->k.size(), kMaxDrives) << id;
+    EXPECT_EQ(formRate(*st.carrier, s.kin.rpms) == 0, last) << id;
+  }
+  const Finding& f = s.geo.findings.at(sets.back()).back();
+  EXPECT_EQ(f.value, double(kMaxDrives));
+  EXPECT_EQ(f.other, static_cast<double>(Member::Carrier));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/common/math.h"
+#include "core/sim/forces.h"
 #include "sim_fixtures.h"
 
 namespace cw {
@@ -341,6 +342,64 @@ TEST(SolveBadInput, BrokenTreesAndUnbuiltTypesSolveWithoutNaN) {
   }
   for (const auto& [id, st] : s.kin.states) {
     EXPECT_TRUE(std::isfinite(st.x) && std::isfinite(st.y)) << id;
+  }
+}
+
+// Shifts whose sum lies below what the involute allows leave a pair no working pressure
+// angle: the pair says so and reports none, never an angle of 0.
+TEST(Warnings, ShiftsTooNegativeForThePairGiveNoWorkingAngle) {
+  struct Case {
+    const char* what;
+    ObjectType parent, child;
+    int parentTeeth, childTeeth;
+    double parentShift, childShift;
+    bool angle;
+  };
+  const Case cases[] = {
+      {"two small gears shifted out", ObjectType::Gear, ObjectType::Gear, 8, 8, -1, -1, false},
+      {"one shifted out, one in", ObjectType::Gear, ObjectType::Gear, 8, 8, -1, 1, true},
+      {"just inside", ObjectType::Gear, ObjectType::Gear, 8, 8, -0.1, -0.1, true},
+      {"large gears take more", ObjectType::Gear, ObjectType::Gear, 100, 100, -1, -1, true},
+      {"ring shifted against its pinion", ObjectType::Gear, ObjectType::Internal, 20, 40, 2, -1,
+       false},
+      {"pinion in a ring parent", ObjectType::Internal, ObjectType::Gear, 40, 20, -1, 2, false},
+      {"ring and pinion shifted alike", ObjectType::Gear, ObjectType::Internal, 20, 40, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    Document doc = createDocument();
+    if (c.parent == ObjectType::Internal) changeObjectType(doc, 1, ObjectType::Internal);
+    const int child = addChild(doc, 1, c.child, Connection::Mesh);
+    auto set = [](TrainObject& o, int teeth, double shift) {
+      if (o.is(ObjectType::Gear)) {
+        o.gear().N = teeth;
+        o.gear().shift = shift;
+      } else {
+        o.internal().N = teeth;
+        o.internal().shift = shift;
+      }
+    };
+    set(doc.objects.at(1), c.parentTeeth, c.parentShift);
+    set(doc.objects.at(child), c.childTeeth, c.childShift);
+    testing::Solved s;
+    testing::solve(doc, s);
+    const MeshPair* pair = s.geo.pair(child);
+    ASSERT_NE(pair, nullptr) << c.what;
+    const std::vector<std::string> keys = findingKeys(s.geo, child);
+    const bool flagged = std::find(keys.begin(), keys.end(), "shifts-too-negative") != keys.end();
+    EXPECT_EQ(flagged, !c.angle) << c.what;
+    if (c.angle) {
+      EXPECT_GT(pair->alphaW, 0) << c.what;
+    } else {
+      EXPECT_TRUE(std::isnan(pair->alphaW)) << c.what;
+    }
+    EXPECT_TRUE(std::isfinite(pair->a) && pair->a > 0) << c.what;
+    EXPECT_TRUE(s.kin.find(child)) << c.what;
+    // The torque still goes over; the tooth forces exist only with an angle.
+    const Forces forces = computeForces(doc, s.geo, s.kin);
+    const LoadLink& link = forces.byId.at(1).links.at(0);
+    EXPECT_TRUE(std::isfinite(link.T) && link.T > 0) << c.what;
+    ASSERT_TRUE(link.Ft) << c.what;
+    EXPECT_EQ(std::isfinite(*link.Ft), c.angle) << c.what;
   }
 }
 
