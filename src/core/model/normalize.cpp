@@ -123,7 +123,11 @@ std::optional<Document> normalizeDocument(const Json& value, std::string* refusa
   for (auto& [id, o] : doc.objects)
     if (o.is(ObjectType::Gear)) clampTeeth(doc, id);
 
-  const int largest = doc.objects.rbegin()->first;
+  // An id that a parent reference names counts as taken: an object added later under it would
+  // otherwise become the parent of the objects naming it once the file is read again.
+  int largest = doc.objects.rbegin()->first;
+  for (const auto& [id, o] : doc.objects)
+    if (o.parentId) largest = std::max(largest, std::min(*o.parentId, kMaxId));
   const auto storedNext =
       member(value, "nextId") ? readId(value["nextId"], 1, kMaxId + 1) : std::nullopt;
   doc.nextId = std::max(storedNext.value_or(1), largest + 1);

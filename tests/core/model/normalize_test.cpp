@@ -15,6 +15,7 @@
 #include "core/model/document_json.h"
 #include "core/model/drives.h"
 #include "core/model/json_text.h"
+#include "core/model/train_edit.h"
 #include "core/model/tree_index.h"
 #include "core/model/value_ranges.h"
 #include "model_fixtures.h"
@@ -57,6 +58,22 @@ TEST(Normalize, DanglingSelectionAndLowNextId) {
   EXPECT_EQ(doc.selectedId, 1);
   EXPECT_EQ(doc.nextId, 9);
   EXPECT_EQ(doc.objects.size(), 3u);
+}
+
+// An unplaced object naming a parent that is not there keeps that id taken: a gear added
+// later must not become its parent when the file is read again.
+TEST(Normalize, AnIdNamedAsAParentIsNotGivenToANewObject) {
+  Document doc = fromText(R"({"objects": {
+      "1": {"type": "gear"},
+      "3": {"type": "internal", "parentId": 4}},
+    "rootId": 1, "nextId": 2})");
+  EXPECT_EQ(doc.nextId, 5);
+  const std::optional<int> added = addChildObject(doc, 1, ObjectType::Internal);
+  ASSERT_TRUE(added.has_value());
+  EXPECT_NE(*added, 4);
+  const std::optional<Document> again = normalizeDocument(documentToJson(doc));
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(*again, doc);
 }
 
 TEST(Normalize, DropsUnknownTypesAndKeepsTheRest) {
