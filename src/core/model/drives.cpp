@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+
+#include "core/model/json.h"
 
 namespace cw {
 namespace {
@@ -76,6 +79,23 @@ void syncDrives(Document& doc) {
   assignDriveIds(doc);
 }
 
+namespace {
+
+// A word a later release wrote for a role is written back only while the role holds the
+// default it was read as; once an edit sets another role, the word is gone, as it would be
+// from the file read again.
+void forgetReplacedWords(Roles& roles) {
+  if (!roles.extra.get()) return;
+  Json& kept = jsonOf(roles.extra);
+  if (!kept.is_object()) return;
+  const Roles defaults;
+  for (Member m : kMembers)
+    if (roles.of(m) != defaults.of(m)) kept.erase(std::string(keyOf(m)));
+  if (kept.empty()) roles.extra = JsonValue();
+}
+
+}  // namespace
+
 bool setRole(Document& doc, int id, Member member, Role role) {
   TrainObject* o = doc.find(id);
   if (!o || !o->is(ObjectType::Planetary)) return false;
@@ -94,6 +114,7 @@ bool setRole(Document& doc, int id, Member member, Role role) {
     }
   }
   roles.of(member) = role;
+  forgetReplacedWords(roles);
   syncDrives(doc);
   return true;
 }

@@ -76,6 +76,23 @@ TEST(Normalize, AnIdNamedAsAParentIsNotGivenToANewObject) {
   EXPECT_EQ(*again, doc);
 }
 
+// A role word from a later release is kept while its role holds the default it was read
+// as; a role set by an edit replaces it, so the document reads back as it was.
+TEST(Normalize, ARoleSetByAnEditReplacesTheWordKeptFromTheFile) {
+  Document doc = fromText(R"({"objects": {
+      "1": {"type": "gear"},
+      "2": {"type": "planetary", "parentId": 1, "connection": "axle",
+            "roles": {"sun": "input", "carrier": "output", "ring": "input7"}}},
+    "rootId": 1})");
+  ASSERT_EQ(documentToJson(doc)["objects"]["2"]["roles"]["ring"], "input7");
+  ASSERT_TRUE(setRole(doc, 2, Member::Carrier, Role::Fixed));  // the ring takes the output
+  EXPECT_EQ(doc.objects.at(2).planetary().roles.ring, Role::Output);
+  EXPECT_EQ(documentToJson(doc)["objects"]["2"]["roles"]["ring"], "output");
+  const std::optional<Document> again = normalizeDocument(documentToJson(doc));
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(*again, doc);
+}
+
 TEST(Normalize, DropsUnknownTypesAndKeepsTheRest) {
   const Document doc = fromText(R"({"objects": {
       "1": {"type": "gear"},
