@@ -1,7 +1,9 @@
 // cogwright-cli export: the application's SVG, DXF, STL and OBJ exports of a document file.
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -32,6 +34,46 @@ std::optional<T> number(const char* text) {
   if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
   return value;
 }
+
+class StreamSink final : public ByteSink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  void write(std::string_view bytes) override {
+    if (out_) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+// A temporary file beside the target that is removed unless committed, also when the
+// export is abandoned by an exception. A target that exists and is no regular file (a
+// device, a pipe) is written directly: there is nothing to rename over.
+class PartFile {
+ public:
+  explicit PartFile(std::string target) : target_(std::move(target)) {
+    std::error_code error;
+    const auto status = std::filesystem::status(target_, error);
+    direct_ = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+    path_ = direct_ ? target_ : target_ + ".part";
+  }
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+  ~PartFile() {
+    if (!committed_ && !direct_) std::remove(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+  bool commit() {
+    committed_ = direct_ || std::rename(path_.c_str(), target_.c_str()) == 0;
+    return committed_;
+  }
+
+ private:
+  std::string target_;
+  std::string path_;
+  bool direct_ = false;
+  bool committed_ = false;
+};
 
 struct ExportArgs {
   std::string file;
@@ -132,15 +174,20 @@ int exportCommand(int argc, char** argv) {
     std::cerr << (out.message ? out.message->text : std::string(kNothingToExport)) << "\n";
     return 1;
   }
-  const std::string path = a.output.value_or(out.file->name);
+  const std::string path = a.output.value_or(out.file->name());
   if (path == "-") {
-    std::cout << out.file->data;
+    StreamSink sink(std::cout);
+    out.file->write(sink);
     return std::cout.flush() ? 0 : 1;
   }
-  std::ofstream file(path, std::ios::binary);
-  file << out.file->data;
+  // Written beside the target and renamed over it once complete, so that a failure (a full
+  // disk, too little memory) leaves no half-written file and the old one as it was.
+  PartFile part(path);
+  std::ofstream file(part.path(), std::ios::binary);
+  StreamSink sink(file);
+  out.file->write(sink);
   file.close();
-  if (!file) {
+  if (!file || !part.commit()) {
     std::cerr << "cogwright-cli: cannot write " << path << ": " << std::strerror(errno) << "\n";
     return 1;
   }

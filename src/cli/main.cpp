@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   for (const Command& command : kCommands) {
     if (argc < 2 || std::strcmp(argv[1], command.name) != 0) continue;
     // A design too large for this machine ends with a word to the user, not an abort; an
-    // export writes its file only once the whole text is made, so nothing half written stays.
+    // export writes beside its target and drops that file, so nothing half written stays.
     try {
       return command.run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -24,16 +24,44 @@ ReadResult readWholeFile(const QString& path) {
   return {bytes, std::nullopt};
 }
 
+namespace {
+
+// Stops writing at the first failure and keeps the system's text for it.
+class SaveFileSink final : public ByteSink {
+ public:
+  explicit SaveFileSink(QSaveFile& file) : file_(file) {}
+  void write(std::string_view bytes) override {
+    if (error || bytes.empty()) return;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file_.write(bytes.data(), size) != size) error = file_.errorString();
+  }
+  std::optional<QString> error;
+
+ private:
+  QSaveFile& file_;
+};
+
+}  // namespace
+
 std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
+  return writeFileAtomically(path, [&bytes](ByteSink& sink) {
+    sink.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  });
+}
+
+std::optional<QString> writeFileAtomically(const QString& path,
+                                           const std::function<void(ByteSink&)>& fill) {
   // QSaveFile writes a uniquely named temporary file beside the target, flushes and syncs
-  // it on commit and only then renames it over the target.
+  // it on commit and only then renames it over the target. Should `fill` throw (out of
+  // memory), the file is dropped unwritten and the target stays as it was.
   QSaveFile file(path);
   file.setDirectWriteFallback(false);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(bytes) != bytes.size()) {
-    const QString error = file.errorString();
+  SaveFileSink sink(file);
+  fill(sink);
+  if (sink.error) {
     file.cancelWriting();
-    return error;
+    return sink.error;
   }
   if (!file.commit()) return file.errorString();
   // The rename itself is durable only once the folder is synced.

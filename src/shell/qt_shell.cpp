@@ -189,13 +189,14 @@ void QtShell::saveDocumentAs(const std::string& folder, const std::string& defau
       SavedDocument{path.toStdString(), QFileInfo(path).fileName().toStdString()}));
 }
 
-void QtShell::saveExport(const std::string& folder, const std::string& bytes,
-                         const std::string& proposed, Then<std::optional<std::string>> done) {
+void QtShell::saveExport(const std::string& folder, const std::string& proposed,
+                         const std::function<void(ByteSink&)>& write,
+                         Then<std::optional<std::string>> done) {
   using Written = std::optional<std::string>;
   const std::string name = exportSaveName(proposed);
   const QString path = chooseSavePath(window_, "Export", folder, qs(name), exportFilter(name));
   if (path.isEmpty()) return done(Reply<Written>::done(std::nullopt));
-  if (std::optional<QString> error = writeFileAtomically(path, QByteArray::fromStdString(bytes)))
+  if (std::optional<QString> error = writeFileAtomically(path, write))
     return done(Reply<Written>::failed(
         fileProblem(FileOperation::Export, path.toStdString(), error->toStdString())));
   done(Reply<Written>::done(path.toStdString()));

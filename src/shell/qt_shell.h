@@ -35,7 +35,8 @@ class QtShell : public Shell {
   void saveDocument(const std::string& path, const std::string& text, Then<Nothing> done) override;
   void saveDocumentAs(const std::string& folder, const std::string& defaultName,
                       const std::string& text, Then<std::optional<SavedDocument>> done) override;
-  void saveExport(const std::string& folder, const std::string& bytes, const std::string& name,
+  void saveExport(const std::string& folder, const std::string& name,
+                  const std::function<void(ByteSink&)>& write,
                   Then<std::optional<std::string>> done) override;
   void copyText(const std::string& text, Then<Nothing> done) override;
   void openUrl(const std::string& url) override;

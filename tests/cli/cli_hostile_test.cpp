@@ -41,7 +41,7 @@ class Hostile : public ::testing::Test {
   }
 
   // The timeout only stops a run that blocks, so that a hang fails instead of stalling.
-  CliRun info(const std::string& path) {
+  CliRun limited(const std::string& arguments) {
     const std::string err = dir_ + "/stderr";
 #ifdef COGWRIGHT_SANITIZED
     const std::string limit =
@@ -49,12 +49,13 @@ class Hostile : public ::testing::Test {
 #else
     const std::string limit = "prlimit --as=" + std::to_string(kMemoryLimitBytes) + " ";
 #endif
-    const std::string command = limit + "timeout 300 " + cw::cli_test::cliProgram() + " info '" +
-                                path + "' 2>'" + err + "'";
+    const std::string command =
+        limit + "timeout 300 " + cw::cli_test::cliProgram() + " " + arguments + " 2>'" + err + "'";
     CliRun r = cw::cli_test::runShell(command);
     r.err = readAll(err);
     return r;
   }
+  CliRun info(const std::string& path) { return limited("info '" + path + "'"); }
 
   std::string dir_;
 };
@@ -204,32 +205,51 @@ TEST_F(Hostile, SolvedWithHonestNumbers) {
   EXPECT_EQ(report["objects"]["1000"]["placement"]["level"], 999);
 }
 
-// A design too large for the memory at hand (its DXF needs far more than the 300 MB given)
-// ends with a word to the user and status 1, never
-// an abort, and leaves no file behind. (Under the sanitizers running out of memory is theirs
-// to report, so this runs only in a plain build.)
-TEST_F(Hostile, OutOfMemoryIsReportedNotAborted) {
-#ifdef COGWRIGHT_SANITIZED
-  GTEST_SKIP() << "the sanitizers stop the program themselves when memory runs out";
-#else
+// 1,000 distinct 400-tooth gears of module `module` on one axle.
+json distinctGears(double module) {
   json objects = json::object();
   for (int id = 1; id <= 1000; ++id) {
     json g = gear(400);
     g["shift"] = -0.5 + id * 0.001;  // distinct, so no outline is shared
-    g["module"] = 100;
+    g["module"] = module;
     objects[std::to_string(id)] = id == 1 ? g : child(g, 1, "axle");
   }
-  const std::string path = file("gears.cw", document(objects));
+  return document(objects);
+}
+
+// A design too large for the memory at hand (solving it alone needs more than the 150 MB
+// given) ends with a word to the user and status 1, never an abort, and leaves no file
+// behind. (Under the sanitizers running out of memory is theirs to report, so this runs only
+// in a plain build.)
+TEST_F(Hostile, OutOfMemoryIsReportedNotAborted) {
+#ifdef COGWRIGHT_SANITIZED
+  GTEST_SKIP() << "the sanitizers stop the program themselves when memory runs out";
+#else
+  const std::string path = file("gears.cw", distinctGears(1));
   const std::string out = dir_ + "/gears.dxf";
   const std::string err = dir_ + "/stderr";
   CliRun r =
-      cw::cli_test::runShell("prlimit --as=" + std::to_string(300LL * 1024 * 1024) +
+      cw::cli_test::runShell("prlimit --as=" + std::to_string(150LL * 1024 * 1024) +
                              " timeout 300 " + cw::cli_test::cliProgram() + " export -f dxf '" +
                              path + "' -o '" + out + "' 2>'" + err + "'");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(readAll(err), "cogwright-cli: not enough memory to export the document\n");
   EXPECT_NE(access(out.c_str(), F_OK), 0);
+  EXPECT_NE(access((out + ".part").c_str(), F_OK), 0);
 #endif
+}
+
+// An export past the size limit is refused before anything is written, with its estimated
+// size and a precision that would make it smaller.
+TEST_F(Hostile, ExportsPastTheSizeLimitAreRefusedUpFront) {
+  const std::string big = file("big.cw", distinctGears(100));
+  const std::string out = dir_ + "/big.dxf";
+  CliRun r = limited("export '" + big + "' -f dxf -o '" + out + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("This export would be about "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" GB, more than the 1 GB an export may take."), std::string::npos);
+  EXPECT_NE(r.err.find("A curve precision of 50 \u00B5m or coarser"), std::string::npos);
+  EXPECT_NE(access(out.c_str(), F_OK), 0);
 }
 
 }  // namespace

@@ -9,19 +9,21 @@ namespace {
 
 constexpr int kMaxDepth = 12;
 
-void subdivide(const Bezier& b, double tol, int depth, std::vector<Point>& out) {
+// Hands each piece's end point to `emit`, in order.
+template <typename Emit>
+void subdivide(const Bezier& b, double tol, int depth, const Emit& emit) {
   const Point chord = b.p3 - b.p0;
   const double length = std::max(norm(chord), 1e-12);
   const double d1 = std::fabs(cross(chord, b.p1 - b.p0)) / length;
   const double d2 = std::fabs(cross(chord, b.p2 - b.p0)) / length;
   if ((d1 <= tol && d2 <= tol) || depth > kMaxDepth) {
-    out.push_back(b.p3);
+    emit(b.p3);
     return;
   }
   const Point a = (b.p0 + b.p1) * 0.5, m = (b.p1 + b.p2) * 0.5, c = (b.p2 + b.p3) * 0.5;
   const Point ab = (a + m) * 0.5, bc = (m + c) * 0.5, mid = (ab + bc) * 0.5;
-  subdivide({b.p0, a, ab, mid}, tol, depth + 1, out);
-  subdivide({mid, bc, c, b.p3}, tol, depth + 1, out);
+  subdivide({b.p0, a, ab, mid}, tol, depth + 1, emit);
+  subdivide({mid, bc, c, b.p3}, tol, depth + 1, emit);
 }
 
 }  // namespace
@@ -29,7 +31,7 @@ void subdivide(const Bezier& b, double tol, int depth, std::vector<Point>& out) 
 std::vector<Point> flattenBeziers(std::span<const Bezier> chain, double tol) {
   std::vector<Point> raw;
   raw.reserve(chain.size() * 4);
-  for (const Bezier& b : chain) subdivide(b, tol, 0, raw);
+  for (const Bezier& b : chain) subdivide(b, tol, 0, [&raw](Point p) { raw.push_back(p); });
   std::vector<Point> out;
   out.reserve(raw.size());
   for (const Point& p : raw) {
@@ -37,6 +39,12 @@ std::vector<Point> flattenBeziers(std::span<const Bezier> chain, double tol) {
   }
   if (out.size() > 1 && distance(out.front(), out.back()) <= 1e-9) out.pop_back();
   return out;
+}
+
+std::size_t flattenedPointCount(std::span<const Bezier> chain, double tol) {
+  std::size_t count = 0;
+  for (const Bezier& b : chain) subdivide(b, tol, 0, [&count](Point) { ++count; });
+  return count;
 }
 
 std::vector<Point> sampleBeziers(std::span<const Bezier> chain, double tol) {

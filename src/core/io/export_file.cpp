@@ -1,6 +1,8 @@
 // Export names, media types and the two refusals.
 #include "core/io/export_file.h"
 
+#include <cmath>
+
 #include "core/common/numbers.h"
 #include "core/io/part_solid.h"
 #include "core/model/document.h"
@@ -55,6 +57,48 @@ std::string nameWords(const ExportSource& src, const TrainObject& o) {
   return "part";
 }
 
+// The curve precision an export is made at now, in mm.
+double precisionNow(ExportFormat format, const ExportOptions& options) {
+  switch (format) {
+    case ExportFormat::Svg:
+      return options.tolerance.value_or(0.002);
+    case ExportFormat::Dxf:
+      return dxfFlatteningTolerance(options);
+    case ExportFormat::Stl:
+    case ExportFormat::Obj:
+      return meshExportTolerance(options);
+  }
+  return 0.002;
+}
+
+// A file's size goes with the number of its pieces: flattened points and triangles with
+// 1/√tolerance, fitted Béziers with tolerance^(−1/4). The suggestion assumes no more than
+// that, so the precision it names is coarse enough.
+std::string tooLargeText(ExportFormat format, std::uint64_t estimate,
+                         const ExportOptions& options) {
+  const double exponent = format == ExportFormat::Svg ? 0.25 : 0.5;
+  const double ratio = static_cast<double>(estimate) / static_cast<double>(kMaxExportBytes);
+  const double micrometres = 1000 * precisionNow(format, options) * std::pow(ratio, 1 / exponent);
+  std::string text = "This export would be " + approximateSize(estimate) +
+                     ", more than the 1 GB an export may take.";
+  constexpr double kCoarsest = 50;  // µm, the coarsest curve precision there is
+  if (micrometres <= kCoarsest) {
+    double step = 1;
+    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0})
+      if (s >= micrometres) {
+        step = s;
+        break;
+      }
+    text += " A curve precision of " + integerText(static_cast<std::uint64_t>(step)) +
+            " µm or coarser makes it smaller.";
+  } else if (format == ExportFormat::Svg || format == ExportFormat::Dxf) {
+    text += " Export fewer objects at a time (Export \u203A SVG or DXF \u2013 Selected).";
+  } else {
+    text += " Even the coarsest curve precision leaves it too large.";
+  }
+  return text;
+}
+
 }  // namespace
 
 const char* exportExtension(ExportFormat format) {
@@ -82,6 +126,32 @@ std::string exportName(const ExportSource& src, ExportScope scope, std::string_v
   return "cw_" + words + "." + std::string(extension);
 }
 
+ExportJob::ExportJob(std::string name, std::uint64_t estimatedBytes,
+                     std::shared_ptr<PartsWriter> writer, PartWalk parts)
+    : name_(std::move(name)),
+      estimatedBytes_(estimatedBytes),
+      writer_(std::move(writer)),
+      parts_(std::move(parts)) {}
+
+void ExportJob::write(ByteSink& sink) const { writer_->write(parts_, sink); }
+
+std::string ExportJob::bytes() const {
+  StringSink sink;
+  write(sink);
+  return std::move(sink.text);
+}
+
+std::string approximateSize(std::uint64_t bytes) {
+  const double b = static_cast<double>(bytes);
+  const auto scaled = [](double x, const char* unit) {
+    return "about " + formatFixed(roundSignificant(x, x < 10 ? 2 : 3), 1) + " " + unit;
+  };
+  if (b >= 1e9) return scaled(b / 1e9, "GB");
+  if (b >= 1e6) return scaled(b / 1e6, "MB");
+  if (b >= 1e3) return scaled(b / 1e3, "kB");
+  return "about " + integerText(bytes) + " bytes";
+}
+
 ExportOutcome exportDocument(const ExportSource& source, ExportFormat format, ExportScope scope,
                              const ExportOptions& options) {
   if (!source.doc) return {std::nullopt, UserMessage{kExportTitle, kNothingToExport}};
@@ -94,26 +164,33 @@ ExportOutcome exportDocument(const ExportSource& source, ExportFormat format, Ex
   }
   if (scope == ExportScope::Selected && !src.doc->selectedId)
     return {std::nullopt, UserMessage{kExportTitle, kSelectFirst}};
-  const std::vector<ExportPart> parts = exportParts(
-      src, scope == ExportScope::Selected ? ExportWhich::selected() : ExportWhich::all());
-  if (parts.empty()) return {std::nullopt, UserMessage{kExportTitle, kNothingToExport}};
-  ExportedFile file;
-  file.name = exportName(src, scope, exportExtension(format));
+  const ExportWhich which =
+      scope == ExportScope::Selected ? ExportWhich::selected() : ExportWhich::all();
+  PartWalk parts = [src, which](const std::function<void(const ExportPart&)>& visit) {
+    forEachExportPart(src, which, {}, [&visit](ExportPart& part) { visit(part); });
+  };
+  std::shared_ptr<PartsWriter> writer;
   switch (format) {
     case ExportFormat::Svg:
-      file.data = svgText(parts, options);
+      writer = svgWriter(options);
       break;
     case ExportFormat::Dxf:
-      file.data = dxfText(parts, options);
+      writer = dxfWriter(options);
       break;
     case ExportFormat::Stl:
-      file.data = stlData(parts, options);
+      writer = stlWriter(options);
       break;
     case ExportFormat::Obj:
-      file.data = objText(parts, options);
+      writer = objWriter(options);
       break;
   }
-  return {std::move(file), std::nullopt};
+  const ExportPlan plan = writer->plan(parts);
+  if (plan.parts == 0) return {std::nullopt, UserMessage{kExportTitle, kNothingToExport}};
+  if (plan.bytes > kMaxExportBytes)
+    return {std::nullopt, UserMessage{kExportTitle, tooLargeText(format, plan.bytes, options)}};
+  return {ExportJob(exportName(src, scope, exportExtension(format)), plan.bytes, std::move(writer),
+                    std::move(parts)),
+          std::nullopt};
 }
 
 }  // namespace cw

@@ -340,10 +340,10 @@ std::string safeName(std::string_view name) {
   return out;
 }
 
-std::vector<ExportPart> exportParts(const ExportSource& src, const ExportWhich& which,
-                                    const ExportPartOptions& options) {
-  std::vector<ExportPart> out;
-  if (!src.doc || !src.geo || !src.kin) return out;
+void forEachExportPart(const ExportSource& src, const ExportWhich& which,
+                       const ExportPartOptions& options,
+                       const std::function<void(ExportPart&)>& visit) {
+  if (!src.doc || !src.geo || !src.kin) return;
   std::vector<int> ids;
   switch (which.kind) {
     case ExportWhich::Kind::All:
@@ -356,12 +356,23 @@ std::vector<ExportPart> exportParts(const ExportSource& src, const ExportWhich& 
       ids = which.ids;
       break;
   }
+  std::vector<ExportPart> parts;
   for (const int id : ids) {
     const TrainObject* object = src.doc->find(id);
     const ObjectGeometry* g = src.geo->find(id);
     const ObjectState* st = src.kin->find(id);
-    if (object && g && st) appendParts(out, src, *object, *g, *st, options);
+    if (!object || !g || !st) continue;
+    parts.clear();
+    appendParts(parts, src, *object, *g, *st, options);
+    for (ExportPart& part : parts) visit(part);
   }
+}
+
+std::vector<ExportPart> exportParts(const ExportSource& src, const ExportWhich& which,
+                                    const ExportPartOptions& options) {
+  std::vector<ExportPart> out;
+  forEachExportPart(src, which, options,
+                    [&out](ExportPart& part) { out.push_back(std::move(part)); });
   return out;
 }
 

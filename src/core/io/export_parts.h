@@ -2,6 +2,7 @@
 // loops in its own frame and in the world, its centre mark, label strokes and guide circles.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,7 +87,14 @@ struct ExportPartOptions {
   bool decor = false;  // attach members and decorations
 };
 
-// Objects without geometry or placement are skipped.
+// Hands the parts to `visit` one object at a time, so that only that object's parts are
+// alive: what the file writers walk, however large the design. Objects without geometry or
+// placement are skipped.
+void forEachExportPart(const ExportSource& source, const ExportWhich& which,
+                       const ExportPartOptions& options,
+                       const std::function<void(ExportPart&)>& visit);
+
+// All the parts at once, for what needs them together (the 3D view, tests).
 std::vector<ExportPart> exportParts(const ExportSource& source, const ExportWhich& which,
                                     const ExportPartOptions& options = {});
 

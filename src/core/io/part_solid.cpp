@@ -77,13 +77,11 @@ double meshExportTolerance(const ExportOptions& options) {
   return std::max(kFinestExport, c);
 }
 
-std::vector<SolidMesh> plateMeshes(const std::vector<ExportPart>& parts,
-                                   const ExportOptions& options) {
+std::vector<SolidMesh> plateMeshes(const PartWalk& parts, const ExportOptions& options) {
   const double tol = meshExportTolerance(options);
   std::vector<SolidMesh> meshes;
-  meshes.reserve(parts.size());
   double x = 0;
-  for (const ExportPart& part : parts) {
+  parts([&](const ExportPart& part) {
     SolidMesh mesh = partSolid(part, tol);
     if (!mesh.positions.empty()) {
       double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, z0 = x0;
@@ -99,62 +97,138 @@ std::vector<SolidMesh> plateMeshes(const std::vector<ExportPart>& parts,
       x += (x1 - x0) + kPlateGap;
     }
     meshes.push_back(std::move(mesh));
-  }
+  });
   return meshes;
 }
 
-std::string stlData(const std::vector<ExportPart>& parts, const ExportOptions& options) {
-  const std::vector<SolidMesh> meshes = plateMeshes(parts, options);
-  const double u = unitScale(options);
-  std::size_t count = 0;
-  for (const SolidMesh& m : meshes) count += m.triangles.size();
-  std::string out(80, '\0');
-  std::memcpy(out.data(), kStlHeader, std::strlen(kStlHeader));
-  out.reserve(84 + 50 * count);
-  putU32(out, static_cast<std::uint32_t>(
-                  std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max())));
-  for (const SolidMesh& m : meshes) {
-    for (const TriangleIndices& t : m.triangles) {
-      const Vertex3 n = facetNormal(m, t);
-      for (const double c : n) putFloat(out, c);
-      for (const std::uint32_t i : t)
-        for (const double c : m.positions[i]) putFloat(out, c * u);
-      out += '\0';
-      out += '\0';
+std::vector<SolidMesh> plateMeshes(const std::vector<ExportPart>& parts,
+                                   const ExportOptions& options) {
+  return plateMeshes(walkOver(parts), options);
+}
+
+namespace {
+
+// STL and OBJ hold the selected object's solids, a few parts at most: they are built whole,
+// within the budget the plan checked, and only the file is streamed.
+class SolidWriter : public PartsWriter {
+ public:
+  explicit SolidWriter(const ExportOptions& options) : options_(options) {}
+
+  ExportPlan plan(const PartWalk& parts) override {
+    std::size_t count = 0;
+    std::uint64_t triangles = 0, named = 0;
+    const double tol = meshExportTolerance(options_);
+    parts([&](const ExportPart& part) {
+      ++count;
+      triangles += partSolid(part, tol).triangles.size();
+      named += part.name.size();
+    });
+    return {count, bytesFor(triangles, named)};
+  }
+
+ protected:
+  virtual std::uint64_t bytesFor(std::uint64_t triangles, std::uint64_t nameBytes) const = 0;
+  double unit() const { return unitScale(options_); }
+
+  ExportOptions options_;
+};
+
+class StlWriter final : public SolidWriter {
+ public:
+  using SolidWriter::SolidWriter;
+
+  void write(const PartWalk& parts, ByteSink& sink) const override {
+    const std::vector<SolidMesh> meshes = plateMeshes(parts, options_);
+    const double u = unit();
+    std::size_t count = 0;
+    for (const SolidMesh& m : meshes) count += m.triangles.size();
+    std::string head(80, '\0');
+    std::memcpy(head.data(), kStlHeader, std::strlen(kStlHeader));
+    putU32(head, static_cast<std::uint32_t>(
+                     std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max())));
+    SinkWriter out(sink);
+    out << head;
+    std::string facet;
+    for (const SolidMesh& m : meshes) {
+      for (const TriangleIndices& t : m.triangles) {
+        facet.clear();
+        const Vertex3 n = facetNormal(m, t);
+        for (const double c : n) putFloat(facet, c);
+        for (const std::uint32_t i : t)
+          for (const double c : m.positions[i]) putFloat(facet, c * u);
+        facet += '\0';
+        facet += '\0';
+        out << facet;
+      }
     }
   }
-  return out;
+
+ private:
+  std::uint64_t bytesFor(std::uint64_t triangles, std::uint64_t) const override {
+    return 84 + 50 * triangles;
+  }
+};
+
+class ObjWriter final : public SolidWriter {
+ public:
+  using SolidWriter::SolidWriter;
+
+  void write(const PartWalk& parts, ByteSink& sink) const override {
+    std::vector<std::string> names;
+    parts([&names](const ExportPart& part) { names.push_back(part.name); });
+    const std::vector<SolidMesh> meshes = plateMeshes(parts, options_);
+    const double u = unit();
+    SinkWriter out(sink);
+    out << "# Cogwright 3 OBJ ("
+        << (options_.unitSystem == UnitSystem::Imperial ? "inches" : "millimetres") << ")\n";
+    std::size_t vertexBase = 1, normalBase = 1;
+    for (std::size_t p = 0; p < meshes.size() && p < names.size(); ++p) {
+      const SolidMesh& m = meshes[p];
+      out << "o " << objName(names[p]) << "\n";
+      for (const Vertex3& v : m.positions)
+        out << "v " << formatFixed(v[0] * u, 5) << " " << formatFixed(v[1] * u, 5) << " "
+            << formatFixed(v[2] * u, 5) << "\n";
+      for (const TriangleIndices& t : m.triangles) {
+        const Vertex3 n = facetNormal(m, t);
+        out << "vn " << formatFixed(n[0], 5) << " " << formatFixed(n[1], 5) << " "
+            << formatFixed(n[2], 5) << "\n";
+      }
+      for (std::size_t k = 0; k < m.triangles.size(); ++k) {
+        const TriangleIndices& t = m.triangles[k];
+        const std::string normal = integerText(normalBase + k);
+        out << "f";
+        for (const std::uint32_t i : t) out << " " << integerText(vertexBase + i) << "//" << normal;
+        out << "\n";
+      }
+      vertexBase += m.positions.size();
+      normalBase += m.triangles.size();
+    }
+  }
+
+ private:
+  // A closed mesh has about half as many vertices as triangles (a "v" line of about 30
+  // characters for two triangles); each triangle has its "vn" and its "f" line.
+  std::uint64_t bytesFor(std::uint64_t triangles, std::uint64_t nameBytes) const override {
+    return 64 + nameBytes + triangles * (15 + 25 + 25);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<PartsWriter> stlWriter(const ExportOptions& options) {
+  return std::make_unique<StlWriter>(options);
+}
+
+std::unique_ptr<PartsWriter> objWriter(const ExportOptions& options) {
+  return std::make_unique<ObjWriter>(options);
+}
+
+std::string stlData(const std::vector<ExportPart>& parts, const ExportOptions& options) {
+  return writtenText(*stlWriter(options), parts);
 }
 
 std::string objText(const std::vector<ExportPart>& parts, const ExportOptions& options) {
-  const std::vector<SolidMesh> meshes = plateMeshes(parts, options);
-  const double u = unitScale(options);
-  std::string out = "# Cogwright 3 OBJ (";
-  out += options.unitSystem == UnitSystem::Imperial ? "inches" : "millimetres";
-  out += ")\n";
-  std::size_t vertexBase = 1, normalBase = 1;
-  for (std::size_t p = 0; p < meshes.size(); ++p) {
-    const SolidMesh& m = meshes[p];
-    out += "o " + objName(parts[p].name) + "\n";
-    for (const Vertex3& v : m.positions)
-      out += "v " + formatFixed(v[0] * u, 5) + " " + formatFixed(v[1] * u, 5) + " " +
-             formatFixed(v[2] * u, 5) + "\n";
-    for (const TriangleIndices& t : m.triangles) {
-      const Vertex3 n = facetNormal(m, t);
-      out += "vn " + formatFixed(n[0], 5) + " " + formatFixed(n[1], 5) + " " +
-             formatFixed(n[2], 5) + "\n";
-    }
-    for (std::size_t k = 0; k < m.triangles.size(); ++k) {
-      const TriangleIndices& t = m.triangles[k];
-      const std::string normal = std::to_string(normalBase + k);
-      out += "f";
-      for (const std::uint32_t i : t) out += " " + std::to_string(vertexBase + i) + "//" + normal;
-      out += "\n";
-    }
-    vertexBase += m.positions.size();
-    normalBase += m.triangles.size();
-  }
-  return out;
+  return writtenText(*objWriter(options), parts);
 }
 
 }  // namespace cw

@@ -20,8 +20,13 @@ double meshExportTolerance(const ExportOptions& options);
 
 // Each part's solid at the export tolerance, standing on z = 0 and moved along x so that
 // the parts lie in a row with 5 mm gaps, in millimetres.
+std::vector<SolidMesh> plateMeshes(const PartWalk& parts, const ExportOptions& options);
 std::vector<SolidMesh> plateMeshes(const std::vector<ExportPart>& parts,
                                    const ExportOptions& options);
+
+// Binary STL and OBJ text of the parts' plate, as file writers.
+std::unique_ptr<PartsWriter> stlWriter(const ExportOptions& options);
+std::unique_ptr<PartsWriter> objWriter(const ExportOptions& options);
 
 // Binary STL: "Cogwright 3 STL" header, triangle count, per triangle its normal, corners
 // and a zero attribute; inches in the imperial unit system.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/byte_sink.h"
 #include "core/geometry/bezier.h"
 #include "core/model/enums.h"
 #include "core/model/view_settings.h"
@@ -183,10 +184,11 @@ class Shell {
   // None when the dialog is cancelled.
   virtual void saveDocumentAs(const std::string& folder, const std::string& defaultName,
                               const std::string& text, Then<std::optional<SavedDocument>> done) = 0;
-  // The file's bytes and the name the core proposes for it; the path written, none when
-  // cancelled.
-  virtual void saveExport(const std::string& folder, const std::string& bytes,
-                          const std::string& name, Then<std::optional<std::string>> done) = 0;
+  // The name the core proposes for the file, and what writes its bytes once a path is
+  // chosen, a piece at a time; the path written, none when cancelled.
+  virtual void saveExport(const std::string& folder, const std::string& name,
+                          const std::function<void(ByteSink&)>& write,
+                          Then<std::optional<std::string>> done) = 0;
 
   // Dialogs.
   virtual void ask(const Question& question, Then<Answer> done) = 0;

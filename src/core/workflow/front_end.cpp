@@ -346,11 +346,15 @@ void FrontEnd::exportFile(ExportFormat format, ExportScope scope) {
     if (out.message) message(out.message->title, out.message->text);
     return;
   }
-  shell_.saveExport(dialogFolder(), out.file->data, out.file->name,
-                    [this](Reply<std::optional<std::string>> reply) {
-                      if (!reply.ok()) return message(kExportTitle, *reply.error);
-                      if (reply.value && *reply.value) rememberFolder(**reply.value);
-                    });
+  // The file is written while the dialog's answer is handled, from the design as it stands
+  // then; the pose was taken now.
+  auto job = std::make_shared<ExportJob>(std::move(*out.file));
+  shell_.saveExport(
+      dialogFolder(), job->name(), [job](ByteSink& sink) { job->write(sink); },
+      [this](Reply<std::optional<std::string>> reply) {
+        if (!reply.ok()) return message(kExportTitle, *reply.error);
+        if (reply.value && *reply.value) rememberFolder(**reply.value);
+      });
 }
 
 // --- The action table ---

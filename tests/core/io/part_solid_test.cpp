@@ -313,8 +313,8 @@ TEST(MeshFiles, AChainSetPrintsItsTwoSprockets) {
   const ExportOutcome obj = exportDocument(train.source(), ExportFormat::Obj, ExportScope::Selected,
                                            exportOptions(doc.settings));
   ASSERT_TRUE(obj.file);
-  EXPECT_EQ(countOf(obj.file->data, "\no "), 2);
-  EXPECT_NE(obj.file->data.find("\no Chain_Wheel_Set_2_sprocket_B\n"), std::string::npos);
+  EXPECT_EQ(countOf(obj.file->bytes(), "\no "), 2);
+  EXPECT_NE(obj.file->bytes().find("\no Chain_Wheel_Set_2_sprocket_B\n"), std::string::npos);
 }
 
 TEST(MeshFiles, PartsStandInARowWithFiveMillimetreGaps) {
@@ -348,12 +348,12 @@ TEST(MeshFiles, TheExportEntryNamesTheFileAndRefusesWithoutASelection) {
   const ExportOutcome stl =
       exportDocument(train.source(), ExportFormat::Stl, ExportScope::All, options);
   ASSERT_TRUE(stl.file);
-  EXPECT_EQ(stl.file->name, "cw_gear N15 M2 PA20.stl");
-  EXPECT_EQ(stl.file->data.size(), 180884u) << "at rest, whatever the drive angle";
+  EXPECT_EQ(stl.file->name(), "cw_gear N15 M2 PA20.stl");
+  EXPECT_EQ(stl.file->bytes().size(), 180884u) << "at rest, whatever the drive angle";
   const ExportOutcome obj =
       exportDocument(train.source(), ExportFormat::Obj, ExportScope::Selected, options);
   ASSERT_TRUE(obj.file);
-  EXPECT_EQ(obj.file->name, "cw_gear N15 M2 PA20.obj");
+  EXPECT_EQ(obj.file->name(), "cw_gear N15 M2 PA20.obj");
   train.doc.selectedId.reset();
   for (const ExportFormat f : {ExportFormat::Stl, ExportFormat::Obj}) {
     const ExportOutcome none = exportDocument(train.source(), f, ExportScope::Selected, options);

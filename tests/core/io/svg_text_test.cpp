@@ -143,7 +143,7 @@ TEST(SvgText, AShiftedGearsOutlineHasItsToothThicknessOnTheReferenceCircle) {
   const ExportOutcome out =
       exportDocument(train.source(), ExportFormat::Svg, ExportScope::Selected, options);
   ASSERT_TRUE(out.file);
-  const std::string& svg = out.file->data;
+  const std::string svg = out.file->bytes();
 
   // The centre and the reference circle from the guides: r = m·N/2.
   const double r = 3 * 17 / 2.0;
@@ -191,14 +191,14 @@ TEST(ExportFile, NamesMessagesAndMediaTypes) {
   const ExportOutcome all =
       exportDocument(train.source(), ExportFormat::Dxf, ExportScope::All, options);
   ASSERT_TRUE(all.file);
-  EXPECT_EQ(all.file->name, "cw_gearset.dxf");
+  EXPECT_EQ(all.file->name(), "cw_gearset.dxf");
 
   train.doc.selectedId = 2;
   const ExportOutcome one =
       exportDocument(train.source(), ExportFormat::Svg, ExportScope::Selected, options);
   ASSERT_TRUE(one.file);
-  EXPECT_EQ(one.file->name, "cw_gear N15 M2 PA20.svg");
-  EXPECT_EQ(countOf(one.file->data, "<path id="), 1);
+  EXPECT_EQ(one.file->name(), "cw_gear N15 M2 PA20.svg");
+  EXPECT_EQ(countOf(one.file->bytes(), "<path id="), 1);
 
   train.doc.settings.unitSystem = UnitSystem::Imperial;
   EXPECT_EQ(exportName(train.source(), ExportScope::Selected, "svg"), "cw_gear N15 P12.7 PA20.svg");
@@ -212,7 +212,7 @@ TEST(ExportFile, NamesMessagesAndMediaTypes) {
   const ExportOutcome members =
       exportDocument(set.source(), ExportFormat::Svg, ExportScope::Selected, options);
   ASSERT_TRUE(members.file);
-  EXPECT_EQ(countOf(members.file->data, "<path id="), 5);
+  EXPECT_EQ(countOf(members.file->bytes(), "<path id="), 5);
   EXPECT_EQ(exportName(set.source(), ExportScope::Selected, "dxf"),
             "cw_planetarygearset N12-9-30 M2 PA20.dxf");
 

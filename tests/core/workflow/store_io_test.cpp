@@ -74,9 +74,9 @@ TEST(ExportFile, TakesTheStoresSelectionSettingsAndCurrentPose) {
   store.editSettings("centerMarks", [](Settings& s) { s.view.centerMarks = false; });
   const ExportOutcome atRest = exportFile(store, ExportFormat::Svg, ExportScope::Selected);
   ASSERT_TRUE(atRest.file);
-  EXPECT_EQ(atRest.file->name, "cw_gear N15 M2 PA20.svg");
-  EXPECT_EQ(atRest.file->data.find("center-marks"), std::string::npos);
-  EXPECT_NE(atRest.file->data.find("<g id=\"guides\""), std::string::npos);
+  EXPECT_EQ(atRest.file->name(), "cw_gear N15 M2 PA20.svg");
+  EXPECT_EQ(atRest.file->bytes().find("center-marks"), std::string::npos);
+  EXPECT_NE(atRest.file->bytes().find("<g id=\"guides\""), std::string::npos);
 
   // Played for a while, the gear is written turned.
   store.togglePlay();
@@ -84,7 +84,7 @@ TEST(ExportFile, TakesTheStoresSelectionSettingsAndCurrentPose) {
   ASSERT_NE(store.animation().thetas.at(0), 0);
   const ExportOutcome turned = exportFile(store, ExportFormat::Svg, ExportScope::Selected);
   ASSERT_TRUE(turned.file);
-  EXPECT_NE(turned.file->data, atRest.file->data);
+  EXPECT_NE(turned.file->bytes(), atRest.file->bytes());
 }
 
 }  // namespace

@@ -71,11 +71,14 @@ class FakeShell : public Shell {
     saveAsNames.push_back(defaultName);
     pendingSaveAs.push_back(std::move(done));
   }
-  void saveExport(const std::string& folder, const std::string& bytes, const std::string& name,
+  void saveExport(const std::string& folder, const std::string& name,
+                  const std::function<void(ByteSink&)>& write,
                   Then<std::optional<std::string>> done) override {
     dialogFolders.push_back(folder);
     if (failExport) return done(Reply<std::optional<std::string>>::failed(*failExport));
-    exports.push_back({bytes, name});
+    StringSink sink;
+    write(sink);
+    exports.push_back({std::move(sink.text), name});
     done(Reply<std::optional<std::string>>::done(exportFolder + "/" + name));
   }
   void copyText(const std::string&, Then<Nothing> done) override { done(Reply<Nothing>::done({})); }
