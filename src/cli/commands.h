@@ -13,6 +13,10 @@ inline constexpr long long kMaxInputBytes = 64LL * 1024 * 1024;
 // input is larger than kMaxInputBytes.
 bool readInput(const std::string& path, std::string& text, std::string& error);
 
+// What the user is told of a file that is not a document: why, when the reader said
+// ("plan.cw has a list with more than 100000 elements"), else that it is none.
+std::string refusedText(const std::string& path, const std::string& refusal);
+
 // info FILE [--rows ID [--units metric|imperial]]
 int infoCommand(int argc, char** argv);
 

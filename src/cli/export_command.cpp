@@ -142,9 +142,10 @@ int exportCommand(int argc, char** argv) {
     std::cerr << "cogwright-cli: " << error << "\n";
     return 1;
   }
-  auto read = readDocumentText(text);
+  std::string refusal;
+  auto read = readDocumentText(text, &refusal);
   if (!read) {
-    std::cerr << "cogwright-cli: " << a.file << ": " << kOpenFailed << "\n";
+    std::cerr << "cogwright-cli: " << refusedText(a.file, refusal) << "\n";
     return 1;
   }
   Document& doc = read->document;

@@ -18,9 +18,10 @@ int formatCommand(int argc, char** argv) {
     std::cerr << "cogwright-cli: " << error << "\n";
     return 1;
   }
-  const auto read = readDocumentText(text);
+  std::string refusal;
+  const auto read = readDocumentText(text, &refusal);
   if (!read) {
-    std::cerr << "cogwright-cli: " << path << ": " << kOpenFailed << "\n";
+    std::cerr << "cogwright-cli: " << refusedText(path, refusal) << "\n";
     return 1;
   }
   std::cout << documentText(read->document);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "commands.h"
+#include "core/io/document_file.h"
 
 namespace cw::cli {
 namespace {
@@ -81,6 +82,11 @@ bool readInput(const std::string& path, std::string& text, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::string refusedText(const std::string& path, const std::string& refusal) {
+  if (!refusal.empty()) return path + " " + refusal;
+  return path + ": " + kOpenFailed;
 }
 
 }  // namespace cw::cli

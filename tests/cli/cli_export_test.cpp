@@ -103,8 +103,7 @@ TEST(CliExport, RefusalsGoToStandardErrorWithStatusOne) {
   } cases[] = {
       {"export " + sample() + " -f svg --object 99", 1, "Select an object first.\n"},
       {"export " + dir + "/cutoff.cw -f dxf --object 7", 1, "Nothing to export.\n"},
-      {"export " + dir + "/broken.cw -f svg", 1,
-       "This file could not be read as a Cogwright 3 or Cogwright 2 document."},
+      {"export " + dir + "/broken.cw -f svg", 1, "broken.cw is not valid JSON"},
       {"export " + dir + "/missing.cw -f svg", 1, "cannot read"},
       {"export " + sample() + " -f png", 2, "unknown format png"},
       {"export " + sample(), 2, "no format"},

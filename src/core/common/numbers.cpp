@@ -22,21 +22,22 @@ double roundHalfUp(double x) {
 
 std::string integerText(std::uint64_t v) {
   char buffer[24];
-  int n = 0;
+  char* p = buffer + sizeof buffer;
   do {
-    buffer[n++] = static_cast<char>('0' + v % 10);
+    *--p = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v > 0);
-  std::string out;
-  while (n > 0) out += buffer[--n];
-  return out;
+  return std::string(p, buffer + sizeof buffer);
 }
 
 std::string formatFixed(double x, int decimals) {
+  // Exact in a double up to 1e22, so these equal what std::pow gives, without its cost on
+  // the exports' millions of numbers.
+  static constexpr double kScales[18] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                         1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
   if (!std::isfinite(x)) return "0";
-  if (decimals < 0) decimals = 0;
-  if (decimals > 17) decimals = 17;
-  const double scale = std::pow(10.0, decimals);
+  decimals = std::clamp(decimals, 0, 17);
+  const double scale = kScales[decimals];
   const double scaled = roundHalfUp(x * scale);
   // Beyond 2^63 the value has no fraction a double could carry; "%.0f" writes no decimal
   // mark, so it is safe from the locale too.
@@ -46,19 +47,30 @@ std::string formatFixed(double x, int decimals) {
     return buffer;
   }
   if (scaled == 0) return "0";
-  const bool negative = scaled < 0;
   const std::uint64_t units = static_cast<std::uint64_t>(std::fabs(scaled));
   const std::uint64_t pow10 = static_cast<std::uint64_t>(scale);
-  std::string text = integerText(units / pow10);
+  // Written from the last digit back: the fraction without its trailing zeros, the mark,
+  // the whole part, the sign.
+  char buffer[48];
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
   std::uint64_t fraction = units % pow10;
   if (fraction > 0) {
-    std::string f = integerText(fraction);
-    f.insert(0, static_cast<std::size_t>(decimals) - f.size(), '0');
-    while (!f.empty() && f.back() == '0') f.pop_back();
-    text += '.';
-    text += f;
+    int digits = decimals;
+    for (; fraction % 10 == 0; --digits) fraction /= 10;
+    for (; digits > 0; --digits) {
+      *--p = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    *--p = '.';
   }
-  return negative ? "-" + text : text;
+  std::uint64_t whole = units / pow10;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  if (scaled < 0) *--p = '-';
+  return std::string(p, end);
 }
 
 std::string formatDecimals(double x, int decimals) {

@@ -167,14 +167,19 @@ std::string jsonFileText(const Json& value) {
 
 std::string documentText(const Document& doc) { return jsonFileText(documentToJson(doc)); }
 
-std::optional<ReadDocument> readDocumentText(std::string_view text) {
+std::optional<ReadDocument> readDocumentText(std::string_view text, std::string* refusal) {
   const std::string_view body = trimmed(text);
   if (body.empty() || body.front() != '{') return std::nullopt;
-  const Json value = parseJsonText(body);
-  if (value.is_discarded()) return std::nullopt;
-  std::optional<Document> doc = normalizeDocument(value);
+  JsonText json = readJsonText(body);
+  if (!json.error.empty()) {
+    if (refusal) *refusal = json.error;
+    return std::nullopt;
+  }
+  ReadDocument read;
+  std::optional<Document> doc = normalizeDocument(json.value, refusal, &read.notes);
   if (!doc) return std::nullopt;
-  return ReadDocument{std::move(*doc), false};
+  read.document = std::move(*doc);
+  return read;
 }
 
 std::string baseName(std::string_view fileName) {

@@ -8,6 +8,7 @@
 
 #include "core/model/document.h"
 #include "core/model/json.h"
+#include "core/model/normalize.h"
 
 namespace cw {
 
@@ -22,13 +23,16 @@ std::string documentText(const Document& doc);
 struct ReadDocument {
   Document document;
   bool fromCW2 = false;
+  NormalizeNotes notes;  // what reading had to change
 };
 
 // Leading and trailing white space (a byte order mark included) is ignored; a text that
 // starts with "{" is read as JSON and normalised. The previous version's packed text is not
 // read yet, so any other text gives none, as do JSON that is not a document and text that is
-// not JSON at all.
-std::optional<ReadDocument> readDocumentText(std::string_view text);
+// not JSON at all. When `refusal` is given, a refused JSON text leaves there why, to follow
+// the file's name ("has a list with more than 100000 elements").
+std::optional<ReadDocument> readDocumentText(std::string_view text,
+                                             std::string* refusal = nullptr);
 
 // The file name without a final ".cw3", ".cw", ".json" or ".txt" (any letter case).
 std::string baseName(std::string_view fileName);

@@ -277,6 +277,7 @@ void FrontEnd::readOpened(const OpenedDocument& file) {
     return;
   }
   adopt(file.path, baseName(file.name), result.fromCW2);
+  if (result.message) message(result.message->title, result.message->text);
 }
 
 void FrontEnd::save() {

@@ -5,17 +5,30 @@
 
 namespace cw {
 
+std::string textsCutText(std::string_view fileName) {
+  const std::string limit = std::to_string(kMaxTextLength);
+  return "Names or notes in \u201C" + std::string(fileName) + "\u201D were longer than " + limit +
+         " characters. They are shortened to their first " + limit +
+         ", and saving keeps them so.";
+}
+
 OpenResult openDocumentText(Store& store, std::string_view text, std::string_view fileName,
                             bool resetHistory) {
-  std::optional<ReadDocument> read = readDocumentText(text);
+  std::string refusal;
+  std::optional<ReadDocument> read = readDocumentText(text, &refusal);
   if (!read) {
     logDiagnostic(store.platform().log, "the opened text is not a document");
-    return {false, false, UserMessage{kOpenTitle, openFailedText(fileName)}};
+    std::string why = openFailedText(fileName);
+    if (!refusal.empty()) why += " The file " + refusal + ".";
+    return {false, false, UserMessage{kOpenTitle, why}};
   }
   const bool fromCW2 = read->fromCW2;
+  std::optional<UserMessage> note;
+  if (read->notes.textsCut)
+    note = UserMessage{kOpenTitle, textsCutText(fileName)};
   store.setFileName(baseName(fileName));
   store.replaceDocument(std::move(read->document), {resetHistory, true});
-  return {true, fromCW2, std::nullopt};
+  return {true, fromCW2, note};
 }
 
 ExportSource exportSource(const Store& store, ExportPoseKind pose) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/app/store.h"
@@ -15,13 +16,17 @@ namespace cw {
 struct OpenResult {
   bool ok = false;
   bool fromCW2 = false;
-  std::optional<UserMessage> message;  // what the user is shown when the text is refused
+  // What the user is shown: why a text is refused, or what reading a document had to change.
+  std::optional<UserMessage> message;
 };
+
+// The note on a document whose names or other free texts were too long to keep whole.
+std::string textsCutText(std::string_view fileName);
 
 // Reads the text and, when it is a document, makes it the store's current one under the
 // file's base name: the history reset when asked (otherwise the replacement is one undoable
 // step), the animation at rest, the stored view restored or everything fitted. A refused
-// text changes nothing and returns the "Open" message.
+// text changes nothing and returns the "Open" message with the reader's reason.
 OpenResult openDocumentText(Store& store, std::string_view text, std::string_view fileName,
                             bool resetHistory);
 

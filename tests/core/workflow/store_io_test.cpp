@@ -26,12 +26,27 @@ TEST_F(OpenFixture, ARefusedTextChangesNothingAndSaysOpen) {
   const OpenResult r = openDocumentText(store, "{ broken", "broken.cw", true);
   EXPECT_FALSE(r.ok);
   ASSERT_TRUE(r.message);
-  EXPECT_EQ(*r.message, (UserMessage{"Open", openFailedText("broken.cw")}));
+  EXPECT_EQ(r.message->title, "Open");
   EXPECT_EQ(r.message->text,
-            "\"broken.cw\" could not be read as a Cogwright 3 or Cogwright 2 document.");
+            "\"broken.cw\" could not be read as a Cogwright 3 or Cogwright 2 document. The file is "
+            "not valid JSON.");
   EXPECT_EQ(store.doc(), before);
   EXPECT_TRUE(store.history().canUndo());
   EXPECT_EQ(store.fileName(), std::optional<std::string>("current"));
+}
+
+// A name too long to keep is shortened, and the user is told so once the document is open.
+TEST_F(OpenFixture, ANameCutOnReadingIsNoted) {
+  Document other = createDocument();
+  other.objects.at(1).name = std::string(300, 'W');
+  const OpenResult r = openDocumentText(store, documentText(other), "long.cw", true);
+  EXPECT_TRUE(r.ok);
+  ASSERT_TRUE(r.message);
+  EXPECT_EQ(*r.message, (UserMessage{"Open", textsCutText("long.cw")}));
+  EXPECT_EQ(r.message->text,
+            "Names or notes in \u201Clong.cw\u201D were longer than 200 characters. They are "
+            "shortened to their first 200, and saving keeps them so.");
+  EXPECT_EQ(store.doc().objects.at(1).name, std::string(200, 'W'));
 }
 
 TEST_F(OpenFixture, AReadTextReplacesTheDocumentUnderItsBaseName) {
