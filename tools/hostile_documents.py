@@ -171,6 +171,35 @@ def drive_id_cases():
     return document(objects, drives, next_drive_id=2000000000)
 
 
+def huge_herringbone():
+    """One 400-tooth herringbone gear of module 100 and the largest face width at the finest
+    precision: a solid of billions of triangles if nothing stopped it."""
+    objects = axle_train(1, gear)
+    objects[0].update(module=100, thickness=100000,
+                      helix={"form": "herringbone", "angle": 0.785, "hand": "right"})
+    doc = document(objects)
+    doc["settings"]["curveTolerance"] = 0.0001
+    return doc
+
+
+def big_gears():
+    """A thousand distinct 400-tooth gears of module 100: 2D files of gigabytes."""
+    objects = axle_train(MAX_OBJECTS, gear)
+    for o in objects:
+        o.update(module=100, shift=-0.5 + o["id"] * 0.001)
+    return document(objects)
+
+
+def chamfered_sprockets():
+    """A chain set with the steepest tooth chamfer and hubs on both sides of both wheels at
+    the largest diameter they take."""
+    o = chain(1, base(1, None, None))
+    for w in o["wheels"]:
+        w["hub"] = {"side": "both", "d": 100000, "w": 10}
+    o["chamfer"] = 0.785
+    return document([o])
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write(__doc__)
@@ -190,6 +219,9 @@ def main():
         "clamped_planetary_small_ring": clamped_planetary(sun=4, ring_teeth=30),
         "negative_shifts": negative_shifts(),
         "drive_ids": drive_id_cases(),
+        "huge_herringbone": huge_herringbone(),
+        "big_gears": big_gears(),
+        "chamfered_sprockets": chamfered_sprockets(),
     }
     for name, doc in docs.items():
         with open(os.path.join(folder, name + ".cw"), "w") as f:
