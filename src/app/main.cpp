@@ -1,6 +1,5 @@
 // The desktop program: the command line, the Qt application, the single instance, the host
 // services, the main window and the shell around it.
-#include <QApplication>
 #include <QTimer>
 #include <iostream>
 
@@ -12,6 +11,7 @@
 #include "desktop/screenshot.h"
 #include "desktop/startup_timing.h"
 #include "shell/app_icon.h"
+#include "shell/guarded_application.h"
 #include "shell/shell_host.h"
 #include "shell/single_instance.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
       break;
   }
 
-  QApplication qtApp(argc, argv);
+  cw::shell::GuardedApplication qtApp(argc, argv);
   QApplication::setOrganizationName("Cogwright");
   QApplication::setApplicationName(cw::kProductName);
   QApplication::setApplicationVersion(cw::kProductVersion);
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   cw::desktop::QtPlatform platform;
   cw::desktop::DesktopApp app(platform.platform());
   cw::shell::ShellHost shell(app, instance, paths);
+  qtApp.outOfMemory = [&shell] { shell.reportOutOfMemory("finish that step"); };
   app.window().show();
   QTimer::singleShot(0, [&app] { app.start(); });
 

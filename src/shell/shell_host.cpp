@@ -119,12 +119,15 @@ void ShellHost::run(Command command) {
   try {
     front_->run(command);
   } catch (const std::bad_alloc&) {
-    const std::string label(commandInfo(command).label);
-    QMessageBox::warning(&app_.window(), QStringLiteral("Not enough memory"),
-                         QString::fromStdString("Not enough memory to carry out \u201C" + label +
-                                                "\u201D. The design is kept; a coarser curve "
-                                                "precision needs less memory."));
+    reportOutOfMemory("carry out \u201C" + std::string(commandInfo(command).label) + "\u201D");
   }
+}
+
+void ShellHost::reportOutOfMemory(const std::string& doing) {
+  QMessageBox::warning(&app_.window(), QStringLiteral("Not enough memory"),
+                       QString::fromStdString("Not enough memory to " + doing +
+                                              ". The design is kept; a coarser curve "
+                                              "precision needs less memory."));
 }
 
 }  // namespace cw::shell

@@ -30,6 +30,8 @@ class ShellHost {
   QtShell& shell() { return *shell_; }
   MenuBar& menuBar() { return *menuBar_; }
   void showAbout();
+  // Tells the user that `doing` ran out of memory and that the design is kept.
+  void reportOutOfMemory(const std::string& doing);
 
  private:
   void saveGeometry();

@@ -16,6 +16,7 @@
 #include "desktop/panel_view.h"
 #include "desktop/stage_widget.h"
 #include "shell/file_io.h"
+#include "shell/guarded_application.h"
 #include "shell_fixture.h"
 
 namespace cw::desktop::testing {
@@ -159,6 +160,47 @@ TEST_F(ShellTest, AtomicWritesReplaceWholeOrReportTheFailure) {
                               [&](Reply<Nothing> r) { refused = r.error; });
   EXPECT_EQ(refused, "only Cogwright documents are saved in place");
   EXPECT_FALSE(QFile::exists(dir.filePath("notes.txt")));
+}
+
+// A file written a piece at a time replaces the old one only when whole: one abandoned
+// half way (out of memory) leaves the old file and no temporary one.
+TEST_F(ShellTest, AStreamedWriteAbandonedHalfWayLeavesTheOldFile) {
+  const QString path = dir.filePath("gears.dxf");
+  ASSERT_FALSE(shell::writeFileAtomically(path, "old"));
+  ASSERT_FALSE(shell::writeFileAtomically(path, [](ByteSink& sink) {
+    for (int i = 0; i < 1000; ++i) sink.write(std::string(1000, 'n'));
+  }));
+  EXPECT_EQ(shell::readWholeFile(path).bytes.size(), 1000000);
+  bool thrown = false;
+  try {
+    shell::writeFileAtomically(path, [](ByteSink& sink) {
+      sink.write("half");
+      throw std::bad_alloc();
+    });
+  } catch (const std::bad_alloc&) {
+    thrown = true;
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(shell::readWholeFile(path).bytes.size(), 1000000);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"gears.dxf"});
+}
+
+// An event whose handling runs out of memory is dropped and told once; the program goes on.
+TEST_F(ShellTest, AnEventThatRunsOutOfMemoryIsToldAndDropped) {
+  auto* guarded = dynamic_cast<shell::GuardedApplication*>(QCoreApplication::instance());
+  ASSERT_NE(guarded, nullptr);
+  int told = 0;
+  guarded->outOfMemory = [&told] { ++told; };
+  struct Greedy : QObject {
+    bool event(QEvent*) override { throw std::bad_alloc(); }
+  } greedy;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&greedy, &event));
+  EXPECT_EQ(told, 1);
+  // A second failure is told again: the guard is not left set.
+  EXPECT_FALSE(QCoreApplication::sendEvent(&greedy, &event));
+  EXPECT_EQ(told, 2);
+  guarded->outOfMemory = nullptr;
 }
 
 // A binary file is refused before it reaches the document reader, so the user is told it is
