@@ -22,6 +22,10 @@ namespace cw::desktop {
 
 namespace {
 
+SceneContext sceneContext(const DisplayContext& ctx) {
+  return {ctx.unitSystem, ctx.labels, ctx.construction, ctx.lineOfAction};
+}
+
 // The key as a browser names it, for the core's shortcut table.
 StageKey stageKeyOf(const QKeyEvent& event) {
   switch (event.key()) {
@@ -207,7 +211,7 @@ void DesktopApp::syncScene() {
   const Store& s = store();
   if (!s.hasDocument() || !s.hasKinematics()) return;
   const DisplayContext ctx = s.ctx();
-  scene_->sync(s.doc(), s.geo(), s.kin(), {ctx.unitSystem, ctx.labels, ctx.lineOfAction});
+  scene_->sync(s.doc(), s.geo(), s.kin(), sceneContext(ctx));
   // A drawing built by the sync is in place only after a frame; paint none half placed.
   sceneFrame();
   loop_->wake();
@@ -216,8 +220,8 @@ void DesktopApp::syncScene() {
 void DesktopApp::sceneFrame() {
   const Store& s = store();
   const DisplayContext ctx = s.ctx();
-  scene_->frame(s.doc(), s.geo(), s.kin(), s.animation().thetas,
-                {ctx.unitSystem, ctx.labels, ctx.lineOfAction}, stage_->view().pxPerUnit());
+  scene_->frame(s.doc(), s.geo(), s.kin(), s.animation().thetas, sceneContext(ctx),
+                stage_->view().pxPerUnit());
   stage().setAnimationStopped(s.isStopped());  // repaints
   updateStatus(false);
 }

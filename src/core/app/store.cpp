@@ -30,7 +30,8 @@ Store::~Store() {
 
 DisplayContext Store::ctx() const {
   const Settings& s = doc_.settings;
-  return {s.unitSystem, s.scale, s.view.labels, s.view.lineOfAction};
+  return {s.unitSystem, s.scale, s.view.labels, s.view.lineOfAction,
+          s.view.curveTypes || s.view.bezierNodes};
 }
 
 KinematicsOptions Store::kinematicsOptions() const {

@@ -34,6 +34,7 @@ struct DisplayContext {
   double pxPerMm = 4;  // the settings' scale
   bool labels = true;
   bool lineOfAction = false;
+  bool construction = false;  // curve kinds or Bézier nodes shown
 };
 
 // What the stage area shows; the host applies it to its widgets.

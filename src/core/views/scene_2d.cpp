@@ -75,6 +75,8 @@ std::unique_ptr<Scene2D::Drawing> Scene2D::buildDrawing(const TrainObject& obj,
   d->object = obj;
   d->units = ctx.unitSystem;
   d->labels = ctx.labels;
+  d->construction = options_.construction && ctx.construction;
+  const bool construction = d->construction;
   d->record = recordOf(g);
   SceneNode& group = host_.objectsLayer->insert(at, NodeKind::Group);
   group.setRole(StyleRole::ObjectGroup);
@@ -100,30 +102,29 @@ std::unique_ptr<Scene2D::Drawing> Scene2D::buildDrawing(const TrainObject& obj,
       src.lodRoot = g.rf;
       src.lodRim = obj.type() == ObjectType::Internal ? g.rOut : 0;
       if (src.outline)
-        d->wheels.push_back(buildWheel(group, src, options_.construction, ctx.labels, d->guides));
+        d->wheels.push_back(buildWheel(group, src, construction, ctx.labels, d->guides));
       break;
     }
     case ObjectType::Rack: {
       if (!g.rack) break;
       d->rack = buildRack(group, id, g.rack);
       const ObjectState* st = kin.find(id);
-      if (st && st->rack)
-        updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
+      if (st && st->rack) updateRackWindow(*d->rack, st->rack->window, construction, d->guides);
       break;
     }
     case ObjectType::Planetary:
-      d->planetary = buildPlanetary(group, id, g, decorations, options_.construction, ctx.labels,
-                                    d->wheels, d->guides);
+      d->planetary =
+          buildPlanetary(group, id, g, decorations, construction, ctx.labels, d->wheels, d->guides);
       break;
     case ObjectType::Chain:
       if (g.chain)
-        d->wheelSet = buildChainSet(group, id, *g.chain, decorations, options_.construction,
-                                    ctx.labels, d->wheels, d->guides);
+        d->wheelSet = buildChainSet(group, id, *g.chain, decorations, construction, ctx.labels,
+                                    d->wheels, d->guides);
       break;
     case ObjectType::Belt:
       if (g.belt)
-        d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, options_.construction,
-                                   ctx.labels, d->wheels, d->guides);
+        d->wheelSet = buildBeltSet(group, id, *g.belt, decorations, construction, ctx.labels,
+                                   d->wheels, d->guides);
       break;
   }
   ++builds_;
@@ -182,7 +183,9 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
     auto found = drawings_.find(id);
     if (found != drawings_.end() && found->second->record == record &&
         found->second->type == obj.type() && found->second->units == ctx.unitSystem &&
-        found->second->labels == ctx.labels && found->second->object == obj &&
+        found->second->labels == ctx.labels &&
+        found->second->construction == (options_.construction && ctx.construction) &&
+        found->second->object == obj &&
         (!found->second->wheelSet || samePath(found->second->wheelSet->path, pathOf(g))))
       continue;
     std::size_t at = host_.objectsLayer->children().size();
@@ -208,7 +211,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
   for (auto& [id, d] : drawings_)
     if (d->rack)
       if (const ObjectState* st = kin.find(id); st && st->rack)
-        updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
+        updateRackWindow(*d->rack, st->rack->window, d->construction, d->guides);
 }
 
 void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
@@ -229,7 +232,7 @@ void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
       frameWheelSet(*d->wheelSet, d->wheels, *st, thetas);
     } else if (d->rack && st->rack) {
       // The window only moves here after a walk that no sync followed.
-      updateRackWindow(*d->rack, st->rack->window, options_.construction, d->guides);
+      updateRackWindow(*d->rack, st->rack->window, d->construction, d->guides);
       const double travel = st->travel ? formValue(*st->travel, thetas) : 0;
       frameRack(*d->rack, *st->rack, travel);
     }

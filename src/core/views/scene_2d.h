@@ -43,6 +43,9 @@ struct SceneOptions {
 struct SceneContext {
   UnitSystem unitSystem = UnitSystem::Metric;
   bool labels = true;
+  // Curve kinds or Bézier nodes shown: only then are they built, as they hold several
+  // commands per Bézier of every wheel.
+  bool construction = true;
   bool lineOfAction = false;
 };
 

@@ -66,6 +66,7 @@ struct Scene2D::Drawing {
   TrainObject object;
   UnitSystem units = UnitSystem::Metric;
   bool labels = true;
+  bool construction = true;
   const void* record = nullptr;  // the geometry record the drawing was built from
   std::vector<WheelNodes> wheels;
   std::optional<RackNodes> rack;

@@ -132,6 +132,27 @@ TEST(SceneTree, DefaultDocumentDrawsOneWheel) {
   EXPECT_NEAR(mark[1].p.x, 1.8, 1e-12);
 }
 
+// Curve kinds and Bézier nodes are built only while one of them is shown: they hold several
+// path commands per Bézier of every wheel. Showing them rebuilds the drawings with them.
+TEST(SceneTree, ConstructionIsBuiltOnlyWhileShown) {
+  Fixture f;
+  f.doc.objects.at(1).params = PlanetaryRecord{};
+  f.ctx.construction = false;
+  f.solveAndSync();
+  const int builds = f.scene.buildCount();
+  EXPECT_EQ(f.host.objectsLayer->findRole(StyleRole::Construction), nullptr);
+  EXPECT_NE(f.host.objectsLayer->findRole(StyleRole::Body), nullptr);
+
+  f.ctx.construction = true;
+  f.solveAndSync();
+  EXPECT_EQ(f.scene.buildCount(), builds + 1);
+  EXPECT_NE(f.host.objectsLayer->findRole(StyleRole::Construction), nullptr);
+  EXPECT_NE(f.host.objectsLayer->findRole(StyleRole::Anchors), nullptr);
+
+  f.solveAndSync();
+  EXPECT_EQ(f.scene.buildCount(), builds + 1) << "nothing changed: no rebuild";
+}
+
 TEST(SceneTree, BodyPathIsTheGearsBeziers) {
   Fixture f;
   f.solveAndSync();
