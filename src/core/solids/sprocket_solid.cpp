@@ -10,7 +10,8 @@
 namespace cw {
 namespace {
 
-constexpr double kMinDepth = 0.001;  // mm: every chamfered point keeps a band this high
+// mm: every chamfered point keeps a band this high, and a hub stands out at least this far
+constexpr double kMinDepth = 0.001;
 
 struct HoleRun {
   std::vector<Point> pts;  // clockwise
@@ -52,6 +53,12 @@ SolidMesh sprocketSolid(const SprocketSource& src, double tol) {
     const bool both = src.hub->side == HubSide::Both;
     hubBottom = both ? -src.hub->width / 2 : -b / 2;
     hubTop = both ? src.hub->width / 2 : -b / 2 + src.hub->width;
+    // A side the hub stands out of by less than the thinnest band would get a wall with no
+    // height: that side is the body's face, and the hub stays only where it stands out.
+    if (hubBottom > -b / 2 - kMinDepth) hubBottom = -b / 2;
+    if (hubTop < b / 2 + kMinDepth) hubTop = b / 2;
+    hub = hubBottom < -b / 2 || hubTop > b / 2;
+    if (!hub) hubR = 0;
   }
   const bool below = hub && hubBottom < -b / 2;
   const bool above = hub && hubTop > b / 2;
