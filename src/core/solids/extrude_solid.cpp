@@ -309,10 +309,9 @@ class Extruder {
 
   std::vector<std::vector<double>> runHeights(const Poly& p) const {
     const double h = t_ / 2;
-    if (!p.teeth) {
-      if (form_ == HelixForm::Double) return {{-h, -f_ / 2, f_ / 2, h}};
-      return {{-h, h}};
-    }
+    // Straight loops meet no face between the caps: rings inside would only cut their walls
+    // into bands as high as the groove, which can be next to nothing.
+    if (!p.teeth) return {{-h, h}};
     switch (form_) {
       case HelixForm::Spur:
       case HelixForm::Helical:

@@ -28,6 +28,7 @@ using testing::closedMeshProblem;
 using testing::countOf;
 using testing::signedVolume;
 using testing::SolvedTrain;
+using testing::thinTriangleProblem;
 
 // The default document: the default gear, selected.
 SolvedTrain defaultGear(HelixForm form = HelixForm::Spur) {
@@ -257,6 +258,89 @@ TEST(PartSolid, HolesRingsAndRacksAreClosedInEveryForm) {
       }
       if (c.name == "gear with a keyway and screw holes") {
         EXPECT_EQ(part.solid->plain.size(), 7u);
+      }
+    }
+  }
+}
+
+// The edges of the extruded parts' range: few and many teeth, gears with and without holes,
+// rings, racks, planetary members and pulleys, each in every tooth form at the shallowest
+// and steepest helix, a double helical groove at its narrowest, thin and thick: closed,
+// and no triangle without area.
+TEST(PartSolid, ExtrusionsOverTheRangeKeepTheirTrianglesWhole) {
+  struct Case {
+    std::string name;
+    std::function<void(Document&)> make;
+  };
+  auto child = [](ObjectType type, Connection connection, std::function<void(TrainObject&)> edit) {
+    return [=](Document& doc) {
+      const int id = *addChildObject(doc, 1, type);
+      setConnection(doc, id, connection);
+      edit(doc.objects.at(id));
+      doc.selectedId = id;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"gear of 4 teeth without a hole",
+       [](Document& doc) {
+         doc.objects.at(1).gear().N = 4;
+         doc.objects.at(1).gear().hole = Hole{};
+       }},
+      {"gear of 400 teeth with screws",
+       [](Document& doc) {
+         GearRecord& g = doc.objects.at(1).gear();
+         g.N = 400;
+         g.screws.count = 12;
+         g.screws.r = 300;
+         g.screws.d = 8;
+       }},
+      {"ring of 12 teeth",
+       child(ObjectType::Internal, Connection::Mesh, [](TrainObject& o) { o.internal().N = 12; })},
+      {"ring of 400 teeth",
+       child(ObjectType::Internal, Connection::Mesh, [](TrainObject& o) { o.internal().N = 400; })},
+      {"rack of one tooth",
+       child(ObjectType::Rack, Connection::Mesh, [](TrainObject& o) { o.rack().teeth = 1; })},
+      {"planetary set", child(ObjectType::Planetary, Connection::Axle, [](TrainObject&) {})},
+      {"pulleys", child(ObjectType::Belt, Connection::Axle, [](TrainObject&) {})},
+  };
+  struct Form {
+    HelixForm form;
+    double angle;
+    std::optional<double> gap;
+  };
+  const std::vector<Form> forms = {
+      {HelixForm::Spur, degrees(20), {}},        {HelixForm::Helical, degrees(1), {}},
+      {HelixForm::Helical, degrees(45), {}},     {HelixForm::Herringbone, degrees(1), {}},
+      {HelixForm::Herringbone, degrees(45), {}}, {HelixForm::Double, degrees(45), {}},
+      {HelixForm::Double, degrees(45), 0.0},
+  };
+  for (const Case& c : cases) {
+    for (const Form& f : forms) {
+      for (const double thickness : {0.1, 40.0}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.name << ", " << keyOf(f.form) << " at " << f.angle
+                     << (f.gap ? " without gap" : "") << ", " << thickness << " thick");
+        Document doc = createDocument();
+        doc.selectedId = 1;
+        c.make(doc);
+        TrainObject& object = doc.objects.at(*doc.selectedId);
+        object.helix().form = f.form;
+        object.helix().angle = f.angle;
+        object.helix().gap = f.gap;
+        std::visit(
+            [&](auto& record) {
+              if constexpr (requires { record.thickness; }) record.thickness = thickness;
+            },
+            object.params);
+        const SolvedTrain train(doc);
+        const auto parts = exportParts(train.source(), ExportWhich::selected());
+        ASSERT_FALSE(parts.empty());
+        for (const ExportPart& part : parts) {
+          SCOPED_TRACE(part.name);
+          const SolidMesh mesh = partSolid(part, 0.01);
+          EXPECT_EQ(closedMeshProblem(mesh), "");
+          EXPECT_EQ(thinTriangleProblem(mesh), "");
+        }
       }
     }
   }

@@ -197,5 +197,19 @@ TEST(LinkSolid, PlatesRollersAndPinsEachClosedWithTheirSpans) {
   }
 }
 
+// Every chain of the table, both kinds of link, coarse and fine.
+TEST(LinkSolid, EveryChainsLinksAreClosedWithWholeTriangles) {
+  for (const ChainSpec& chain : chainTable()) {
+    for (const LinkKind kind : {LinkKind::Inner, LinkKind::Outer}) {
+      for (const double tol : {0.05, 0.001}) {
+        SCOPED_TRACE(::testing::Message() << chain.key << " " << int(kind) << " at " << tol);
+        const SolidMesh mesh = linkSolid(kind, chain, tol);
+        EXPECT_EQ(closedMeshProblem(mesh), "");
+        EXPECT_EQ(thinTriangleProblem(mesh), "");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cw
