@@ -8,6 +8,28 @@ namespace cw {
 namespace {
 
 constexpr int kMaxDepth = 12;
+constexpr int kExactLevels = 4;  // levels the count runs exactly before it extrapolates
+
+// The larger distance of the two inner control points from the chord.
+double chordDistance(const Bezier& b) {
+  const Point chord = b.p3 - b.p0;
+  const double length = std::max(norm(chord), 1e-12);
+  return std::max(std::fabs(cross(chord, b.p1 - b.p0)), std::fabs(cross(chord, b.p2 - b.p0))) /
+         length;
+}
+
+double leafCount(const Bezier& b, double tol, int depth) {
+  const double d = chordDistance(b);
+  if (d <= tol || depth > kMaxDepth) return 1;
+  if (depth >= kExactLevels) {
+    const double levels = std::ceil(std::log(d / tol) / std::log(4.0));
+    return std::exp2(std::clamp(levels, 0.0, double(kMaxDepth + 1 - depth)));
+  }
+  const Point a = (b.p0 + b.p1) * 0.5, m = (b.p1 + b.p2) * 0.5, c = (b.p2 + b.p3) * 0.5;
+  const Point ab = (a + m) * 0.5, bc = (m + c) * 0.5, mid = (ab + bc) * 0.5;
+  return leafCount({b.p0, a, ab, mid}, tol, depth + 1) +
+         leafCount({mid, bc, c, b.p3}, tol, depth + 1);
+}
 
 void subdivide(const Bezier& b, double tol, int depth, std::vector<Point>& out) {
   const Point chord = b.p3 - b.p0;
@@ -37,6 +59,12 @@ std::vector<Point> flattenBeziers(std::span<const Bezier> chain, double tol) {
   }
   if (out.size() > 1 && distance(out.front(), out.back()) <= 1e-9) out.pop_back();
   return out;
+}
+
+double flattenedPointCount(std::span<const Bezier> chain, double tol) {
+  double count = 0;
+  for (const Bezier& b : chain) count += leafCount(b, tol, 0);
+  return count;
 }
 
 std::vector<Point> sampleBeziers(std::span<const Bezier> chain, double tol) {

@@ -72,6 +72,45 @@ SolidMesh partSolid(const ExportPart& part, double tol) {
   return extrudeSolid(plain, part.thickness, tol);
 }
 
+std::size_t estimateTriangles(const ExportPart& part, double tol) {
+  double n = 0;
+  if (part.sprocket) {
+    n = sprocketTriangleEstimate(*part.sprocket, tol);
+  } else if (part.link) {
+    n = linkTriangleEstimate(part.link->kind, part.link->chain, tol);
+  } else if (part.belt) {
+    n = beltStripTriangleEstimate(*part.belt, tol);
+  } else if (part.solid) {
+    n = extrudeTriangleEstimate(*part.solid, part.thickness, tol);
+  } else {
+    SolidSource plain;
+    plain.teeth = part.localLoops;
+    n = extrudeTriangleEstimate(plain, part.thickness, tol);
+  }
+  if (!(n > 0)) return 0;
+  return static_cast<std::size_t>(
+      std::min(std::round(n), double(std::numeric_limits<std::size_t>::max() / 2)));
+}
+
+std::optional<double> finestToleranceWithin(const ExportPart& part, std::size_t budget,
+                                            double tol) {
+  constexpr double kCoarsest = 1;  // mm
+  constexpr int kNarrowing = 6;    // halvings of the ratio between the last two tolerances
+  double fits = std::max(solidTolerance(tol), 0.0001);
+  double over = 0;
+  while (estimateTriangles(part, fits) > budget) {
+    if (fits >= kCoarsest) return std::nullopt;
+    over = fits;
+    fits = std::min(2 * fits, kCoarsest);
+  }
+  if (over == 0) return fits;
+  for (int k = 0; k < kNarrowing; ++k) {
+    const double mid = std::sqrt(over * fits);
+    (estimateTriangles(part, mid) > budget ? over : fits) = mid;
+  }
+  return fits;
+}
+
 double meshExportTolerance(const ExportOptions& options) {
   const double c = options.tolerance && *options.tolerance > 0 ? *options.tolerance : 0.01;
   return std::max(kFinestExport, c);

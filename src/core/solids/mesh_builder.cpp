@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "core/geometry/flatten.h"
@@ -164,6 +165,20 @@ std::vector<Point> flatLoop(const std::vector<Bezier>& loop, double tol, bool co
   if (!(area != 0)) return {};
   if ((area > 0) != counterClockwise) std::reverse(out.begin(), out.end());
   return out;
+}
+
+double loopPointEstimate(const std::vector<Bezier>& loop, double tol) {
+  return flattenedPointCount(loop, tol);
+}
+
+RadiusRange endPointRadii(const std::vector<Bezier>& loop) {
+  RadiusRange r{std::numeric_limits<double>::infinity(), 0};
+  for (const Bezier& b : loop) {
+    r.lo = std::min(r.lo, norm(b.p3));
+    r.hi = std::max(r.hi, norm(b.p3));
+  }
+  if (loop.empty()) r.lo = 0;
+  return r;
 }
 
 std::vector<Point> circlePoints(double r, int count, Point c) {
