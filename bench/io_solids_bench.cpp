@@ -1,6 +1,6 @@
 // Solids for printing: the STL of the default gear at the default precision, of a 20°
 // helical 30-tooth gear at 5 µm and of the default planetary set, from the solved document's
-// parts to the file's bytes.
+// parts to the file's bytes; the triangle estimate of a gear far too large to build.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -70,5 +70,25 @@ void stlOfDefaultPlanetarySet(benchmark::State& state) {
   stlOf(state, train);
 }
 BENCHMARK(stlOfDefaultPlanetarySet)->Unit(benchmark::kMillisecond);
+
+// What an export asks before it builds: the triangle count of a 400-tooth herringbone gear of
+// module 100, a metre wide, at 0.1 µm (tens of millions of triangles), without building it.
+void triangleEstimateOfLargeHerringbone(benchmark::State& state) {
+  cw::Document doc = cw::createDocument();
+  cw::GearRecord& gear = doc.objects.at(doc.rootId).gear();
+  gear.N = 400;
+  gear.module = 100;
+  gear.thickness = 1000;
+  gear.helix.form = cw::HelixForm::Herringbone;
+  const Solved train(doc);
+  const auto parts = cw::exportParts(train.source(), cw::ExportWhich::selected());
+  std::size_t count = 0;
+  for (auto _ : state) {
+    count = cw::estimateTriangles(parts.at(0), 0.0001);
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["triangles"] = static_cast<double>(count);
+}
+BENCHMARK(triangleEstimateOfLargeHerringbone)->Unit(benchmark::kMillisecond);
 
 }  // namespace

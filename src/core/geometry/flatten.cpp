@@ -8,22 +8,42 @@ namespace cw {
 namespace {
 
 constexpr int kMaxDepth = 12;
+constexpr int kExactLevels = 4;  // levels the count runs exactly before it extrapolates
 
-// Hands each piece's end point to `emit`, in order.
-template <typename Emit>
-void subdivide(const Bezier& b, double tol, int depth, const Emit& emit) {
+// The larger distance of the two inner control points from the chord.
+double chordDistance(const Bezier& b) {
+  const Point chord = b.p3 - b.p0;
+  const double length = std::max(norm(chord), 1e-12);
+  return std::max(std::fabs(cross(chord, b.p1 - b.p0)), std::fabs(cross(chord, b.p2 - b.p0))) /
+         length;
+}
+
+double leafCount(const Bezier& b, double tol, int depth) {
+  const double d = chordDistance(b);
+  if (d <= tol || depth > kMaxDepth) return 1;
+  if (depth >= kExactLevels) {
+    const double levels = std::ceil(std::log(d / tol) / std::log(4.0));
+    return std::exp2(std::clamp(levels, 0.0, double(kMaxDepth + 1 - depth)));
+  }
+  const Point a = (b.p0 + b.p1) * 0.5, m = (b.p1 + b.p2) * 0.5, c = (b.p2 + b.p3) * 0.5;
+  const Point ab = (a + m) * 0.5, bc = (m + c) * 0.5, mid = (ab + bc) * 0.5;
+  return leafCount({b.p0, a, ab, mid}, tol, depth + 1) +
+         leafCount({mid, bc, c, b.p3}, tol, depth + 1);
+}
+
+void subdivide(const Bezier& b, double tol, int depth, std::vector<Point>& out) {
   const Point chord = b.p3 - b.p0;
   const double length = std::max(norm(chord), 1e-12);
   const double d1 = std::fabs(cross(chord, b.p1 - b.p0)) / length;
   const double d2 = std::fabs(cross(chord, b.p2 - b.p0)) / length;
   if ((d1 <= tol && d2 <= tol) || depth > kMaxDepth) {
-    emit(b.p3);
+    out.push_back(b.p3);
     return;
   }
   const Point a = (b.p0 + b.p1) * 0.5, m = (b.p1 + b.p2) * 0.5, c = (b.p2 + b.p3) * 0.5;
   const Point ab = (a + m) * 0.5, bc = (m + c) * 0.5, mid = (ab + bc) * 0.5;
-  subdivide({b.p0, a, ab, mid}, tol, depth + 1, emit);
-  subdivide({mid, bc, c, b.p3}, tol, depth + 1, emit);
+  subdivide({b.p0, a, ab, mid}, tol, depth + 1, out);
+  subdivide({mid, bc, c, b.p3}, tol, depth + 1, out);
 }
 
 }  // namespace
@@ -31,7 +51,7 @@ void subdivide(const Bezier& b, double tol, int depth, const Emit& emit) {
 std::vector<Point> flattenBeziers(std::span<const Bezier> chain, double tol) {
   std::vector<Point> raw;
   raw.reserve(chain.size() * 4);
-  for (const Bezier& b : chain) subdivide(b, tol, 0, [&raw](Point p) { raw.push_back(p); });
+  for (const Bezier& b : chain) subdivide(b, tol, 0, raw);
   std::vector<Point> out;
   out.reserve(raw.size());
   for (const Point& p : raw) {
@@ -41,9 +61,9 @@ std::vector<Point> flattenBeziers(std::span<const Bezier> chain, double tol) {
   return out;
 }
 
-std::size_t flattenedPointCount(std::span<const Bezier> chain, double tol) {
-  std::size_t count = 0;
-  for (const Bezier& b : chain) subdivide(b, tol, 0, [&count](Point) { ++count; });
+double flattenedPointCount(std::span<const Bezier> chain, double tol) {
+  double count = 0;
+  for (const Bezier& b : chain) count += leafCount(b, tol, 0);
   return count;
 }
 

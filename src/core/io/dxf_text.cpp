@@ -144,7 +144,8 @@ class DxfPartsWriter final : public PartsWriter {
       if (part.world) {
         extents_.add(*part.world);
         for (const auto& loop : *part.world)
-          if (!loop.empty()) counted(body, flattenedPointCount(loop, tol_));
+          if (!loop.empty())
+            counted(body, static_cast<std::uint64_t>(flattenedPointCount(loop, tol_)));
       }
       if (options_.marks && !part.marks.empty()) {
         const std::string layer = dxfLayerName(part.name, "_marks");

@@ -71,32 +71,57 @@ double precisionNow(ExportFormat format, const ExportOptions& options) {
   return 0.002;
 }
 
-// A file's size goes with the number of its pieces: flattened points and triangles with
-// 1/√tolerance, fitted Béziers with tolerance^(−1/4). The suggestion assumes no more than
-// that, so the precision it names is coarse enough.
-std::string tooLargeText(ExportFormat format, std::uint64_t estimate,
-                         const ExportOptions& options) {
+std::shared_ptr<PartsWriter> writerFor(ExportFormat format, const ExportOptions& options) {
+  switch (format) {
+    case ExportFormat::Svg:
+      return svgWriter(options);
+    case ExportFormat::Dxf:
+      return dxfWriter(options);
+    case ExportFormat::Stl:
+      return stlWriter(options);
+    case ExportFormat::Obj:
+      return objWriter(options);
+  }
+  return svgWriter(options);
+}
+
+constexpr double kPrecisionSteps[] = {1, 2, 5, 10, 20, 50};  // µm, up to the coarsest there is
+
+// The finest curve precision (µm) at which the file would fit, none when not even the
+// coarsest does. A solid's plan counts triangles without building them, so the steps are
+// tried; the 2D plans walk the whole design, so their size is scaled instead: flattened
+// points go with 1/√tolerance and fitted Béziers with tolerance^(−1/4), which the precision
+// named assumes no more than.
+std::optional<double> fittingPrecision(ExportFormat format, std::uint64_t estimate,
+                                       const ExportOptions& options, const PartWalk& parts) {
+  const double now = 1000 * precisionNow(format, options);
+  if (format == ExportFormat::Stl || format == ExportFormat::Obj) {
+    for (const double step : kPrecisionSteps) {
+      if (step <= now) continue;
+      ExportOptions coarser = options;
+      coarser.tolerance = step / 1000;
+      if (writerFor(format, coarser)->plan(parts).bytes <= kMaxExportBytes) return step;
+    }
+    return std::nullopt;
+  }
   const double exponent = format == ExportFormat::Svg ? 0.25 : 0.5;
   const double ratio = static_cast<double>(estimate) / static_cast<double>(kMaxExportBytes);
-  const double micrometres = 1000 * precisionNow(format, options) * std::pow(ratio, 1 / exponent);
+  const double needed = now * std::pow(ratio, 1 / exponent);
+  for (const double step : kPrecisionSteps)
+    if (step >= needed) return step;
+  return std::nullopt;
+}
+
+std::string tooLargeText(ExportFormat format, std::uint64_t estimate,
+                         std::optional<double> micrometres) {
   std::string text = "This export would be " + approximateSize(estimate) +
                      ", more than the 1 GB an export may take.";
-  constexpr double kCoarsest = 50;  // µm, the coarsest curve precision there is
-  if (micrometres <= kCoarsest) {
-    double step = 1;
-    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0})
-      if (s >= micrometres) {
-        step = s;
-        break;
-      }
-    text += " A curve precision of " + integerText(static_cast<std::uint64_t>(step)) +
-            " µm or coarser makes it smaller.";
-  } else if (format == ExportFormat::Svg || format == ExportFormat::Dxf) {
-    text += " Export fewer objects at a time (Export \u203A SVG or DXF \u2013 Selected).";
-  } else {
-    text += " Even the coarsest curve precision leaves it too large.";
-  }
-  return text;
+  if (micrometres)
+    return text + " A curve precision of " + integerText(static_cast<std::uint64_t>(*micrometres)) +
+           " \u00B5m or coarser makes it smaller.";
+  if (format == ExportFormat::Svg || format == ExportFormat::Dxf)
+    return text + " Export fewer objects at a time (Export \u203A SVG or DXF \u2013 Selected).";
+  return text + " Even the coarsest curve precision leaves it too large.";
 }
 
 }  // namespace
@@ -169,25 +194,14 @@ ExportOutcome exportDocument(const ExportSource& source, ExportFormat format, Ex
   PartWalk parts = [src, which](const std::function<void(const ExportPart&)>& visit) {
     forEachExportPart(src, which, {}, [&visit](ExportPart& part) { visit(part); });
   };
-  std::shared_ptr<PartsWriter> writer;
-  switch (format) {
-    case ExportFormat::Svg:
-      writer = svgWriter(options);
-      break;
-    case ExportFormat::Dxf:
-      writer = dxfWriter(options);
-      break;
-    case ExportFormat::Stl:
-      writer = stlWriter(options);
-      break;
-    case ExportFormat::Obj:
-      writer = objWriter(options);
-      break;
-  }
+  std::shared_ptr<PartsWriter> writer = writerFor(format, options);
   const ExportPlan plan = writer->plan(parts);
   if (plan.parts == 0) return {std::nullopt, UserMessage{kExportTitle, kNothingToExport}};
   if (plan.bytes > kMaxExportBytes)
-    return {std::nullopt, UserMessage{kExportTitle, tooLargeText(format, plan.bytes, options)}};
+    return {std::nullopt,
+            UserMessage{kExportTitle,
+                        tooLargeText(format, plan.bytes,
+                                     fittingPrecision(format, plan.bytes, options, parts))}};
   return {ExportJob(exportName(src, scope, exportExtension(format)), plan.bytes, std::move(writer),
                     std::move(parts)),
           std::nullopt};

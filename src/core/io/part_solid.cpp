@@ -72,6 +72,45 @@ SolidMesh partSolid(const ExportPart& part, double tol) {
   return extrudeSolid(plain, part.thickness, tol);
 }
 
+std::size_t estimateTriangles(const ExportPart& part, double tol) {
+  double n = 0;
+  if (part.sprocket) {
+    n = sprocketTriangleEstimate(*part.sprocket, tol);
+  } else if (part.link) {
+    n = linkTriangleEstimate(part.link->kind, part.link->chain, tol);
+  } else if (part.belt) {
+    n = beltStripTriangleEstimate(*part.belt, tol);
+  } else if (part.solid) {
+    n = extrudeTriangleEstimate(*part.solid, part.thickness, tol);
+  } else {
+    SolidSource plain;
+    plain.teeth = part.localLoops;
+    n = extrudeTriangleEstimate(plain, part.thickness, tol);
+  }
+  if (!(n > 0)) return 0;
+  return static_cast<std::size_t>(
+      std::min(std::round(n), double(std::numeric_limits<std::size_t>::max() / 2)));
+}
+
+std::optional<double> finestToleranceWithin(const ExportPart& part, std::size_t budget,
+                                            double tol) {
+  constexpr double kCoarsest = 1;  // mm
+  constexpr int kNarrowing = 6;    // halvings of the ratio between the last two tolerances
+  double fits = std::max(solidTolerance(tol), 0.0001);
+  double over = 0;
+  while (estimateTriangles(part, fits) > budget) {
+    if (fits >= kCoarsest) return std::nullopt;
+    over = fits;
+    fits = std::min(2 * fits, kCoarsest);
+  }
+  if (over == 0) return fits;
+  for (int k = 0; k < kNarrowing; ++k) {
+    const double mid = std::sqrt(over * fits);
+    (estimateTriangles(part, mid) > budget ? over : fits) = mid;
+  }
+  return fits;
+}
+
 double meshExportTolerance(const ExportOptions& options) {
   const double c = options.tolerance && *options.tolerance > 0 ? *options.tolerance : 0.01;
   return std::max(kFinestExport, c);
@@ -109,7 +148,8 @@ std::vector<SolidMesh> plateMeshes(const std::vector<ExportPart>& parts,
 namespace {
 
 // STL and OBJ hold the selected object's solids, a few parts at most: they are built whole,
-// within the budget the plan checked, and only the file is streamed.
+// within the size the plan estimated from their triangle counts (without building them),
+// and only the file is streamed.
 class SolidWriter : public PartsWriter {
  public:
   explicit SolidWriter(const ExportOptions& options) : options_(options) {}
@@ -120,7 +160,7 @@ class SolidWriter : public PartsWriter {
     const double tol = meshExportTolerance(options_);
     parts([&](const ExportPart& part) {
       ++count;
-      triangles += partSolid(part, tol).triangles.size();
+      triangles += estimateTriangles(part, tol);
       named += part.name.size();
     });
     return {count, bytesFor(triangles, named)};

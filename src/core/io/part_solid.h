@@ -1,6 +1,8 @@
 // Export parts as solids, and the STL and OBJ files of them laid out on the build plate.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,17 @@ namespace cw {
 // without a `solid` its loops extruded straight as teeth. Thickness as the part has it (none or
 // below zero: an empty mesh).
 SolidMesh partSolid(const ExportPart& part, double tol);
+
+// About how many triangles partSolid(part, tol) has, without building it: from the tooth
+// loops' flattened point counts, the slices of helices, the groove, holes and hubs. Takes a
+// small share of the time the solid takes; within a quarter of the real count for the
+// document's parts.
+std::size_t estimateTriangles(const ExportPart& part, double tol);
+
+// The finest tolerance, from `tol` up to 1 mm, at which the part's estimated triangles stay
+// within `budget`: `tol` doubled until the estimate fits, then narrowed between the last
+// two by halving the ratio. None when the part does not fit even at 1 mm.
+std::optional<double> finestToleranceWithin(const ExportPart& part, std::size_t budget, double tol);
 
 // The tolerance files are built at: max(0.005, the curve tolerance or 0.01) mm.
 double meshExportTolerance(const ExportOptions& options);

@@ -25,22 +25,25 @@ std::vector<Point> subdivided(const std::vector<Point>& pts, double h) {
   return out;
 }
 
-}  // namespace
+// One piece's top profile (the tooth without what reaches into the band) and back line,
+// both cut no longer than the bend allows; empty when there is nothing to build.
+struct Piece {
+  std::vector<Point> top, back;
+  double yb = 0, yk = 0;
+};
 
-SolidMesh beltStrip(const BeltStripSource& src, double tol) {
-  const double eps = solidTolerance(tol);
+Piece onePiece(const BeltStripSource& src, double eps) {
   const double p = src.pitch, w = src.thickness;
   if (!(p > 0) || !(w > 0) || !(src.back > 0) || src.count < 1 || src.count > kMaxPieces ||
       !std::isfinite(p + w + src.back + src.a))
     return {};
+  Piece piece;
   const bool flat = src.tooth.size() < 4;
   const double yb = flat ? src.back / 2 : src.a;
   const double yk = yb - src.back;
   const double bend = std::max(src.bendRadius - yk, 0.001);
   const double h = std::max(
       0.05, std::min(p / 2, 2 * src.bendRadius * std::acos(std::max(-1.0, 1 - eps / bend))));
-
-  // One piece's top profile: the tooth without the pieces that reach into the band.
   std::vector<Point> top{{-p / 2, yb}};
   if (!flat) {
     const std::vector<Bezier> visible(src.tooth.begin() + 1, src.tooth.end() - 2);
@@ -49,8 +52,23 @@ SolidMesh beltStrip(const BeltStripSource& src, double tol) {
     top.insert(top.end(), flatTooth.begin(), flatTooth.end());
   }
   top.push_back({p / 2, yb});
-  top = subdivided(top, h);
-  const std::vector<Point> back = subdivided({{-p / 2, yk}, {p / 2, yk}}, h);
+  piece.top = subdivided(top, h);
+  piece.back = subdivided({{-p / 2, yk}, {p / 2, yk}}, h);
+  piece.yb = yb;
+  piece.yk = yk;
+  return piece;
+}
+
+}  // namespace
+
+SolidMesh beltStrip(const BeltStripSource& src, double tol) {
+  const double eps = solidTolerance(tol);
+  const double p = src.pitch, w = src.thickness;
+  const Piece piece = onePiece(src, eps);
+  if (piece.top.empty()) return {};
+  const std::vector<Point>& top = piece.top;
+  const std::vector<Point>& back = piece.back;
+  const double yb = piece.yb, yk = piece.yk;
   double y1 = yb;
   for (const Point& q : top) y1 = std::max(y1, q.y);
 
@@ -90,6 +108,15 @@ SolidMesh beltStrip(const BeltStripSource& src, double tol) {
   b.mesh.y0 = yk;
   b.mesh.y1 = y1;
   return std::move(b.mesh);
+}
+
+// Each piece: its top and back lines' segments as two wall triangles each, and each side
+// one triangle per segment of either line.
+double beltStripTriangleEstimate(const BeltStripSource& src, double tol) {
+  const Piece piece = onePiece(src, solidTolerance(tol));
+  if (piece.top.empty()) return 0;
+  const double segments = double(piece.top.size() - 1) + double(piece.back.size() - 1);
+  return 4 * segments * src.count;
 }
 
 }  // namespace cw

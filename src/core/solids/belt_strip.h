@@ -22,4 +22,7 @@ struct BeltStripSource {
 // length and open at its two ends, where the bent strip meets itself.
 SolidMesh beltStrip(const BeltStripSource& source, double tol = 0);
 
+// About how many triangles beltStrip makes of the source: one piece's lines, counted.
+double beltStripTriangleEstimate(const BeltStripSource& source, double tol = 0);
+
 }  // namespace cw

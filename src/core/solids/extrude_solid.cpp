@@ -36,6 +36,13 @@ constexpr int kMinGroovePoints = 32;
 constexpr int kMaxGroovePoints = 720;
 using Ids = VertexIds;
 
+// Points of a groove circle of radius rg at eps.
+int groovePointCount(double rg, double eps) {
+  const double theta = 2 * std::acos(std::max(-1.0, 1 - eps / rg));
+  return static_cast<int>(std::clamp(std::ceil(2 * kPi / std::max(theta, 1e-12)),
+                                     double(kMinGroovePoints), double(kMaxGroovePoints)));
+}
+
 bool contains(const std::vector<Point>& poly, Point q) {
   bool inside = false;
   for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
@@ -222,11 +229,7 @@ class Extruder {
     return norm(a + d * s);
   }
 
-  static int groovePoints(double rg, double eps) {
-    const double theta = 2 * std::acos(std::max(-1.0, 1 - eps / rg));
-    return static_cast<int>(std::clamp(std::ceil(2 * kPi / std::max(theta, 1e-12)),
-                                       double(kMinGroovePoints), double(kMaxGroovePoints)));
-  }
+  static int groovePoints(double rg, double eps) { return groovePointCount(rg, eps); }
 
   void planGroove(Poly& p) {
     if (src_.rack) {
@@ -309,10 +312,9 @@ class Extruder {
 
   std::vector<std::vector<double>> runHeights(const Poly& p) const {
     const double h = t_ / 2;
-    if (!p.teeth) {
-      if (form_ == HelixForm::Double) return {{-h, -f_ / 2, f_ / 2, h}};
-      return {{-h, h}};
-    }
+    // Straight loops meet no face between the caps: rings inside would only cut their walls
+    // into bands as high as the groove, which can be next to nothing.
+    if (!p.teeth) return {{-h, h}};
     switch (form_) {
       case HelixForm::Spur:
       case HelixForm::Helical:
@@ -429,6 +431,78 @@ class Extruder {
 
 SolidMesh extrudeSolid(const SolidSource& source, double thickness, double tol) {
   return Extruder(source, thickness, tol).build();
+}
+
+// Walls are two triangles per point and band, the two caps one per point and two per hole;
+// the loops are taken as one outline with the rest its holes, as wheels, rings and racks are.
+double extrudeTriangleEstimate(const SolidSource& src, double thickness, double tol) {
+  if (!(thickness > 0) || !std::isfinite(thickness)) return 0;
+  const double eps = solidTolerance(tol);
+  double teethPoints = 0, plainPoints = 0, loops = 0, rho = 0;
+  RadiusRange teethRange{std::numeric_limits<double>::infinity(), 0};
+  for (const auto& loop : src.teeth) {
+    const double n = loopPointEstimate(loop, eps);
+    if (n < 3) continue;
+    teethPoints += n;
+    ++loops;
+    const RadiusRange r = endPointRadii(loop);
+    teethRange = {std::min(teethRange.lo, r.lo), std::max(teethRange.hi, r.hi)};
+    rho = std::max(rho, r.hi);
+  }
+  for (const auto& loop : src.plain) {
+    const double n = loopPointEstimate(loop, eps);
+    if (n < 3) continue;
+    plainPoints += n;
+    ++loops;
+  }
+  if (loops == 0) return 0;
+
+  // The form and twist as Extruder::chooseForm takes them.
+  const SolidHelix& h = src.helix;
+  const double tanB = std::tan(h.angle);
+  const HelixForm form =
+      h.form == HelixForm::Spur || !std::isfinite(tanB) || std::abs(tanB) <= 1e-12 ? HelixForm::Spur
+                                                                                   : h.form;
+  const double rate = form == HelixForm::Spur ? 0
+                      : src.rack              ? tanB
+                                              : tanB / std::max(1e-9, src.radius);
+  double f = 0;
+  if (form == HelixForm::Double) {
+    const double gap = h.gap && std::isfinite(*h.gap) ? *h.gap : 0.25 * thickness;
+    f = std::max(0.02 * thickness, std::min(0.8 * thickness, gap));
+  }
+  const double thetaMax = 2 * std::acos(std::max(-1.0, 1 - eps / std::max(rho, 1e-9)));
+  auto slices = [&](double height) {
+    if (src.rack || form == HelixForm::Spur || !(thetaMax > 0)) return 1.0;
+    return std::clamp(std::ceil(std::abs(rate) * height / thetaMax), 1.0, double(kMaxSlices));
+  };
+  double bands = 1, extra = 0;
+  switch (form) {
+    case HelixForm::Spur:
+      break;
+    case HelixForm::Helical:
+      bands = slices(thickness);
+      break;
+    case HelixForm::Herringbone:
+      bands = 2 * slices(thickness / 2);
+      break;
+    case HelixForm::Double: {
+      bands = 2 * slices((thickness - f) / 2);
+      if (src.rack || teethPoints == 0) {
+        extra = 2 * teethPoints;  // the middle band, or the groove's floor and faces
+      } else {
+        // The groove circle's band and the two faces between it and the teeth.
+        const double rg =
+            src.groove.r ? *src.groove.r : teethRange.lo - 0.15 * (teethRange.hi - teethRange.lo);
+        const double c = rg > 0 ? groovePointCount(rg, eps) : 0;
+        extra = 2 * c + 2 * (teethPoints + c);
+      }
+      break;
+    }
+  }
+  const double walls = 2 * teethPoints * bands + 2 * plainPoints + extra;
+  const double caps = 2 * faceTriangleCount(teethPoints + plainPoints, loops - 1);
+  return walls + caps;
 }
 
 }  // namespace cw

@@ -38,4 +38,8 @@ struct SolidSource {
 // No loops or no thickness give an empty mesh.
 SolidMesh extrudeSolid(const SolidSource& source, double thickness, double tol = 0);
 
+// About how many triangles extrudeSolid makes of the source, from each loop's estimated
+// flattened points, the slices its twist needs and the groove, without building anything.
+double extrudeTriangleEstimate(const SolidSource& source, double thickness, double tol = 0);
+
 }  // namespace cw

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 
 #include "core/geometry/flatten.h"
 
@@ -12,6 +14,76 @@ namespace {
 // Points closer than this are one point: a wall between them would have no area.
 constexpr double kSamePoint = 1e-9;
 const double kCornerTurn = 20 * kPi / 180;
+// A triangle lower than this share of its longest edge is a sliver.
+constexpr double kSliver = 1e-4;
+
+// Height over longest edge: 0 for three points on a line, about 0.87 at best.
+double shapeOf(const std::vector<double>& xy, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  const double ax = xy[2 * a], ay = xy[2 * a + 1];
+  const double ux = xy[2 * b] - ax, uy = xy[2 * b + 1] - ay;
+  const double vx = xy[2 * c] - ax, vy = xy[2 * c + 1] - ay;
+  const double wx = vx - ux, wy = vy - uy;
+  const double longest2 = std::max({ux * ux + uy * uy, vx * vx + vy * vy, wx * wx + wy * wy});
+  if (!(longest2 > 0)) return 0;
+  return (ux * vy - uy * vx) / longest2;  // negative when turning clockwise
+}
+
+// Ear clipping cuts a sliver where three points lie all but on one line (a straight run
+// meeting a curve along its tangent): no area worth the name and a normal of rounding noise.
+// Its longest edge is flipped while the quad across it is convex and the flip leaves both
+// triangles better than the sliver was, so the worst triangle of each pair only improves
+// and the boundary, the one thing the neighbouring walls share, stays as it was.
+void mendSlivers(std::vector<TriangleIndices>& tris, const std::vector<double>& xy) {
+  std::vector<std::size_t> work;
+  for (std::size_t t = 0; t < tris.size(); ++t)
+    if (shapeOf(xy, tris[t][0], tris[t][1], tris[t][2]) < kSliver) work.push_back(t);
+  if (work.empty()) return;
+  auto key = [](std::uint32_t a, std::uint32_t b) { return (std::uint64_t(a) << 32) | b; };
+  // Directed edge → its triangle; an edge two triangles run the same way (where a hole
+  // touches the boundary) is never flipped.
+  constexpr std::size_t kShared = ~std::size_t(0);
+  std::unordered_map<std::uint64_t, std::size_t> owner;
+  for (std::size_t t = 0; t < tris.size(); ++t)
+    for (int e = 0; e < 3; ++e) {
+      const auto [at, added] = owner.emplace(key(tris[t][e], tris[t][(e + 1) % 3]), t);
+      if (!added) at->second = kShared;
+    }
+  auto dist2 = [&](std::uint32_t a, std::uint32_t b) {
+    const double dx = xy[2 * b] - xy[2 * a], dy = xy[2 * b + 1] - xy[2 * a + 1];
+    return dx * dx + dy * dy;
+  };
+  std::size_t budget = 4 * tris.size();
+  while (!work.empty() && budget-- > 0) {
+    const std::size_t t = work.back();
+    work.pop_back();
+    TriangleIndices tri = tris[t];
+    const double shape = shapeOf(xy, tri[0], tri[1], tri[2]);
+    if (!(shape < kSliver)) continue;
+    // Turn the triangle so that u v is its longest edge and m the point across it.
+    int e = 0;
+    for (int k = 1; k < 3; ++k)
+      if (dist2(tri[k], tri[(k + 1) % 3]) > dist2(tri[e], tri[(e + 1) % 3])) e = k;
+    const std::uint32_t u = tri[e], v = tri[(e + 1) % 3], m = tri[(e + 2) % 3];
+    const auto across = owner.find(key(v, u));
+    if (across == owner.end() || across->second == kShared) continue;  // on the boundary
+    if (owner[key(u, v)] == kShared) continue;
+    const std::size_t t2 = across->second;
+    std::uint32_t d = m;
+    for (const std::uint32_t q : tris[t2])
+      if (q != u && q != v) d = q;
+    if (d == m) continue;
+    const double s1 = shapeOf(xy, u, d, m), s2 = shapeOf(xy, d, v, m);
+    if (!(std::min(s1, s2) > shape)) continue;
+    for (const std::size_t old : {t, t2})
+      for (int k = 0; k < 3; ++k) owner.erase(key(tris[old][k], tris[old][(k + 1) % 3]));
+    tris[t] = {u, d, m};
+    tris[t2] = {d, v, m};
+    for (const std::size_t now : {t, t2}) {
+      for (int k = 0; k < 3; ++k) owner[key(tris[now][k], tris[now][(k + 1) % 3])] = now;
+      if (shapeOf(xy, tris[now][0], tris[now][1], tris[now][2]) < kSliver) work.push_back(now);
+    }
+  }
+}
 
 }  // namespace
 
@@ -55,7 +127,9 @@ void MeshBuilder::face(const std::vector<VertexIds>& loops, bool up) {
       all.push_back(id);
     }
   }
-  for (const TriangleIndices& t : triangulatePolygon(coords, holeStarts)) {
+  std::vector<TriangleIndices> tris = triangulatePolygon(coords, holeStarts);
+  mendSlivers(tris, coords);
+  for (const TriangleIndices& t : tris) {
     if (up)
       mesh.triangles.push_back({all[t[0]], all[t[1]], all[t[2]]});
     else
@@ -91,6 +165,20 @@ std::vector<Point> flatLoop(const std::vector<Bezier>& loop, double tol, bool co
   if (!(area != 0)) return {};
   if ((area > 0) != counterClockwise) std::reverse(out.begin(), out.end());
   return out;
+}
+
+double loopPointEstimate(const std::vector<Bezier>& loop, double tol) {
+  return flattenedPointCount(loop, tol);
+}
+
+RadiusRange endPointRadii(const std::vector<Bezier>& loop) {
+  RadiusRange r{std::numeric_limits<double>::infinity(), 0};
+  for (const Bezier& b : loop) {
+    r.lo = std::min(r.lo, norm(b.p3));
+    r.hi = std::max(r.hi, norm(b.p3));
+  }
+  if (loop.empty()) r.lo = 0;
+  return r;
 }
 
 std::vector<Point> circlePoints(double r, int count, Point c) {

@@ -34,6 +34,20 @@ class MeshBuilder {
 // counter-clockwise (or clockwise); empty when fewer than three points or no area remain.
 std::vector<Point> flatLoop(const std::vector<Bezier>& loop, double tol, bool counterClockwise);
 
+// About how many points flatLoop gives for the loop at `tol` (flattenedPointCount).
+double loopPointEstimate(const std::vector<Bezier>& loop, double tol);
+
+// The triangles `face` makes of loops of `points` vertices in all, `holes` of them holes
+// (ear clipping of a polygon with bridged holes).
+inline double faceTriangleCount(double points, double holes) { return points + 2 * holes - 2; }
+
+// The nearest and farthest a loop's Bézier end points come to the origin.
+struct RadiusRange {
+  double lo = 0;
+  double hi = 0;
+};
+RadiusRange endPointRadii(const std::vector<Bezier>& loop);
+
 // A circle of radius r about c with `count` points, counter-clockwise.
 std::vector<Point> circlePoints(double r, int count, Point c = {});
 

@@ -10,7 +10,8 @@
 namespace cw {
 namespace {
 
-constexpr double kMinDepth = 0.001;  // mm: every chamfered point keeps a band this high
+// mm: every chamfered point keeps a band this high, and a hub stands out at least this far
+constexpr double kMinDepth = 0.001;
 
 struct HoleRun {
   std::vector<Point> pts;  // clockwise
@@ -52,6 +53,12 @@ SolidMesh sprocketSolid(const SprocketSource& src, double tol) {
     const bool both = src.hub->side == HubSide::Both;
     hubBottom = both ? -src.hub->width / 2 : -b / 2;
     hubTop = both ? src.hub->width / 2 : -b / 2 + src.hub->width;
+    // A side the hub stands out of by less than the thinnest band would get a wall with no
+    // height: that side is the body's face, and the hub stays only where it stands out.
+    if (hubBottom > -b / 2 - kMinDepth) hubBottom = -b / 2;
+    if (hubTop < b / 2 + kMinDepth) hubTop = b / 2;
+    hub = hubBottom < -b / 2 || hubTop > b / 2;
+    if (!hub) hubR = 0;
   }
   const bool below = hub && hubBottom < -b / 2;
   const bool above = hub && hubTop > b / 2;
@@ -158,6 +165,51 @@ SolidMesh sprocketSolid(const SprocketSource& src, double tol) {
   return std::move(m.mesh);
 }
 
+// The same decisions as sprocketSolid (whether the cone, the hub's sides, where each hole
+// runs), taken on the loops' Bézier end points instead of their flattened points.
+double sprocketTriangleEstimate(const SprocketSource& src, double tol) {
+  const double eps = solidTolerance(tol);
+  const double b = std::max(1e-6, std::isfinite(src.body) ? src.body : 0);
+  const double n = loopPointEstimate(src.outline, eps);
+  if (n < 3) return 0;
+  const double gamma = std::clamp(std::isfinite(src.chamfer) ? src.chamfer : 0, 0.0, 1.4);
+  const RadiusRange outline = endPointRadii(src.outline);
+  const double innermost =
+      gamma > 0 && outline.hi > src.rStart ? std::min(outline.lo, src.rStart) : outline.lo;
+  bool below = false, above = false;
+  double hubR = 0;
+  if (src.hub && src.hub->r > 0 && src.hub->side != HubSide::None && src.hub->width > b + 1e-9 &&
+      src.hub->r < innermost && std::isfinite(src.hub->width)) {
+    const bool both = src.hub->side == HubSide::Both;
+    below = both && src.hub->width / 2 > b / 2 + kMinDepth;
+    above = (both ? src.hub->width / 2 : -b / 2 + src.hub->width) > b / 2 + kMinDepth;
+    if (below || above) hubR = src.hub->r;
+  }
+  const bool hub = below || above;
+  const double c = hub ? circlePointCount(hubR, eps, 24, 360) : 0;
+
+  double walls = 2 * n * (gamma > 0 ? 3 : 1) + 2 * c * ((below ? 1 : 0) + (above ? 1 : 0));
+  // Points and holes of the body's low and high faces and of the hub's end faces.
+  double lowPoints = n + (below ? c : 0), lowHoles = below ? 1 : 0;
+  double highPoints = n + (above ? c : 0), highHoles = above ? 1 : 0;
+  double hubPoints = c, hubHoles = 0;
+  for (const auto& loop : src.holes) {
+    const double h = loopPointEstimate(loop, eps);
+    if (h < 3) continue;
+    const RadiusRange r = endPointRadii(loop);
+    const bool inside = hub && r.hi<hubR - 1e-9, outside = r.lo> hubR + 1e-9;
+    if (hub && !inside && !outside) continue;
+    walls += 2 * h;
+    if (!inside || !below) lowPoints += h, ++lowHoles;
+    if (!inside || !above) highPoints += h, ++highHoles;
+    if (inside) hubPoints += h, ++hubHoles;
+  }
+  double faces = faceTriangleCount(lowPoints, lowHoles) + faceTriangleCount(highPoints, highHoles);
+  const double hubFaces = (below ? 1 : 0) + (above ? 1 : 0);
+  faces += hubFaces * faceTriangleCount(hubPoints, hubHoles);
+  return walls + faces;
+}
+
 SolidMesh linkSolid(LinkKind kind, const ChainSpec& chain, double tol) {
   const double eps = solidTolerance(tol);
   const double b1 = chain.b1, t = chain.t, p = chain.p;
@@ -185,6 +237,20 @@ SolidMesh linkSolid(LinkKind kind, const ChainSpec& chain, double tol) {
     m.mesh.z1 = std::max(m.mesh.z1, h);
   }
   return std::move(m.mesh);
+}
+
+// Each prism of n points: 2n wall triangles and n − 2 in each end.
+double linkTriangleEstimate(LinkKind kind, const ChainSpec& chain, double tol) {
+  const double eps = solidTolerance(tol);
+  if (!(chain.b1 > 0) || !(chain.t > 0) || !(chain.p > 0)) return 0;
+  const bool outer = kind == LinkKind::Outer;
+  const double plate = loopPointEstimate(linkPlate(chain.p, outer ? chain.hOuter : chain.hInner,
+                                                   outer ? kOuterPlateWaist : kInnerPlateWaist),
+                                         eps);
+  if (plate < 3) return 0;
+  const double r = outer ? chain.pin / 2 : chain.d1 / 2;
+  const double round = circlePointCount(r, eps, 12, 180);
+  return 2 * (4 * plate - 4) + 2 * (4 * round - 4);
 }
 
 }  // namespace cw

@@ -33,6 +33,10 @@ struct SprocketSource {
 // across the hub circle would cut the hub's wall and is left out.
 SolidMesh sprocketSolid(const SprocketSource& source, double tol = 0);
 
+// About how many triangles sprocketSolid makes of the source, from the estimated flattened
+// points of its loops and the hub circle's, without building anything.
+double sprocketTriangleEstimate(const SprocketSource& source, double tol = 0);
+
 enum class LinkKind { Outer, Inner };
 
 // What a chain link part is built from.
@@ -44,5 +48,6 @@ struct LinkSource {
 // One chain link with its pins at (0, 0) and (p, 0): an inner link's plates and rollers, or
 // an outer link's plates and pins standing 0.15·t proud; each piece a closed solid.
 SolidMesh linkSolid(LinkKind kind, const ChainSpec& chain, double tol = 0);
+double linkTriangleEstimate(LinkKind kind, const ChainSpec& chain, double tol = 0);
 
 }  // namespace cw

@@ -58,6 +58,33 @@ TEST(FlattenBeziers, StaysWithinTheToleranceAndDropsRepeats) {
   EXPECT_EQ(tri[2], (Point{0, 0}));
 }
 
+// The count without the points: exact while the subdivision stays within the levels it runs
+// exactly, close past them (large arcs at fine tolerances, up to the depth cap), and one point
+// for a straight segment.
+TEST(FlattenedPointCount, FollowsTheFlattening) {
+  const GearGeometry g = gearGeometry({15, 2, degrees(20), 0, 0, 0, 0.002});
+  EXPECT_EQ(flattenedPointCount(g.outline, 0.005), 840);
+  struct Case {
+    std::vector<Bezier> chain;
+    double tol;
+  };
+  const std::vector<Case> cases = {
+      {cubicArc(10, 0, 2 * kPi), 0.01},
+      {cubicArc(10, 0, 2 * kPi), 1e-6},
+      {cubicArc(20000, 0, 0.2), 0.0001},
+      {cubicArc(20000, 0, 2 * kPi), 0.0001},
+      {g.outline, 0.0001},
+      {cubicArc(1, 0, kPi / 2), 1e-12},
+      {{straightSegment({0, 0}, {5, 0})}, 1e-9},
+  };
+  for (const Case& c : cases) {
+    const double real = static_cast<double>(flattenBeziers(c.chain, c.tol).size());
+    const double count = flattenedPointCount(c.chain, c.tol);
+    EXPECT_GE(count, 0.9 * real) << c.chain.size() << " Béziers at " << c.tol;
+    EXPECT_LE(count, 1.1 * real) << c.chain.size() << " Béziers at " << c.tol;
+  }
+}
+
 TEST(SampleBeziers, CircleAndStraightCounts) {
   const auto points = sampleBeziers(cubicArc(10, 0, 2 * kPi));
   EXPECT_EQ(points.size(), 164u);

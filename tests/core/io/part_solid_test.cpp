@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "../solids/mesh_checks.h"
+#include "core/geometry/belt_geometry.h"
+#include "core/geometry/chain_geometry.h"
 #include "core/geometry/flatten.h"
 #include "core/geometry/gear_geometry.h"
 #include "core/io/export_file.h"
@@ -28,6 +30,7 @@ using testing::closedMeshProblem;
 using testing::countOf;
 using testing::signedVolume;
 using testing::SolvedTrain;
+using testing::thinTriangleProblem;
 
 // The default document: the default gear, selected.
 SolvedTrain defaultGear(HelixForm form = HelixForm::Spur) {
@@ -262,6 +265,89 @@ TEST(PartSolid, HolesRingsAndRacksAreClosedInEveryForm) {
   }
 }
 
+// The edges of the extruded parts' range: few and many teeth, gears with and without holes,
+// rings, racks, planetary members and pulleys, each in every tooth form at the shallowest
+// and steepest helix, a double helical groove at its narrowest, thin and thick: closed,
+// and no triangle without area.
+TEST(PartSolid, ExtrusionsOverTheRangeKeepTheirTrianglesWhole) {
+  struct Case {
+    std::string name;
+    std::function<void(Document&)> make;
+  };
+  auto child = [](ObjectType type, Connection connection, std::function<void(TrainObject&)> edit) {
+    return [=](Document& doc) {
+      const int id = *addChildObject(doc, 1, type);
+      setConnection(doc, id, connection);
+      edit(doc.objects.at(id));
+      doc.selectedId = id;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"gear of 4 teeth without a hole",
+       [](Document& doc) {
+         doc.objects.at(1).gear().N = 4;
+         doc.objects.at(1).gear().hole = Hole{};
+       }},
+      {"gear of 400 teeth with screws",
+       [](Document& doc) {
+         GearRecord& g = doc.objects.at(1).gear();
+         g.N = 400;
+         g.screws.count = 12;
+         g.screws.r = 300;
+         g.screws.d = 8;
+       }},
+      {"ring of 12 teeth",
+       child(ObjectType::Internal, Connection::Mesh, [](TrainObject& o) { o.internal().N = 12; })},
+      {"ring of 400 teeth",
+       child(ObjectType::Internal, Connection::Mesh, [](TrainObject& o) { o.internal().N = 400; })},
+      {"rack of one tooth",
+       child(ObjectType::Rack, Connection::Mesh, [](TrainObject& o) { o.rack().teeth = 1; })},
+      {"planetary set", child(ObjectType::Planetary, Connection::Axle, [](TrainObject&) {})},
+      {"pulleys", child(ObjectType::Belt, Connection::Axle, [](TrainObject&) {})},
+  };
+  struct Form {
+    HelixForm form;
+    double angle;
+    std::optional<double> gap;
+  };
+  const std::vector<Form> forms = {
+      {HelixForm::Spur, degrees(20), {}},        {HelixForm::Helical, degrees(1), {}},
+      {HelixForm::Helical, degrees(45), {}},     {HelixForm::Herringbone, degrees(1), {}},
+      {HelixForm::Herringbone, degrees(45), {}}, {HelixForm::Double, degrees(45), {}},
+      {HelixForm::Double, degrees(45), 0.0},
+  };
+  for (const Case& c : cases) {
+    for (const Form& f : forms) {
+      for (const double thickness : {0.1, 40.0}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.name << ", " << keyOf(f.form) << " at " << f.angle
+                     << (f.gap ? " without gap" : "") << ", " << thickness << " thick");
+        Document doc = createDocument();
+        doc.selectedId = 1;
+        c.make(doc);
+        TrainObject& object = doc.objects.at(*doc.selectedId);
+        object.helix().form = f.form;
+        object.helix().angle = f.angle;
+        object.helix().gap = f.gap;
+        std::visit(
+            [&](auto& record) {
+              if constexpr (requires { record.thickness; }) record.thickness = thickness;
+            },
+            object.params);
+        const SolvedTrain train(doc);
+        const auto parts = exportParts(train.source(), ExportWhich::selected());
+        ASSERT_FALSE(parts.empty());
+        for (const ExportPart& part : parts) {
+          SCOPED_TRACE(part.name);
+          const SolidMesh mesh = partSolid(part, 0.01);
+          EXPECT_EQ(closedMeshProblem(mesh), "");
+          EXPECT_EQ(thinTriangleProblem(mesh), "");
+        }
+      }
+    }
+  }
+}
+
 // A chain wheel part is built as a sprocket, a link part as a link, whatever its loops.
 TEST(PartSolid, ChainWheelsAndLinksUseTheirOwnBuilders) {
   const ChainSpec& chain = chainForKey("04C");
@@ -387,6 +473,126 @@ TEST(MeshFiles, TheFinestPrecisionIsFiveMicrometres) {
   const std::vector<SolidMesh> meshes = plateMeshes(parts, exportOptions(doc.settings));
   EXPECT_EQ(closedMeshProblem(meshes[0]), "");
   EXPECT_LT(meshes[0].triangles.size(), 2000000u);
+}
+
+// The estimate against the solid it stands for: every kind of part, each at a coarse
+// precision, the finest a file is built at and a finer one where the count of the deeper
+// subdivision levels is extrapolated, within a quarter of the real count either way.
+TEST(TriangleEstimate, WithinAQuarterOfTheSolidForEveryKindOfPart) {
+  auto selected = [](std::function<void(Document&)> make) {
+    Document doc = createDocument();
+    doc.selectedId = 1;
+    make(doc);
+    const SolvedTrain train(doc);
+    return exportParts(train.source(), ExportWhich::selected());
+  };
+  auto gearIn = [&](HelixForm form, int N, double module) {
+    return selected([=](Document& doc) {
+      GearRecord& g = doc.objects.at(1).gear();
+      g.N = N;
+      g.module = module;
+      g.helix.form = form;
+      g.screws.count = 6;
+      g.screws.r = 0.3 * N * module;
+    });
+  };
+  auto childOf = [&](ObjectType type, Connection connection, HelixForm form) {
+    return selected([=](Document& doc) {
+      const int id = *addChildObject(doc, 1, type);
+      setConnection(doc, id, connection);
+      doc.objects.at(id).helix().form = form;
+      if (type == ObjectType::Chain) {
+        ChainRecord& chain = doc.objects.at(id).chain();
+        chain.chamfer = degrees(45);
+        chain.wheels[0].hub = Hub{HubSide::Both, 1000, 10, {}};
+        chain.wheels[1].hub = Hub{HubSide::One, 8, 6, {}};
+        chain.wheels[1].screws.count = 4;
+        chain.wheels[1].screws.r = 6;
+      }
+      doc.selectedId = id;
+    });
+  };
+  struct Case {
+    std::string name;
+    std::vector<ExportPart> parts;
+  };
+  std::vector<Case> cases = {
+      {"spur", gearIn(HelixForm::Spur, 15, 2)},
+      {"spur of 120 teeth", gearIn(HelixForm::Spur, 120, 1)},
+      {"spur of module 100", gearIn(HelixForm::Spur, 8, 100)},
+      {"helical", gearIn(HelixForm::Helical, 30, 2)},
+      {"double helical", gearIn(HelixForm::Double, 30, 2)},
+      {"herringbone", gearIn(HelixForm::Herringbone, 40, 3)},
+      {"rack", childOf(ObjectType::Rack, Connection::Mesh, HelixForm::Spur)},
+      {"helical rack", childOf(ObjectType::Rack, Connection::Mesh, HelixForm::Helical)},
+      {"double helical rack", childOf(ObjectType::Rack, Connection::Mesh, HelixForm::Double)},
+      {"ring", childOf(ObjectType::Internal, Connection::Mesh, HelixForm::Spur)},
+      {"double helical ring", childOf(ObjectType::Internal, Connection::Mesh, HelixForm::Double)},
+      {"planetary set", childOf(ObjectType::Planetary, Connection::Axle, HelixForm::Helical)},
+      {"chain wheels", childOf(ObjectType::Chain, Connection::Axle, HelixForm::Spur)},
+      {"pulleys", childOf(ObjectType::Belt, Connection::Axle, HelixForm::Spur)},
+  };
+  Case links{"links", {}};
+  for (const LinkKind kind : {LinkKind::Inner, LinkKind::Outer}) {
+    links.parts.emplace_back();
+    links.parts.back().link = LinkSource{kind, chainForKey("08A")};
+  }
+  cases.push_back(links);
+  Case belts{"belt strips", {}};
+  for (const char* key : {"HTD5M", "FLAT"}) {
+    const BeltSpec& spec = beltForKey(key);
+    BeltStripSource s;
+    s.tooth = beltTooth(spec);
+    s.a = spec.a;
+    s.back = spec.back;
+    s.pitch = spec.p > 0 ? spec.p : 19.5;
+    s.count = 60;
+    s.thickness = 9;
+    s.bendRadius = 15;
+    belts.parts.emplace_back();
+    belts.parts.back().belt = s;
+  }
+  cases.push_back(belts);
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.parts.empty()) << c.name;
+    for (const ExportPart& part : c.parts) {
+      for (const double tol : {0.05, 0.005, 0.0005}) {
+        const double real = static_cast<double>(partSolid(part, tol).triangles.size());
+        const double estimate = static_cast<double>(estimateTriangles(part, tol));
+        ASSERT_GT(real, 0) << c.name;
+        EXPECT_GE(estimate, 0.8 * real) << c.name << ", " << part.name << " at " << tol;
+        EXPECT_LE(estimate, 1.25 * real) << c.name << ", " << part.name << " at " << tol;
+      }
+    }
+  }
+}
+
+// A 400-tooth herringbone gear of module 100, a metre wide, asks for tens of millions of
+// triangles at 0.1 µm; the estimate says so without building it, and the finest precision
+// within a budget is one whose real solid keeps to it while a somewhat finer one would not.
+TEST(TriangleEstimate, TheFinestPrecisionWithinABudget) {
+  Document doc = createDocument();
+  doc.selectedId = 1;
+  GearRecord& g = doc.objects.at(1).gear();
+  g.N = 400;
+  g.module = 100;
+  g.thickness = 1000;
+  g.helix.form = HelixForm::Herringbone;
+  const SolvedTrain train(doc);
+  const ExportPart part = onlyPart(train);
+  EXPECT_GT(estimateTriangles(part, 0.0001), 20000000u);
+
+  const std::size_t budget = 400000;
+  const std::optional<double> tol = finestToleranceWithin(part, budget, 0.0001);
+  ASSERT_TRUE(tol);
+  EXPECT_GT(*tol, 0.0001);
+  EXPECT_LE(estimateTriangles(part, *tol), budget);
+  EXPECT_GT(estimateTriangles(part, *tol / 1.25), budget);
+  EXPECT_LE(partSolid(part, *tol).triangles.size(), budget * 5 / 4);
+  // Already within the budget: the tolerance asked for.
+  EXPECT_EQ(finestToleranceWithin(part, 1000000000, 0.0001), 0.0001);
+  // Fewer triangles than the teeth need at any precision: none.
+  EXPECT_FALSE(finestToleranceWithin(part, 1000, 0.0001));
 }
 
 }  // namespace

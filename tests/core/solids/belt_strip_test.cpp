@@ -16,6 +16,7 @@
 namespace cw {
 namespace {
 
+using testing::thinTriangleProblem;
 using testing::triangleArea3;
 
 struct StripCase {
@@ -84,6 +85,32 @@ TEST(BeltStrip, ClosedAlongItsLengthAndOpenAtItsEnds) {
     EXPECT_NEAR(mesh.y1 - mesh.y0,
                 c.name == "flat" ? 1.2 : beltForKey("HTD5M").back + beltForKey("HTD5M").tooth.h,
                 1e-9);
+  }
+}
+
+// Every preset, one piece and many, bent round a tight wheel and a wide one, thin and wide:
+// no triangle without area.
+TEST(BeltStrip, EveryPresetKeepsItsTrianglesWhole) {
+  for (const BeltSpec& belt : beltTable()) {
+    for (const int count : {1, 200}) {
+      for (const double bend : {2.0, 500.0}) {
+        for (const double width : {0.1, 50.0}) {
+          SCOPED_TRACE(::testing::Message() << belt.key << " " << count << " pieces, bent at "
+                                            << bend << ", " << width << " wide");
+          BeltStripSource s;
+          s.tooth = beltTooth(belt);
+          s.a = belt.a;
+          s.back = belt.back;
+          s.pitch = belt.p > 0 ? belt.p : 19.5;  // a flat belt's pieces are the view's choice
+          s.count = count;
+          s.thickness = width;
+          s.bendRadius = bend;
+          const SolidMesh mesh = beltStrip(s, 0.005);
+          ASSERT_FALSE(mesh.triangles.empty());
+          EXPECT_EQ(thinTriangleProblem(mesh), "");
+        }
+      }
+    }
   }
 }
 

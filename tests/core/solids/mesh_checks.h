@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -48,6 +49,34 @@ inline double signedVolume(const SolidMesh& m) {
          a[2] * (b[0] * c[1] - b[1] * c[0]);
   }
   return v / 6;
+}
+
+// Empty when every triangle keeps an area of at least `relative` times the square of the
+// part's size (its bounding box diagonal) and three distinct corners once written as the
+// single-precision numbers of an STL file; else the first that does not.
+inline std::string thinTriangleProblem(const SolidMesh& m, double relative = 1e-10) {
+  if (m.positions.empty()) return {};
+  Vertex3 lo = m.positions[0], hi = lo;
+  for (const Vertex3& v : m.positions)
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+  const double size2 = (hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                       (hi[2] - lo[2]) * (hi[2] - lo[2]);
+  auto sameAsFloat = [&](std::uint32_t a, std::uint32_t b) {
+    for (int k = 0; k < 3; ++k)
+      if (static_cast<float>(m.positions[a][k]) != static_cast<float>(m.positions[b][k]))
+        return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < m.triangles.size(); ++i) {
+    const TriangleIndices& t = m.triangles[i];
+    const Vertex3& a = m.positions[t[0]];
+    const std::string where = "triangle " + std::to_string(i) + " at (" + std::to_string(a[0]) +
+                              ", " + std::to_string(a[1]) + ", " + std::to_string(a[2]) + ")";
+    if (!(triangleArea3(m, t) >= relative * size2)) return where + " has no area";
+    if (sameAsFloat(t[0], t[1]) || sameAsFloat(t[1], t[2]) || sameAsFloat(t[0], t[2]))
+      return where + " loses a corner in single precision";
+  }
+  return {};
 }
 
 // Empty when the mesh is a closed, consistently oriented 2-manifold surface without

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/geometry/flatten.h"
+#include "core/geometry/hole_set.h"
 #include "mesh_checks.h"
 
 namespace cw {
@@ -18,6 +19,7 @@ using testing::circleLoop;
 using testing::closedMeshProblem;
 using testing::loopArea;
 using testing::signedVolume;
+using testing::thinTriangleProblem;
 
 std::pair<double, double> zRange(const SolidMesh& m) {
   double lo = 1e9, hi = -1e9;
@@ -118,6 +120,61 @@ TEST(SprocketSolid, TheChamferConeAndWhereHolesRun) {
   EXPECT_EQ(closedMeshProblem(sprocketSolid(s, 0.005)), "");
 }
 
+// The corners of the range a chain wheel is built over, as the solver fits them: no chamfer
+// and the steepest, hubs on no side, one or both, at their smallest and largest diameter and
+// from a hair wider than the body to far wider, few and many teeth, with and without a bore
+// and screws. A hub standing out by next to nothing once left a wall without height.
+TEST(SprocketSolid, SoundOverTheWholeRange) {
+  const ChainSpec& chain = chainForKey("04C");
+  const double body = toothWidth(chain), tol = 0.01;
+  for (const int N : {6, 200}) {
+    const SprocketGeometry g = sprocketGeometry(N, chain.p, chain.d1);
+    const HoleLimits limits = wheelHoleLimits(g.rf, chain.p / kPi);
+    for (const bool holes : {false, true}) {
+      HoleParams bore;
+      bore.type = HoleType::Round;
+      bore.d = 4.0;
+      const ScrewParams screws{4, 0.6 * limits.rMax, 1.5, 0};
+      const HoleSet set =
+          holes ? holeSet(bore, screws, limits) : holeSet(HoleParams{}, ScrewParams{}, limits);
+      for (const double chamfer : {0.0, kPi / 4}) {
+        for (const HubSide side : {HubSide::None, HubSide::One, HubSide::Both}) {
+          const HubFit smallest = hubFit(
+              {side, 2 * (set.centre + holeWall(chain.p / kPi)) + 0.01, widthOverPlates(chain)},
+              hubRadiusLimit(chain, N), chain.p, set, body);
+          for (const double d : {2 * smallest.limits.rMin + 0.01, 1e6}) {
+            for (const double w : {body + 1e-8, body + 2e-4, widthOverPlates(chain), 10 * body}) {
+              const HubFit fit = hubFit({side, d, w}, hubRadiusLimit(chain, N), chain.p, set, body);
+              SprocketSource s;
+              s.outline = {g.loop(0).begin(), g.loop(0).end()};
+              // Screws across the hub's wall are left out, as the solver leaves them out.
+              const bool keepScrews =
+                  !(fit.hub && set.screwBand && crossesCircle(*set.screwBand, fit.hub->r));
+              s.holes =
+                  keepScrews || !holes ? set.loops : holeSet(bore, ScrewParams{}, limits).loops;
+              s.body = body;
+              s.chamfer = chamfer;
+              s.rStart = g.rFlank;
+              if (fit.hub) s.hub = SolidHub{fit.hub->r, fit.hub->width, fit.hub->side};
+              SCOPED_TRACE(::testing::Message()
+                           << N << " teeth, holes " << holes << ", chamfer " << chamfer
+                           << ", hub side " << int(side) << " d " << d << " w " << w);
+              const SolidMesh mesh = sprocketSolid(s, tol);
+              EXPECT_EQ(closedMeshProblem(mesh), "");
+              EXPECT_EQ(thinTriangleProblem(mesh), "");
+              // The hub's height is kept to within the thinnest band a solid has.
+              const double top = !fit.hub                         ? body / 2
+                                 : fit.hub->side == HubSide::Both ? fit.hub->width / 2
+                                                                  : fit.hub->width - body / 2;
+              EXPECT_NEAR(zRange(mesh).second, std::max(top, body / 2), 0.001);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(LinkSolid, PlatesRollersAndPinsEachClosedWithTheirSpans) {
   const ChainSpec& chain = chainForKey("04C");
   for (const auto& [kind, span] : std::vector<std::pair<LinkKind, double>>{
@@ -137,6 +194,20 @@ TEST(LinkSolid, PlatesRollersAndPinsEachClosedWithTheirSpans) {
     const double h = outer ? 2 * span : chain.b1 - 0.2 * chain.t;
     EXPECT_NEAR(signedVolume(mesh), 2 * plate * chain.t + 2 * kPi * r * r * h,
                 0.01 * (2 * 30 * chain.t + 2 * 2 * kPi * r * h));
+  }
+}
+
+// Every chain of the table, both kinds of link, coarse and fine.
+TEST(LinkSolid, EveryChainsLinksAreClosedWithWholeTriangles) {
+  for (const ChainSpec& chain : chainTable()) {
+    for (const LinkKind kind : {LinkKind::Inner, LinkKind::Outer}) {
+      for (const double tol : {0.05, 0.001}) {
+        SCOPED_TRACE(::testing::Message() << chain.key << " " << int(kind) << " at " << tol);
+        const SolidMesh mesh = linkSolid(kind, chain, tol);
+        EXPECT_EQ(closedMeshProblem(mesh), "");
+        EXPECT_EQ(thinTriangleProblem(mesh), "");
+      }
+    }
   }
 }
 
