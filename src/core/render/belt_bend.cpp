@@ -17,7 +17,7 @@ double BeltBend::start() const {
 
 namespace {
 
-// The direction of travel at the strip's x and the outward normal n = (t.y, −t.x).
+// The direction of travel t at the strip's x and n = (t.y, −t.x), across it towards the wheels.
 PathPoint bendFrame(const BeltBend& bend, double x, Point& normal) {
   const PathPoint at = bend.path.pos(bend.start() + x / bend.path.p);
   normal = {at.direction.y, -at.direction.x};

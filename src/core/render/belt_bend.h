@@ -19,7 +19,8 @@ struct BeltBend {
 };
 
 // The strip's point (x along the belt, y across it from the pitch line, z across its width)
-// on the path: the path's point at s = s0 + x/p, moved y along the path's outward normal.
+// on the path: the path's point at s = s0 + x/p, moved y across the path towards the
+// wheels (the path runs clockwise, so that is to the right of its direction t: (t.y, −t.x)).
 Vec3 bendPoint(const BeltBend& bend, const Vec3& point);
 // A normal at that point, turned with the path's direction there.
 Vec3 bendNormal(const BeltBend& bend, const Vec3& point, const Vec3& normal);
