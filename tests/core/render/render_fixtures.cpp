@@ -147,7 +147,8 @@ HeadlessGl::~HeadlessGl() {
   if (!display_) return;
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (context_) eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  // Not eglTerminate: every context of the process shares the one surfaceless display, and
+  // terminating it under another context leaves Mesa's objects half torn down.
 }
 
 void HeadlessGl::makeCurrent() {
