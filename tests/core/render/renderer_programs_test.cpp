@@ -91,6 +91,35 @@ TEST_F(RendererPrograms, AMissingEntryPointLeavesNoRenderer) {
   EXPECT_NE(made.error.text().find("glPolygonOffset"), std::string::npos);
 }
 
+// The real glDeleteBuffers behind a counter, to see what dispose gives back to the context.
+PFNGLDELETEBUFFERSPROC realDeleteBuffers = nullptr;
+int deletedBuffers = 0;
+
+void GL_APIENTRY countingDeleteBuffers(GLsizei n, const GLuint* buffers) {
+  deletedBuffers += n;
+  realDeleteBuffers(n, buffers);
+}
+
+TEST_F(RendererPrograms, AfterTheContextIsLostDisposeOnlyForgets) {
+  OffscreenSurface surface(*context_, {16, 16, 1});
+  GlFunctions gl = context_->gl();
+  realDeleteBuffers = gl.glDeleteBuffers;
+  gl.glDeleteBuffers = countingDeleteBuffers;
+  RendererOrError made = Renderer::create(gl, surface);
+  ASSERT_TRUE(made.renderer) << made.error.text();
+  Renderer& renderer = *made.renderer;
+  deletedBuffers = 0;
+  const MeshHandle first = renderer.upload(boxSolid(0, 0, 1, 1, 0, 1));
+  renderer.dispose(first);
+  EXPECT_EQ(deletedBuffers, 2);  // its faces and its lines
+  EXPECT_EQ(renderer.faceVertexCount(first), 0);
+  const MeshHandle second = renderer.upload(boxSolid(0, 0, 1, 1, 0, 1));
+  renderer.contextLost();
+  renderer.dispose(second);
+  EXPECT_EQ(deletedBuffers, 2);
+  EXPECT_EQ(renderer.faceVertexCount(second), 0);
+}
+
 TEST(RendererDialects, TheDesktopDialectDrawsOnADesktopCoreContextAsEsDoes) {
   // The same frame on an ES 3.0 context and on a desktop 3.3 core context, each with the
   // version line it takes.
