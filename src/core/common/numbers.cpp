@@ -33,8 +33,8 @@ std::string integerText(std::uint64_t v) {
 std::string formatFixed(double x, int decimals) {
   // Exact in a double up to 1e22, so these equal what std::pow gives, without its cost on
   // the exports' millions of numbers.
-  static constexpr double kScales[18] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
-                                         1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+  static constexpr double kScales[18] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                         1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
   if (!std::isfinite(x)) return "0";
   decimals = std::clamp(decimals, 0, 17);
   const double scale = kScales[decimals];

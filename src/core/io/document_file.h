@@ -31,8 +31,7 @@ struct ReadDocument {
 // read yet, so any other text gives none, as do JSON that is not a document and text that is
 // not JSON at all. When `refusal` is given, a refused JSON text leaves there why, to follow
 // the file's name ("has a list with more than 100000 elements").
-std::optional<ReadDocument> readDocumentText(std::string_view text,
-                                             std::string* refusal = nullptr);
+std::optional<ReadDocument> readDocumentText(std::string_view text, std::string* refusal = nullptr);
 
 // The file name without a final ".cw3", ".cw", ".json" or ".txt" (any letter case).
 std::string baseName(std::string_view fileName);

@@ -8,8 +8,7 @@ namespace cw {
 std::string textsCutText(std::string_view fileName) {
   const std::string limit = std::to_string(kMaxTextLength);
   return "Names or notes in \u201C" + std::string(fileName) + "\u201D were longer than " + limit +
-         " characters. They are shortened to their first " + limit +
-         ", and saving keeps them so.";
+         " characters. They are shortened to their first " + limit + ", and saving keeps them so.";
 }
 
 OpenResult openDocumentText(Store& store, std::string_view text, std::string_view fileName,
@@ -24,8 +23,7 @@ OpenResult openDocumentText(Store& store, std::string_view text, std::string_vie
   }
   const bool fromCW2 = read->fromCW2;
   std::optional<UserMessage> note;
-  if (read->notes.textsCut)
-    note = UserMessage{kOpenTitle, textsCutText(fileName)};
+  if (read->notes.textsCut) note = UserMessage{kOpenTitle, textsCutText(fileName)};
   store.setFileName(baseName(fileName));
   store.replaceDocument(std::move(read->document), {resetHistory, true});
   return {true, fromCW2, note};
