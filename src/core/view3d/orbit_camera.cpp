@@ -52,7 +52,7 @@ std::optional<OrbitPose> storedViewPose(const OrbitView& view, const OrbitPose& 
 void OrbitCamera::setPose(const OrbitPose& pose) {
   if (finiteVec(pose.target)) pose_.target = pose.target;
   if (std::isfinite(pose.yaw)) pose_.yaw = pose.yaw;
-  if (std::isfinite(pose.pitch)) pose_.pitch = std::clamp(pose.pitch, -kMaxPitch, kMaxPitch);
+  if (std::isfinite(pose.pitch)) pose_.pitch = pose.pitch;
   if (std::isfinite(pose.dist) && pose.dist > 0)
     pose_.dist = std::max(kMinOrbitDistance, pose.dist);
   if (std::isfinite(pose.fov) && pose.fov > 0 && pose.fov < kPi) pose_.fov = pose.fov;
@@ -77,7 +77,9 @@ bool OrbitCamera::restoreStoredView(const OrbitView& view) {
 void OrbitCamera::step(double now, double dt) {
   if (fit_) {
     const double elapsed = std::isfinite(now) ? now - fit_->start : kFitGlideSeconds;
-    const double t = std::min(1.0, std::max(0.0, elapsed / kFitGlideSeconds));
+    // A nanosecond short of the end is the end: a clock's sums round.
+    const double t =
+        elapsed >= kFitGlideSeconds - 1e-9 ? 1.0 : std::max(0.0, elapsed / kFitGlideSeconds);
     const double e = fitEasing(t);
     pose_.target = lerp(fit_->fromTarget, fit_->toTarget, e);
     pose_.dist = fit_->fromDist + (fit_->toDist - fit_->fromDist) * e;
