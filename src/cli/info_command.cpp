@@ -86,10 +86,10 @@ int infoCommand(int argc, char** argv) {
   std::string text, error;
   if (!readInput(*file, text, error)) return fail(error);
   const JsonText json = readJsonText(text);
-  if (!json.error.empty()) return fail(*file + " " + json.error);
+  if (!json.error.empty()) return fail(refusedText(*file, json.error));
   std::string refusal;
   std::optional<Document> doc = normalizeDocument(json.value, &refusal);
-  if (!doc) return fail(*file + " " + refusal);
+  if (!doc) return fail(refusedText(*file, refusal));
   if (units) doc->settings.unitSystem = *units;
   GeometryCache cache;
   const Solution geo = solveGeometry(*doc, cache);

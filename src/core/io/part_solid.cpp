@@ -116,11 +116,13 @@ double meshExportTolerance(const ExportOptions& options) {
   return std::max(kFinestExport, c);
 }
 
-std::vector<SolidMesh> plateMeshes(const PartWalk& parts, const ExportOptions& options) {
+std::vector<SolidMesh> plateMeshes(const PartWalk& parts, const ExportOptions& options,
+                                   std::vector<std::string>* names) {
   const double tol = meshExportTolerance(options);
   std::vector<SolidMesh> meshes;
   double x = 0;
   parts([&](const ExportPart& part) {
+    if (names) names->push_back(part.name);
     SolidMesh mesh = partSolid(part, tol);
     if (!mesh.positions.empty()) {
       double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, z0 = x0;
@@ -215,8 +217,7 @@ class ObjWriter final : public SolidWriter {
 
   void write(const PartWalk& parts, ByteSink& sink) const override {
     std::vector<std::string> names;
-    parts([&names](const ExportPart& part) { names.push_back(part.name); });
-    const std::vector<SolidMesh> meshes = plateMeshes(parts, options_);
+    const std::vector<SolidMesh> meshes = plateMeshes(parts, options_, &names);
     const double u = unit();
     SinkWriter out(sink);
     out << "# Cogwright 3 OBJ ("

@@ -32,8 +32,10 @@ std::optional<double> finestToleranceWithin(const ExportPart& part, std::size_t 
 double meshExportTolerance(const ExportOptions& options);
 
 // Each part's solid at the export tolerance, standing on z = 0 and moved along x so that
-// the parts lie in a row with 5 mm gaps, in millimetres.
-std::vector<SolidMesh> plateMeshes(const PartWalk& parts, const ExportOptions& options);
+// the parts lie in a row with 5 mm gaps, in millimetres; each part's name is noted in
+// `names` when given.
+std::vector<SolidMesh> plateMeshes(const PartWalk& parts, const ExportOptions& options,
+                                   std::vector<std::string>* names = nullptr);
 std::vector<SolidMesh> plateMeshes(const std::vector<ExportPart>& parts,
                                    const ExportOptions& options);
 

@@ -21,23 +21,15 @@ std::string RenderError::text() const {
 
 namespace {
 
-std::string shaderLog(const GlFunctions& gl, GLuint shader) {
+// A shader's or a program's info log, through the matching pair of GL queries.
+template <typename GetParameter, typename GetLog>
+std::string infoLog(GetParameter getParameter, GetLog getLog, GLuint object) {
   GLint size = 0;
-  gl.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &size);
+  getParameter(object, GL_INFO_LOG_LENGTH, &size);
   if (size <= 1) return "(the driver gave no log)";
   std::vector<char> text(static_cast<std::size_t>(size));
   GLsizei written = 0;
-  gl.glGetShaderInfoLog(shader, size, &written, text.data());
-  return std::string(text.data(), static_cast<std::size_t>(written));
-}
-
-std::string programLog(const GlFunctions& gl, GLuint program) {
-  GLint size = 0;
-  gl.glGetProgramiv(program, GL_INFO_LOG_LENGTH, &size);
-  if (size <= 1) return "(the driver gave no log)";
-  std::vector<char> text(static_cast<std::size_t>(size));
-  GLsizei written = 0;
-  gl.glGetProgramInfoLog(program, size, &written, text.data());
+  getLog(object, size, &written, text.data());
   return std::string(text.data(), static_cast<std::size_t>(written));
 }
 
@@ -53,7 +45,7 @@ GLuint compileStage(const GlFunctions& gl, GLenum type, const std::string& text,
   if (ok == GL_TRUE) return shader;
   error.kind = RenderFailure::Compile;
   error.stage = type == GL_VERTEX_SHADER ? "vertex" : "fragment";
-  error.log = shaderLog(gl, shader);
+  error.log = infoLog(gl.glGetShaderiv, gl.glGetShaderInfoLog, shader);
   gl.glDeleteShader(shader);
   return 0;
 }
@@ -84,7 +76,7 @@ BuiltProgram buildProgram(const GlFunctions& gl, ShaderDialect dialect, const Pr
   gl.glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
     built.error.kind = RenderFailure::Link;
-    built.error.log = programLog(gl, program);
+    built.error.log = infoLog(gl.glGetProgramiv, gl.glGetProgramInfoLog, program);
     gl.glDeleteProgram(program);
     return built;
   }
