@@ -149,6 +149,75 @@ WheelDecor bodyDecor(const TrainObject& object, const ObjectGeometry& g, UnitSys
   return memberDecor(decor(object, g, units), "body");
 }
 
+// The chain's travel in pitches of its path, kept within one loop so that a long run keeps
+// its digits.
+double pathStart(const ChainPath& path, double NA, const ObjectState& st,
+                 const std::vector<double>& thetas) {
+  if (!(NA > 0)) return 0;
+  const double travel = st.chainParam ? formValue(*st.chainParam, thetas) : 0;
+  double s0 = travel / (2 * kPi / NA);
+  if (!std::isfinite(s0)) return 0;
+  if (path.total > 0) s0 -= std::floor(s0 / path.total) * path.total;
+  return s0;
+}
+
+// The chain's links, each from its pin to the next one's, or the belt as one strip bent onto
+// the path; both in the set's frame, turned by psi about its primary centre.
+void appendChainOrBelt(std::vector<ExportPart>& out, const ExportSource& src,
+                       const TrainObject& object, const ObjectGeometry& g, const ObjectState& st) {
+  const double psi = st.psi.value_or(0);
+  const Point ex{std::cos(psi), std::sin(psi)};
+  const auto toWorld = [&](Point p) {
+    return Point{st.x + p.x * ex.x - p.y * ex.y, st.y + p.x * ex.y + p.y * ex.x};
+  };
+  if (g.chain && g.chain->chain && g.chain->count > 0) {
+    const ChainSetGeometry& c = *g.chain;
+    const double s0 = pathStart(c.path, c.NA, st, src.thetas);
+    const double width = widthOverPlates(*c.chain);
+    Point at = c.path.pos(s0).at;
+    for (int k = 1; k <= c.count; ++k) {
+      const Point next = c.path.pos(s0 + k).at;
+      const Point w = toWorld(at);
+      ExportPart link;
+      link.id = object.id;
+      link.name = exportPartName(object) + " link " + std::to_string(k);
+      link.thickness = width;
+      link.link = LinkSource{k % 2 == 1 ? LinkKind::Outer : LinkKind::Inner, *c.chain};
+      link.pose.x = w.x;
+      link.pose.y = w.y;
+      link.pose.rot = psi + std::atan2(next.y - at.y, next.x - at.x);
+      out.push_back(std::move(link));
+      at = next;
+    }
+    return;
+  }
+  if (g.belt && g.belt->belt && g.belt->path.total > 0 && g.belt->path.p > 0) {
+    const BeltSetGeometry& b = *g.belt;
+    const double length = b.path.total * b.path.p;
+    const int count = b.flat ? std::max(8, static_cast<int>(std::ceil(length / 20))) : b.count;
+    if (count <= 0 || !std::isfinite(length)) return;
+    ExportPart belt;
+    belt.id = object.id;
+    belt.name = exportPartName(object) + " belt";
+    belt.thickness = object.belt().thickness;
+    BeltStripSource strip;
+    if (!b.flat) strip.tooth = beltTooth(*b.belt);
+    strip.a = b.belt->a;
+    strip.back = b.belt->back;
+    strip.pitch = length / count;
+    strip.count = count;
+    strip.thickness = belt.thickness;
+    strip.bendRadius = std::min(b.path.RA, b.path.RB);
+    belt.belt = std::move(strip);
+    belt.pose.x = st.x;
+    belt.pose.y = st.y;
+    belt.pose.rot = psi;
+    belt.pose.path = b.path;
+    belt.pose.s0 = pathStart(b.path, b.NA, st, src.thetas);
+    out.push_back(std::move(belt));
+  }
+}
+
 // Wheel A at the set's centre, wheel B at its secondary centre, each at its own turn.
 void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
                      const TrainObject& object, const ObjectGeometry& g, const ObjectState& st,
@@ -197,11 +266,13 @@ void appendSetWheels(std::vector<ExportPart>& out, const ExportSource& src,
       sprocket.rStart = c.wheels[i]->rFlank;
       if (const auto& hub = c.hubs[i].hub) sprocket.hub = SolidHub{hub->r, hub->width, hub->side};
       part.sprocket = std::move(sprocket);
+      part.topZ = c.body / 2;
     } else {
       // Pulleys are always spur.
       out.back().solid = wheelSolid(out.back(), Helix{}, g.belt->wheels[i]->R, 0);
     }
   }
+  if (options.belts) appendChainOrBelt(out, src, object, g, st);
 }
 
 // Ring, sun, then each planet on the carrier radius at its position angle.

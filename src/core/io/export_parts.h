@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/geometry/bezier.h"
+#include "core/geometry/chain_path.h"
 #include "core/model/document.h"
 #include "core/sim/kinematics.h"
 #include "core/sim/solution.h"
@@ -38,6 +39,10 @@ struct ExportPose {
   double rot = 0;
   std::optional<RackFrame> frame;  // racks
   double shift = 0;                // racks: millimetres along the frame's ex
+  // Belts: the path the straight strip is bent onto, in the set's frame (x, y, rot), and
+  // where the strip's start lies on it, in the path's pitches.
+  std::optional<ChainPath> path;
+  double s0 = 0;
 };
 
 struct ExportPart {
@@ -51,6 +56,8 @@ struct ExportPart {
   std::vector<std::vector<Point>> labels;  // stroke polylines, world
   std::vector<ExportCircle> guides;        // world
   ExportPose pose;
+  // The top face's height where it is not thickness/2 (chain wheels: half the body width).
+  std::optional<double> topZ;
   std::optional<WheelDecor> decor;  // wheels made with decorations
   // Wheels and racks: what their solid is extruded from (teeth, straight loops, helix,
   // reference radius, groove), in the part's own frame.
@@ -85,6 +92,7 @@ struct ExportWhich {
 struct ExportPartOptions {
   bool light = false;  // no world loops, marks, labels or guides (the 3D view)
   bool decor = false;  // attach members and decorations
+  bool belts = false;  // add each chain set's links and each belt set's belt (the 3D view)
 };
 
 // Hands the parts to `visit` one object at a time, so that only that object's parts are

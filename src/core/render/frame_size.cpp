@@ -19,8 +19,8 @@ int pixelsOf(double css, double ratio) {
 
 }  // namespace
 
-FrameSize frameSize(const SurfaceLayout& layout, PixelSize current,
-                    std::optional<PixelSize> fixed) {
+FrameSize frameSize(const SurfaceLayout& layout, DevicePixels current,
+                    std::optional<DevicePixels> fixed) {
   FrameSize size;
   const double dpr = layout.devicePixelRatio;
   size.ratio = dpr > 0 && std::isfinite(dpr) ? std::min(dpr, kMaxPixelRatio) : 1;

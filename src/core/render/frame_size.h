@@ -6,10 +6,10 @@
 
 namespace cw {
 
-struct PixelSize {
+struct DevicePixels {
   int width = 0;
   int height = 0;
-  bool operator==(const PixelSize&) const = default;
+  bool operator==(const DevicePixels&) const = default;
 };
 
 // The surface as the host lays it out.
@@ -23,14 +23,14 @@ struct SurfaceLayout {
 inline constexpr double kMaxPixelRatio = 2;
 
 struct FrameSize {
-  PixelSize draw;     // the viewport
-  PixelSize backing;  // the backing store: the viewport, or for a shared surface at least it
-  double ratio = 1;   // device pixels per device-independent pixel, as drawn
+  DevicePixels draw;     // the viewport
+  DevicePixels backing;  // the backing store: the viewport, or for a shared surface at least it
+  double ratio = 1;      // device pixels per device-independent pixel, as drawn
 };
 
 // `current` is the backing store's size now; a shared surface only grows, so each view
 // drawn into it keeps its pixels. A fixed size is drawn as it is.
-FrameSize frameSize(const SurfaceLayout& layout, PixelSize current,
-                    std::optional<PixelSize> fixed = std::nullopt);
+FrameSize frameSize(const SurfaceLayout& layout, DevicePixels current,
+                    std::optional<DevicePixels> fixed = std::nullopt);
 
 }  // namespace cw

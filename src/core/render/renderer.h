@@ -30,9 +30,9 @@ class RenderSurface {
  public:
   virtual ~RenderSurface() = default;
   virtual SurfaceLayout layout() const = 0;
-  virtual PixelSize backingSize() const = 0;
+  virtual DevicePixels backingSize() const = 0;
   // Gives the backing store `size` pixels when it has another size, and binds it for drawing.
-  virtual void useBackingStore(PixelSize size) = 0;
+  virtual void useBackingStore(DevicePixels size) = 0;
 };
 
 struct MeshHandle {
@@ -87,7 +87,7 @@ struct RenderFrame {
   std::optional<GridItem> grid;
   std::vector<DecorItem> decorations;
   double worldPerPixel = 1;  // the world length of one pixel at the target, for dashes
-  std::optional<PixelSize> fixedSize;
+  std::optional<DevicePixels> fixedSize;
 };
 
 // What the renderer has sent to the GPU since it was made: a mesh is uploaded once however
@@ -105,6 +105,18 @@ struct RendererOptions {
   ShaderSources shaders = builtinShaders();
 };
 
+// What the 3D view asks of the GPU: a `Renderer`, or a recording stand-in in tests.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual MeshHandle upload(const SolidMesh& mesh) = 0;
+  virtual DecorHandle uploadDecor(const DecorGeometry& decor) = 0;
+  virtual void dispose(MeshHandle mesh) = 0;
+  virtual void dispose(DecorHandle decor) = 0;
+  // Draws one frame and returns the sizes it was drawn at.
+  virtual FrameSize render(const RenderFrame& frame) = 0;
+};
+
 class Renderer;
 
 // A renderer, or why there is none (`error`); without one the 3D view is unavailable.
@@ -113,22 +125,22 @@ struct RendererOrError {
   RenderError error;
 };
 
-class Renderer {
+class Renderer final : public RenderBackend {
  public:
   // Builds the programs and the grid's quad. The surface must outlive the renderer.
   static RendererOrError create(const GlFunctions& gl, RenderSurface& surface,
                                 const RendererOptions& options = {});
-  ~Renderer();
+  ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  MeshHandle upload(const SolidMesh& mesh);
-  DecorHandle uploadDecor(const DecorGeometry& decor);
-  void dispose(MeshHandle mesh);
-  void dispose(DecorHandle decor);
+  MeshHandle upload(const SolidMesh& mesh) override;
+  DecorHandle uploadDecor(const DecorGeometry& decor) override;
+  void dispose(MeshHandle mesh) override;
+  void dispose(DecorHandle decor) override;
 
   // Draws one frame into the surface and returns the sizes it was drawn at.
-  FrameSize render(const RenderFrame& frame);
+  FrameSize render(const RenderFrame& frame) override;
 
   // After the context was lost its objects are gone with it: handles are only forgotten.
   void contextLost() { lost_ = true; }

@@ -142,9 +142,9 @@ TEST(BeltBend, APathThatCannotCarryAStripLeavesItStraight) {
 TEST(FrameSize, TheDevicePixelRatioIsCappedAtTwo) {
   struct Case {
     SurfaceLayout layout;
-    PixelSize current;
-    std::optional<PixelSize> fixed;
-    PixelSize draw, backing;
+    DevicePixels current;
+    std::optional<DevicePixels> fixed;
+    DevicePixels draw, backing;
   };
   const Case cases[] = {
       {{50, 30, 1}, {}, {}, {50, 30}, {50, 30}},
@@ -153,7 +153,7 @@ TEST(FrameSize, TheDevicePixelRatioIsCappedAtTwo) {
       {{50.25, 30.25, 2}, {}, {}, {101, 61}, {101, 61}},  // halves round up
       {{0, 0, 2}, {}, {}, {1, 1}, {1, 1}},
       {{50, 30, std::nan("")}, {}, {}, {50, 30}, {50, 30}},
-      {{50, 30, 3}, {}, PixelSize{640, 480}, {640, 480}, {640, 480}},
+      {{50, 30, 3}, {}, DevicePixels{640, 480}, {640, 480}, {640, 480}},
       {{50, 30, 1}, {120, 20}, {}, {50, 30}, {50, 30}},         // not shared: shrinks
       {{50, 30, 1, true}, {120, 20}, {}, {50, 30}, {120, 30}},  // shared: only grows
   };

@@ -188,7 +188,7 @@ void OffscreenSurface::release() {
   framebuffer_ = colour_ = depth_ = 0;
 }
 
-void OffscreenSurface::useBackingStore(PixelSize size) {
+void OffscreenSurface::useBackingStore(DevicePixels size) {
   const HeadlessGl::Extra& x = context_.extra();
   if (!framebuffer_ || !(size == size_)) {
     release();
@@ -208,7 +208,7 @@ void OffscreenSurface::useBackingStore(PixelSize size) {
   x.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
-PixelSize OffscreenSurface::allocatedSize() const {
+DevicePixels OffscreenSurface::allocatedSize() const {
   if (!colour_) return {};
   const HeadlessGl::Extra& x = context_.extra();
   GLint w = 0, h = 0;
@@ -241,7 +241,7 @@ OrbitPose topDownCamera(const Vec3& target, double mmPerPixel, int heightPx) {
   return pose;
 }
 
-PixelAt pixelOf(const OrbitPose& camera, double mmPerPixel, PixelSize size, double x, double y) {
+PixelAt pixelOf(const OrbitPose& camera, double mmPerPixel, DevicePixels size, double x, double y) {
   const double px = (x - camera.target[0]) / mmPerPixel + size.width / 2.0 - 0.5;
   const double py = (y - camera.target[1]) / mmPerPixel + size.height / 2.0 - 0.5;
   return {static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};

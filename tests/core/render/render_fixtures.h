@@ -72,12 +72,12 @@ class OffscreenSurface : public RenderSurface {
   ~OffscreenSurface() override;
 
   SurfaceLayout layout() const override { return layout_; }
-  PixelSize backingSize() const override { return size_; }
-  void useBackingStore(PixelSize size) override;
+  DevicePixels backingSize() const override { return size_; }
+  void useBackingStore(DevicePixels size) override;
 
   void setLayout(SurfaceLayout layout) { layout_ = layout; }
   // The colour buffer's size as the GL reports it, not as this class remembers it.
-  PixelSize allocatedSize() const;
+  DevicePixels allocatedSize() const;
   // Every pixel of the backing store.
   Image read() const;
   // Whether the framebuffer was complete the last time it was allocated.
@@ -87,7 +87,7 @@ class OffscreenSurface : public RenderSurface {
   void release();
   HeadlessGl& context_;
   SurfaceLayout layout_;
-  PixelSize size_;
+  DevicePixels size_;
   unsigned framebuffer_ = 0;
   unsigned colour_ = 0;
   unsigned depth_ = 0;
@@ -103,6 +103,6 @@ struct PixelAt {
   int x = 0;
   int y = 0;
 };
-PixelAt pixelOf(const OrbitPose& camera, double mmPerPixel, PixelSize size, double x, double y);
+PixelAt pixelOf(const OrbitPose& camera, double mmPerPixel, DevicePixels size, double x, double y);
 
 }  // namespace cw::testing

@@ -135,7 +135,7 @@ TEST_F(RendererPixels, FacesAreShadedByTheHeadlightInPremultipliedColour) {
 // feature edge along y = 5 and a decoration along y = −5, both from x = −25 to 25.
 struct CoverScene {
   RenderFrame frame;
-  PixelSize size{64, 64};
+  DevicePixels size{64, 64};
   double mm = 1;
 };
 
@@ -310,7 +310,7 @@ TEST_F(RendererPixels, ABentBeltIsDrawnWhereTheCpuBendPutsIt) {
   BeltBend bend{chainPath(RA, RB, 24, 16, spec.p, snapped.d), 3.3};
 
   const double mm = 0.5;
-  const PixelSize size{256, 112};
+  const DevicePixels size{256, 112};
   OffscreenSurface surface(*context_, {256, 112, 1});
   auto renderer = makeRenderer(surface);
   ASSERT_TRUE(renderer);
@@ -374,7 +374,7 @@ TEST_F(RendererPixels, ABentBeltIsDrawnWhereTheCpuBendPutsIt) {
 TEST_F(RendererPixels, TheBackingStoreFollowsTheDevicePixelRatioUpToTwo) {
   struct Case {
     double ratio;
-    PixelSize backing;
+    DevicePixels backing;
   };
   for (const Case& c :
        {Case{1, {50, 30}}, Case{1.5, {75, 45}}, Case{2, {100, 60}}, Case{3, {100, 60}}}) {
@@ -408,14 +408,14 @@ TEST_F(RendererPixels, ASharedSurfaceOnlyGrows) {
   renderer->render(frame);
   surface.setLayout({40, 20, 1, true});
   const FrameSize size = renderer->render(frame);
-  EXPECT_EQ(size.draw, (PixelSize{40, 20}));
-  EXPECT_EQ(surface.allocatedSize(), (PixelSize{80, 60}));
+  EXPECT_EQ(size.draw, (DevicePixels{40, 20}));
+  EXPECT_EQ(surface.allocatedSize(), (DevicePixels{80, 60}));
   const Image image = surface.read();
   EXPECT_EQ(image.at(39, 19).a, 255);
   EXPECT_EQ(image.at(41, 21).a, 0);  // cleared, outside the viewport
-  frame.fixedSize = PixelSize{120, 10};
+  frame.fixedSize = DevicePixels{120, 10};
   renderer->render(frame);
-  EXPECT_EQ(surface.allocatedSize(), (PixelSize{120, 60}));
+  EXPECT_EQ(surface.allocatedSize(), (DevicePixels{120, 60}));
 }
 
 TEST_F(RendererPixels, MovingWhatWasUploadedUploadsNothing) {
