@@ -24,38 +24,9 @@
 #include "desktop/main_window.h"
 #include "desktop/stage_widget.h"
 
-// Every allocation through operator new, counted so that a benchmark can report how many a
-// steady-state frame makes (Qt's own allocations inside painting included).
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "count_allocations.h"
 
 namespace {
-
-// The resident memory of the process in kilobytes (Linux), 0 where it cannot be read.
-long residentKb() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  long pages = 0, resident = 0;
-  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-  std::fclose(f);
-  return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 // The 1280 × 820 stage of a window wide enough for the panel column beside it.
 constexpr int kStageWidth = 1280;
@@ -164,6 +135,12 @@ void desktopFrameTrain100(benchmark::State& state) {
   runFrames(state, cw::bench::gearTrain(100), kStageWidth, kStageHeight, true);
 }
 BENCHMARK(desktopFrameTrain100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The 20 meshing gears view3d_gpu_bench draws in 3D, for the figure beside it.
+void desktopFrameChain20(benchmark::State& state) {
+  runFrames(state, cw::bench::gearChain(20, cw::Connection::Mesh), kStageWidth, kStageHeight, true);
+}
+BENCHMARK(desktopFrameChain20)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same frame in the window at its opening size, whose stage is 912 × 820.
 void desktopFrameTrain100OpeningWindow(benchmark::State& state) {

@@ -140,6 +140,15 @@ void View3d::collectParts() {
     parts_ = layerParts({&store_.doc(), &store_.geo(), &store_.kin(), thetas}, layer_);
   partsThetas_ = thetas;
   partsStale_ = false;
+  decor_.clear();
+  decor_.reserve(parts_.size());
+  for (const ViewPart& part : parts_) {
+    DecorSource source = decorSource(part);
+    if (source.wheel || source.rack)
+      decor_.emplace_back(std::move(source));
+    else
+      decor_.emplace_back();
+  }
 }
 
 void View3d::ensureParts() {
@@ -241,11 +250,10 @@ Mat4 View3d::spinFrame(const ViewPart& view, const MeshEntry& entry) const {
 void View3d::addDecorations(double tol) {
   const ViewSettings& view = store_.doc().settings.view;
   if (!view.guides && !view.centerMarks && !view.labels) return;
-  for (std::size_t i = 0; i < parts_.size(); ++i) {
+  for (std::size_t i = 0; i < parts_.size() && i < decor_.size(); ++i) {
+    if (!decor_[i]) continue;
     const ViewPart& part = parts_[i];
-    if (!part.part.decor && !part.part.pose.frame) continue;
-    const DecorSource source = decorSource(part);
-    if (!source.wheel && !source.rack) continue;
+    const DecorSource& source = *decor_[i];
     const Mat4 pos = positionFrame(part.part, topFaceZ(part.part));
     const Mat4 spin = spinFrame(part, *shown_[i].entry);
     for (const DecorGroup& g : decorCache_.groups(source, tol, *backend_, frameNo_)) {
@@ -389,10 +397,15 @@ std::optional<View3d::Marker> View3d::markerAt(double x, double y) const {
   return best;
 }
 
-void View3d::pick(double x, double y) {
+std::optional<std::size_t> View3d::partAt(double x, double y) const {
   const auto ray = orbit_.pointerRay(x, y, canvas_);
-  if (!ray) return;
-  const auto hit = pickNearest(*ray, placed());
+  if (!ray) return std::nullopt;
+  return pickNearest(*ray, placed());
+}
+
+void View3d::pick(double x, double y) {
+  if (!orbit_.pointerRay(x, y, canvas_)) return;
+  const auto hit = partAt(x, y);
   store_.select(hit ? std::optional<int>(parts_[*hit].part.id) : std::nullopt);
 }
 

@@ -42,10 +42,13 @@ class View3d final : public OrbitViewport {
   void attach(RenderBackend* backend);
   // Forgets every upload without disposing of it (the context that held them is gone).
   void reset();
+  // The host has a GPU context for the view and attaches its backend once the canvas is
+  // first shown: the view counts as available before that.
+  void expectBackend(bool expected) { backendExpected_ = expected; }
 
   // OrbitViewport: the store keeps and restores the view through these. A restored camera
   // is not an explicit one.
-  bool available() const override { return backend_ != nullptr; }
+  bool available() const override { return backend_ != nullptr || backendExpected_; }
   OrbitView camera() const override { return orbit_.storedView(); }
   void setCamera(const OrbitView& camera, bool perspective) override;
 
@@ -75,6 +78,9 @@ class View3d final : public OrbitViewport {
   void wheel(double deltaY, bool ctrl);
   void doubleClick();
   View3dCursor cursor() const { return cursor_; }
+  // The index in parts() of the nearest part under the canvas position, by the bounds the
+  // last frame cached.
+  std::optional<std::size_t> partAt(double x, double y) const;
 
   OrbitCamera& orbit() { return orbit_; }
   const OrbitCamera& orbit() const { return orbit_; }
@@ -115,6 +121,7 @@ class View3d final : public OrbitViewport {
   Store& store_;
   View3dOptions options_;
   RenderBackend* backend_ = nullptr;
+  bool backendExpected_ = false;
   OrbitCamera orbit_;
   CanvasSize canvas_;
   SolidColours colours_;
@@ -130,6 +137,8 @@ class View3d final : public OrbitViewport {
   std::vector<double> partsThetas_;
   std::vector<ViewPart> parts_;
   std::vector<Shown> shown_;
+  // Each part's decorations, worked out when the parts are collected.
+  std::vector<std::optional<DecorSource>> decor_;
   RenderFrame frame_;
   // A unit segment along x and a unit disk of 20 triangles, placed by their model matrices:
   // the line of action and its contact dots move every frame without an upload.

@@ -155,6 +155,10 @@ void HeadlessGl::makeCurrent() {
   if (display_ && context_) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
 }
 
+void HeadlessGl::finish() const {
+  if (extra_ && extra_->glFinish) extra_->glFinish();
+}
+
 GlLoader HeadlessGl::loader() const {
   return [](const char* name) -> GlProc { return eglGetProcAddress(name); };
 }

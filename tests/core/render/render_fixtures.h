@@ -29,6 +29,8 @@ class HeadlessGl {
   const std::string& problem() const { return problem_; }
   const std::string& version() const { return version_; }
   void makeCurrent();
+  // Waits until every command sent has been carried out.
+  void finish() const;
   const GlFunctions& gl() const { return gl_; }
   GlLoader loader() const;
 

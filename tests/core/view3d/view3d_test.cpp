@@ -99,8 +99,8 @@ TEST(View3dTest, TheDefaultDocumentIsFittedLookingDownAtTheGear) {
   // The 15-tooth module-2 gear's tip circle (r 17) and face fill the height with a margin.
   const auto& bounds = b.view.meshes().size() == 1 ? b.view.parts() : b.view.parts();
   ASSERT_EQ(bounds.size(), 1u);
-  const double expected = *b.view.orbit().fitDistance(
-      std::sqrt(34.0 * 34.0 * 2 + 4 * 0.0) / 2, kViewCanvas);
+  const double expected =
+      *b.view.orbit().fitDistance(std::sqrt(34.0 * 34.0 * 2 + 4 * 0.0) / 2, kViewCanvas);
   EXPECT_GT(pose.dist, 0.8 * expected);
   EXPECT_LT(pose.dist, 1.3 * expected);
   EXPECT_EQ(b.backend.meshUploads, 1);
@@ -215,7 +215,7 @@ TEST(View3dTest, AHelicalGearsMarkerAndLabelSitOnItsTopFaceTurnedByTheTwist) {
       ++spun;
     }
   }
-  EXPECT_EQ(spun, 2);  // the marker and the label
+  EXPECT_EQ(spun, 2);   // the marker and the label
   EXPECT_GE(still, 2);  // guides and the centre mark
 }
 

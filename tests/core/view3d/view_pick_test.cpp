@@ -97,8 +97,8 @@ TEST(ViewPickTest, GuideCirclesKeepTheirChordsWithinTheTolerance) {
     double r, tol;
     int points;
   };
-  for (const Case& c : {Case{10, 0.05, 32}, Case{1, 0.05, 24}, Case{1000, 0.01, 703}, Case{2000, 0.01, 720},
-                        Case{0, 0.05, 24}, Case{0.01, 0.05, 24}}) {
+  for (const Case& c : {Case{10, 0.05, 32}, Case{1, 0.05, 24}, Case{1000, 0.01, 703},
+                        Case{2000, 0.01, 720}, Case{0, 0.05, 24}, Case{0.01, 0.05, 24}}) {
     SCOPED_TRACE(c.r);
     const int n = guidePointCount(c.r, c.tol);
     EXPECT_EQ(n, c.points);
