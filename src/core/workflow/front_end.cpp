@@ -369,6 +369,9 @@ void FrontEnd::run(Command command) {
   auto setTheme = [this](Theme theme) {
     store_.editView([theme](ViewSettings& v) { v.theme = theme; });
   };
+  auto setProjection = [this](Projection projection) {
+    store_.editView([projection](ViewSettings& v) { v.projection = projection; });
+  };
   auto setUnits = [this](UnitSystem units) {
     if (store_.doc().settings.unitSystem == units) return;
     store_.editSettings("unitSystem", [units](Settings& s) { s.unitSystem = units; });
@@ -433,6 +436,15 @@ void FrontEnd::run(Command command) {
     case Command::View2d:
       store_.setViewMode(ViewMode::Flat);
       break;
+    case Command::View3d:
+      store_.setViewMode(ViewMode::Solid);
+      break;
+    case Command::ProjectionAxonometric:
+      setProjection(Projection::Axonometric);
+      break;
+    case Command::ProjectionPerspective:
+      setProjection(Projection::Perspective);
+      break;
     case Command::ZoomAll:
       zoom(ZoomKind::All);
       break;
@@ -481,7 +493,6 @@ void FrontEnd::run(Command command) {
     // Present in the menu, disabled, until their features are built.
     case Command::ImportShareLink:
     case Command::CopyShareLink:
-    case Command::View3d:
     case Command::NewWebView:
     case Command::Websites:
     case Command::Manual:

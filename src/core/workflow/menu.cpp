@@ -66,8 +66,8 @@ const std::vector<MenuEntry>& menuTree() {
 }
 
 bool isPendingFeature(Command c) {
-  return c == Command::View3d || c == Command::ImportShareLink || c == Command::CopyShareLink ||
-         c == Command::NewWebView || c == Command::Websites || c == Command::Manual;
+  return c == Command::ImportShareLink || c == Command::CopyShareLink || c == Command::NewWebView ||
+         c == Command::Websites || c == Command::Manual;
 }
 
 bool ViewSettings::*toggledSetting(Command command) {
@@ -103,6 +103,12 @@ ItemMarks itemMarks(const MenuState& s, Command c) {
       break;
     case Command::View3d:
       m.checked = in3d;
+      break;
+    case Command::ProjectionAxonometric:
+      m.checked = s.view.projection == Projection::Axonometric;
+      break;
+    case Command::ProjectionPerspective:
+      m.checked = s.view.projection == Projection::Perspective;
       break;
     case Command::ToggleInfo:
       m.checked = s.info;
