@@ -122,18 +122,7 @@ void FrontEnd::markSaved() {
   record_.saved = documentHash(*savedDesign_);
 }
 
-MenuState FrontEnd::menuState() const {
-  MenuState s;
-  const Document& d = store_.doc();
-  s.canUndo = store_.history().canUndo();
-  s.canRedo = store_.history().canRedo();
-  s.hasSelection = d.selectedId.has_value() || (d.selected3d && !jsonOf(*d.selected3d).is_null());
-  s.viewMode = store_.viewMode();
-  s.view = d.settings.view;
-  s.unitSystem = d.settings.unitSystem;
-  s.info = info_;
-  return s;
-}
+MenuState FrontEnd::menuState() const { return menuStateOf(store_, info_); }
 
 void FrontEnd::refreshMenuState() {
   if (!store_.hasDocument()) return;

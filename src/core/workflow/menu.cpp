@@ -1,6 +1,8 @@
 // The menu tree and its marks.
 #include "core/workflow/menu.h"
 
+#include "core/model/json.h"
+
 namespace cw {
 
 namespace {
@@ -63,6 +65,19 @@ std::vector<MenuEntry> buildTree() {
 const std::vector<MenuEntry>& menuTree() {
   static const std::vector<MenuEntry> tree = buildTree();
   return tree;
+}
+
+MenuState menuStateOf(const Store& store, bool info) {
+  MenuState s;
+  const Document& d = store.doc();
+  s.canUndo = store.history().canUndo();
+  s.canRedo = store.history().canRedo();
+  s.hasSelection = d.selectedId.has_value() || (d.selected3d && !jsonOf(*d.selected3d).is_null());
+  s.viewMode = store.viewMode();
+  s.view = d.settings.view;
+  s.unitSystem = d.settings.unitSystem;
+  s.info = info;
+  return s;
 }
 
 bool isPendingFeature(Command c) {
