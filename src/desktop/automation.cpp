@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QSocketNotifier>
+#include <QToolButton>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -22,7 +23,10 @@
 #include "desktop/info_box.h"
 #include "desktop/panel_view.h"
 #include "desktop/panel_widgets.h"
+#include "desktop/stage_area.h"
+#include "desktop/stage_tools_bar.h"
 #include "desktop/stage_widget.h"
+#include "desktop/status_band.h"
 #include "desktop/value_field_widget.h"
 
 namespace cw::desktop {
@@ -150,6 +154,36 @@ json infoJson(DesktopApp& app) {
   return out;
 }
 
+// The view mode, which of the stage area's parts shows, the notice's texts and the stage
+// tools with their marks and rectangles.
+void stageAreaJson(DesktopApp& app, json& out) {
+  out["viewMode"] = app.store().viewMode() == ViewMode::Solid ? "3d" : "2d";
+  const StageArea& area = app.stageArea();
+  const StageNoticeBox& notice = area.notice();
+  json texts = json::array();
+  for (const QString& t : notice.texts()) texts.push_back(t.toStdString());
+  out["stageArea"] = {{"stage", app.stage().isVisible() && app.stage().sceneVisible()},
+                      {"canvas", area.canvas3d().isVisible()},
+                      {"notice", notice.isVisible()},
+                      {"noticeTexts", texts},
+                      {"noticeRect", rectJson(notice, notice.rect())},
+                      {"scale", app.statusBand().scale().isVisible()}};
+  json tools = json::array();
+  const StageToolsBar& bar = app.stageToolsBar();
+  for (const QToolButton* b : bar.buttons()) {
+    if (!b->isVisible()) continue;
+    tools.push_back(
+        {{"text", (b->text().isEmpty() ? b->accessibleName() : b->text()).toStdString()},
+         {"title", b->toolTip().toStdString()},
+         {"enabled", b->isEnabled()},
+         {"checked", b->isChecked()},
+         {"icon", !b->icon().isNull()},
+         {"rect", rectJson(*b, b->rect())}});
+  }
+  out["tools"] = tools;
+  out["toolsRect"] = rectJson(bar, bar.rect());
+}
+
 // With `objects`, each placed object's centre and a pixel of its body, which takes a search
 // of hit tests per object.
 json stateJson(DesktopApp& app, bool objects) {
@@ -251,6 +285,7 @@ json stateJson(DesktopApp& app, bool objects) {
   }
   out["controls"] = controls;
   out["info"] = infoJson(app);
+  stageAreaJson(app, out);
   return out;
 }
 
@@ -260,6 +295,15 @@ std::string automationReply(DesktopApp& app, const std::string& command) {
   if (command == "state") return stateJson(app, true).dump();
   if (command == "panel") return stateJson(app, false).dump();
   if (command == "quit") return "";
+  // Presses a stage tool as a click would: only a shown, enabled one.
+  if (command.rfind("tool ", 0) == 0) {
+    const QString label = QString::fromStdString(command.substr(5));
+    QToolButton* b = app.stageToolsBar().button(label);
+    if (!b || !b->isVisible()) return json{{"error", "no stage tool " + command.substr(5)}}.dump();
+    if (!b->isEnabled()) return json{{"error", "disabled: " + command.substr(5)}}.dump();
+    b->click();
+    return json{{"pressed", command.substr(5)}}.dump();
+  }
   return json{{"error", "unknown command: " + command}}.dump();
 }
 

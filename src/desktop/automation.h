@@ -6,7 +6,10 @@
 //            the list scrolls in; the value fields' texts as drawn; the window title, the
 //            menu bar's titles, the open menu's items, an open drop-down's items and its
 //            view's palette, and the modal dialog's title; the info box's labels with their
-//            rectangles and the widths their texts need
+//            rectangles and the widths their texts need; the view mode, which of the 2D stage,
+//            the 3D canvas and the 3D notice shows (with the notice's texts), and the stage
+//            tools with their texts, tooltips, marks and rectangles
+//   tool L → presses the stage tool labelled L ("3D", "Fit", "Undo" for an icon button)
 //   panel  → the same without the objects on the stage (quick however many there are)
 //   quit   → the program exits
 // Anything else answers {"error": …}.

@@ -12,9 +12,12 @@
 #include "core/views/theme_colours.h"
 #include "core/workflow/menu.h"
 #include "core/workflow/stage_keys.h"
+#include "core/workflow/stage_tools.h"
 #include "desktop/info_box.h"
 #include "desktop/panel_style.h"
 #include "desktop/panel_view.h"
+#include "desktop/stage_area.h"
+#include "desktop/stage_tools_bar.h"
 #include "desktop/stage_widget.h"
 #include "desktop/status_band.h"
 
@@ -63,8 +66,15 @@ StageKey stageKeyOf(const QKeyEvent& event) {
 DesktopApp::DesktopApp(Platform platform)
     : platform_(platform), app_(platform, hooks()), host_(createStageTree(tree_)) {
   window_ = std::make_unique<MainWindow>();
+  // In stacking order: the 3D canvas and notice under the read-outs, the tools on top.
+  stageArea_ = std::make_unique<StageArea>(window_->stage());
   infoBox_ = new InfoBox(&window_->stage());
   statusBand_ = std::make_unique<StatusBand>(&window_->stage());
+  toolsBar_ = new StageToolsBar(&window_->stage(), [this](Command command) {
+    if (menuAction_) menuAction_(command);
+    loop_->wake();
+  });
+  toolsBar_->hide();  // with the panel, once the application is ready
   loop_ = std::make_unique<FrameLoop>(
       platform_.clock, platform_.timers, [this](double now) { app_.frame(now); },
       [this] { return moving(); });
@@ -123,7 +133,11 @@ StartupHooks DesktopApp::hooks() {
   };
   h.stageStep = [this](double, double nowMs) { stage_->view().step(nowMs); };
   h.sceneFrame = [this](double) { sceneFrame(); };
-  h.reveal = [this] { window_->reveal(); };
+  h.reveal = [this] {
+    window_->reveal();
+    refreshTools();
+    toolsBar_->show();
+  };
   h.requestFrame = [this] { loop_->request(); };
   return h;
 }
@@ -136,6 +150,8 @@ void DesktopApp::createStage(Store& store) {
     stage_->setSize(w, h);
     infoBox_->place(stage().size());
     statusBand_->place(stage().size());
+    stageArea_->place(stage().size());
+    toolsBar_->place(stage().size());
     loop_->wake();
   });
   store.attachStage(stage_.get());
@@ -143,9 +159,15 @@ void DesktopApp::createStage(Store& store) {
       [this, &store] { stage_->view().setUnitSystem(store.doc().settings.unitSystem); });
   store.hooks().displayClasses.push_back(
       [this, &store](const std::string&) { applyLook(viewLook(store.doc().settings.view)); });
-  store.hooks().stageDisplay.push_back(
-      [this](const StageDisplay& display) { statusBand_->setScaleVisible(display.scaleVisible); });
-  store.onChange([this] { loop_->wake(); });
+  store.hooks().stageDisplay.push_back([this](const StageDisplay& display) {
+    stageArea_->apply(display);
+    statusBand_->setScaleVisible(display.scaleVisible);
+    refreshTools();
+  });
+  store.onChange([this] {
+    refreshTools();
+    loop_->wake();
+  });
   store.onViewChange([this] { loop_->wake(); });
   store.onAnimationChange([this] { loop_->wake(); });
 }
@@ -180,6 +202,7 @@ void DesktopApp::createPanel(Store& store) {
     window_->updateScrollFades();
     renderInfo();
     updateStatus(true);
+    refreshTools();
   });
   panel_ = std::make_unique<Panel>(store, std::move(hooks));
   panelView_ = new PanelView(*panel_, [this] { return platform_.clock.nowMs(); });
@@ -190,6 +213,14 @@ void DesktopApp::createPanel(Store& store) {
 void DesktopApp::setInfoShown(bool shown) {
   infoShown_ = shown;
   renderInfo();
+  refreshTools();
+}
+
+void DesktopApp::setCanvas3d(QWidget* canvas) { stageArea_->setCanvas3d(canvas); }
+
+void DesktopApp::refreshTools() {
+  if (!toolsBar_ || !store().hasDocument()) return;
+  toolsBar_->setTools(stageTools(menuStateOf(store(), infoShown_)), stage().options().style.theme);
 }
 
 void DesktopApp::renderInfo() {
@@ -255,6 +286,7 @@ void DesktopApp::applyLook(const ViewLook& look) {
   if (statusBand_) statusBand_->setColour(themeQColor(options.style.theme, &ThemeColours::text));
   stage().setOptions(std::move(options));
   if (infoBox_ && infoShown_) renderInfo();
+  refreshTools();
 }
 
 bool DesktopApp::keyPressed(QKeyEvent* event) {

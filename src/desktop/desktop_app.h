@@ -22,6 +22,8 @@ namespace cw::desktop {
 
 class InfoBox;
 class PanelView;
+class StageArea;
+class StageToolsBar;
 class StatusBand;
 
 class DesktopApp {
@@ -56,6 +58,12 @@ class DesktopApp {
   bool infoShown() const { return infoShown_; }
   InfoBox& infoBox() { return *infoBox_; }
   StatusBand& statusBand() { return *statusBand_; }
+  // The 2D stage, the 3D canvas slot and the 3D notice, following the store's `StageDisplay`.
+  StageArea& stageArea() { return *stageArea_; }
+  // The 3D view's widget fills the canvas slot; it shows in 3D while the store has a 3D view.
+  void setCanvas3d(QWidget* canvas);
+  // The stage tools at the stage's top right, refreshed with every panel update.
+  StageToolsBar& stageToolsBar() { return *toolsBar_; }
   // Whether another frame is due: the train turns, the view glides or zooms, a hand turns,
   // or the content is not revealed yet.
   bool moving() const;
@@ -74,6 +82,7 @@ class DesktopApp {
   void renderInfo();
   // The status texts and the scale display; at most every 100 ms unless `now`.
   void updateStatus(bool now);
+  void refreshTools();
 
   Platform platform_;
   // Declared before the application: the store calls the panel until the store is gone.
@@ -89,6 +98,8 @@ class DesktopApp {
   InfoBox* infoBox_ = nullptr;      // owned by the stage
   bool infoShown_ = false;
   std::unique_ptr<StatusBand> statusBand_;  // its widgets are the stage's
+  std::unique_ptr<StageArea> stageArea_;    // its widgets are the stage's
+  StageToolsBar* toolsBar_ = nullptr;       // owned by the stage
   double lastStatusMs_ = -1e300;
   TimerId statusTimer_ = 0;
   std::function<void(Application&, Store&)> attachShell_;

@@ -13,10 +13,13 @@
 
 namespace cw::desktop {
 
+QColor infoSheetText() { return {242, 242, 242}; }
+QColor infoSheetBackground() { return {0, 0, 0, 178}; }
+
 namespace {
 
-const QColor kText(242, 242, 242);
-const QColor kBackground(0, 0, 0, 178);
+const QColor kText = infoSheetText();
+const QColor kBackground = infoSheetBackground();
 constexpr int kStackedGap = 1;  // between a label standing above its value and the value
 
 QString colourCss(const QColor& c) {

@@ -26,6 +26,10 @@ inline constexpr int kInfoBoxRadius = 10;
 inline constexpr int kInfoBoxGap = 12;  // between a label and its value
 inline constexpr int kInfoScrollBarWidth = 8;
 
+// The sheet the box is drawn on in every theme, and its text; the stage's 3D notice shares them.
+QColor infoSheetText();
+QColor infoSheetBackground();
+
 // One label and its value, split across the row's width by `infoRowSplit`: the value always
 // whole, the label wrapping beside it or standing above it.
 class InfoRowWidget : public QWidget {

@@ -121,4 +121,34 @@ QString panelStyleSheet(Theme theme) {
   return sheet;
 }
 
+QString stageToolsStyleSheet(Theme theme) {
+  auto v = [theme](Rgba ThemeColours::*colour) { return css(theme, colour); };
+  QString sheet;
+  sheet += QString(
+               "#stageTools QToolButton { background: %1; color: %2; border: 1px solid %1;"
+               " border-radius: 4px; padding: 3px 9px; min-height: 18px; }")
+               .arg(v(&ThemeColours::control), v(&ThemeColours::controlText));
+  sheet += QString(
+               "#stageTools QToolButton[segment=\"first\"], #stageTools "
+               "QToolButton[segment=\"middle\"], #stageTools QToolButton[segment=\"last\"]"
+               " { background: %1; border-color: %1; }")
+               .arg(v(&ThemeColours::radio));
+  sheet +=
+      "#stageTools QToolButton[segment=\"first\"] { border-top-right-radius: 0;"
+      " border-bottom-right-radius: 0; }"
+      "#stageTools QToolButton[segment=\"middle\"] { border-radius: 0; }"
+      "#stageTools QToolButton[segment=\"last\"] { border-top-left-radius: 0;"
+      " border-bottom-left-radius: 0; }";
+  sheet += QString("#stageTools QToolButton:hover { background: %1; color: %2; }")
+               .arg(v(&ThemeColours::hover), v(&ThemeColours::hoverText));
+  sheet +=
+      QString("#stageTools QToolButton:checked { background: %1; color: %2; border-color: %2; }")
+          .arg(v(&ThemeColours::radioSelected), v(&ThemeColours::radioSelectedText));
+  sheet += QString("#stageTools QToolButton:disabled { color: %1; }")
+               .arg(v(&ThemeColours::controlDisabledText));
+  sheet += QString("QToolTip { background: %1; color: %2; border: 1px solid %2; }")
+               .arg(v(&ThemeColours::background), v(&ThemeColours::text));
+  return sheet;
+}
+
 }  // namespace cw::desktop

@@ -28,4 +28,8 @@ QPalette dropDownPalette(Theme theme, QPalette palette);
 // the warning outline of a field with an error.
 QString panelStyleSheet(Theme theme);
 
+// The stage tools' buttons in the panel's colours; the buttons of one choice join into one bar
+// (their `segment` property says where each sits).
+QString stageToolsStyleSheet(Theme theme);
+
 }  // namespace cw::desktop

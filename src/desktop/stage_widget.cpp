@@ -51,8 +51,17 @@ void StageWidget::setRevealed(bool revealed) {
   redraw();
 }
 
+void StageWidget::setSceneVisible(bool visible) {
+  if (visible == sceneVisible_) return;
+  sceneVisible_ = visible;
+  options_.style.hoveredId.reset();
+  unsetCursor();
+  if (visible) setCursor(Qt::OpenHandCursor);
+  redraw();
+}
+
 void StageWidget::paintInto(QPainter& painter) {
-  if (!(revealed_ && tree_)) {
+  if (!(revealed_ && tree_ && sceneVisible_)) {
     const Rgba bg = themeColours(options_.style.theme).screen;
     painter.fillRect(rect(), QColor::fromRgbF(static_cast<float>(bg.r), static_cast<float>(bg.g),
                                               static_cast<float>(bg.b)));
@@ -89,7 +98,7 @@ void StageWidget::afterScene() {
 
 void StageWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!(revealed_ && tree_)) {
+  if (!(revealed_ && tree_ && sceneVisible_)) {
     paintInto(painter);
     return;
   }
@@ -172,7 +181,7 @@ void StageWidget::inputDone() {
 }
 
 void StageWidget::mousePressEvent(QMouseEvent* event) {
-  if (!view_) return;
+  if (!view_ || !sceneVisible_) return;
   const QPointF p = event->position();
   PointerButton button;
   if (event->button() == Qt::LeftButton)
@@ -186,7 +195,7 @@ void StageWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void StageWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (!view_) return;
+  if (!view_ || !sceneVisible_) return;
   const QPointF p = event->position();
   view_->pointerMove(p.x(), p.y());
   if (!(event->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
@@ -198,7 +207,7 @@ void StageWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (!view_) return;
+  if (!view_ || !sceneVisible_) return;
   const QPointF p = event->position();
   view_->pointerUp(p.x(), p.y());
   hoverAt_ = p;
@@ -208,7 +217,7 @@ void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void StageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (!view_) return;
+  if (!view_ || !sceneVisible_) return;
   // Qt sends the second press as a double click; it is a press as well.
   mousePressEvent(event);
   view_->doubleClick();
@@ -217,7 +226,7 @@ void StageWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void StageWidget::wheelEvent(QWheelEvent* event) {
   event->accept();
-  if (!view_) return;
+  if (!view_ || !sceneVisible_) return;
   const QPointF p = event->position();
   // Qt's angle delta is in eighths of a degree, 120 a notch; a browser's deltaY is about
   // 100 pixels a notch and positive away from the user, Qt's the other way.
@@ -230,7 +239,7 @@ void StageWidget::wheelEvent(QWheelEvent* event) {
 bool StageWidget::event(QEvent* event) {
   // A touchpad pinch zooms about the pointer as a Ctrl+wheel does: a browser turns a pinch
   // into such a wheel whose delta is the scale change in hundredths, zooming in as it grows.
-  if (event->type() == QEvent::NativeGesture && view_) {
+  if (event->type() == QEvent::NativeGesture && view_ && sceneVisible_) {
     auto* gesture = static_cast<QNativeGestureEvent*>(event);
     if (gesture->gestureType() == Qt::ZoomNativeGesture) {
       const QPointF p = gesture->position();

@@ -32,6 +32,10 @@ class StageWidget : public QWidget {
   std::size_t scenesDrawn() const { return scenesDrawn_; }
   // Until revealed the stage shows only its background colour.
   void setRevealed(bool revealed);
+  // Without its scene (in 3D) the stage keeps its size and place, shows its background colour
+  // and leaves pointer input alone.
+  void setSceneVisible(bool visible);
+  bool sceneVisible() const { return sceneVisible_; }
   // Runs after every input event, so the host can wake its frame loop; and on resizes.
   void onInput(std::function<void()> input) { input_ = std::move(input); }
   void onResize(std::function<void(double w, double h)> resized) { resized_ = std::move(resized); }
@@ -77,6 +81,7 @@ class StageWidget : public QWidget {
   QPainter framePainter_;
   FrameJob frameJob_;
   bool revealed_ = false;
+  bool sceneVisible_ = true;
   bool stale_ = true;
   std::size_t scenesDrawn_ = 0;
   QPointF hoverAt_;

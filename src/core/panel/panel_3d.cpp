@@ -1,5 +1,6 @@
-// The 3D properties section of gears, internal gears and racks: tooth form, helix angle, hand,
-// groove and face width, the helix settings spread over the mesh group.
+// The 3D properties section of gears, internal gears, racks and planetary sets: tooth form, helix
+// angle, hand, groove and face width, the helix settings spread over the mesh group (a planetary
+// set keeps one helix for all its wheels).
 #include <cmath>
 #include <numbers>
 
@@ -29,11 +30,14 @@ void Panel::buildProperties3d(int id) {
   const TrainObject* obj = store_.doc().find(id);
   if (obj && obj->is(ObjectType::Chain)) return addChain3dRows(id);
   if (obj && obj->is(ObjectType::Belt)) return addBelt3dRows(id);
-  if (!obj || !isMeshable(obj->type())) return;  // the other types bring their own rows
+  if (!obj) return;
+  const bool set = obj->is(ObjectType::Planetary);
+  if (!set && !isMeshable(obj->type())) return;  // the other types bring their own rows
   const SectionId s = SectionId::Properties3d;
   const HelixForm form = obj->helix().form;
   addRow(s, RowKind::Note,
-         "The tooth form is shared by every gear meshing with it; hands follow the meshes.");
+         set ? "The tooth form is shared by the whole set; hands follow the meshes."
+             : "The tooth form is shared by every gear meshing with it; hands follow the meshes.");
   {
     PanelRow& row = addRow(s, RowKind::Controls, "Tooth form:");
     RadioGroup group;
@@ -72,13 +76,15 @@ void Panel::buildProperties3d(int id) {
       o.min = fixedBound(kHelixAngle.min);
       o.max = fixedBound(kHelixAngle.max);
       o.drag = DragRange{0, degrees(45), false, kHalfDegree};
-      o.title =
-          "Normal module and pressure angle are kept; the transverse profile widens by 1 / cos "
-          "\u03B2. Shared by every gear meshing with it.";
+      o.title = std::string(
+                    "Normal module and pressure angle are kept; the transverse profile "
+                    "widens by 1 / cos \u03B2. ") +
+                (set ? "Shared by the whole set." : "Shared by every gear meshing with it.");
       row.fields.push_back(makeField(std::move(o)));
     }
     {
-      PanelRow& row = addRow(s, RowKind::Controls, "Hand:");
+      // A set's hand is its sun's; the planets and the ring take the other.
+      PanelRow& row = addRow(s, RowKind::Controls, set ? "Hand (sun):" : "Hand:");
       RadioGroup group;
       group.label = row.label;
       group.options = {{"right", "Right", "", nullptr}, {"left", "Left", "", nullptr}};
@@ -126,7 +132,7 @@ void Panel::buildProperties3d(int id) {
     o.min = fixedBound(kMinThickness);
     o.drag = DragRange{1, 80, false, std::nullopt};
     o.title = "Thickness of the part along its axis";
-    addLengthRow(s, "Face width:", std::move(o));
+    addLengthRow(s, set ? "Face width (all):" : "Face width:", std::move(o));
   }
 }
 

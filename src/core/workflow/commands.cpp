@@ -70,6 +70,10 @@ CommandInfo commandInfo(Command command) {
       return item("zoom_connection", "Zoom to Connection", "C");
     case Command::Zoom100:
       return item("zoom_100", "Real Size (100%)", "1");
+    case Command::ProjectionAxonometric:
+      return check("projection_axonometric", "Axonometric");
+    case Command::ProjectionPerspective:
+      return check("projection_perspective", "Perspective");
     case Command::ToggleInfo:
       return check("info", "Info Box", "I");
     case Command::ToggleGrid:

@@ -35,6 +35,8 @@ enum class Command {
   ZoomSelection,
   ZoomConnection,
   Zoom100,
+  ProjectionAxonometric,  // the 3D view's projection; on the stage tools, not in the menu
+  ProjectionPerspective,
   ToggleInfo,
   ToggleGrid,
   ToggleGuides,

@@ -122,18 +122,7 @@ void FrontEnd::markSaved() {
   record_.saved = documentHash(*savedDesign_);
 }
 
-MenuState FrontEnd::menuState() const {
-  MenuState s;
-  const Document& d = store_.doc();
-  s.canUndo = store_.history().canUndo();
-  s.canRedo = store_.history().canRedo();
-  s.hasSelection = d.selectedId.has_value() || (d.selected3d && !jsonOf(*d.selected3d).is_null());
-  s.viewMode = store_.viewMode();
-  s.view = d.settings.view;
-  s.unitSystem = d.settings.unitSystem;
-  s.info = info_;
-  return s;
-}
+MenuState FrontEnd::menuState() const { return menuStateOf(store_, info_); }
 
 void FrontEnd::refreshMenuState() {
   if (!store_.hasDocument()) return;
@@ -369,6 +358,9 @@ void FrontEnd::run(Command command) {
   auto setTheme = [this](Theme theme) {
     store_.editView([theme](ViewSettings& v) { v.theme = theme; });
   };
+  auto setProjection = [this](Projection projection) {
+    store_.editView([projection](ViewSettings& v) { v.projection = projection; });
+  };
   auto setUnits = [this](UnitSystem units) {
     if (store_.doc().settings.unitSystem == units) return;
     store_.editSettings("unitSystem", [units](Settings& s) { s.unitSystem = units; });
@@ -433,6 +425,15 @@ void FrontEnd::run(Command command) {
     case Command::View2d:
       store_.setViewMode(ViewMode::Flat);
       break;
+    case Command::View3d:
+      store_.setViewMode(ViewMode::Solid);
+      break;
+    case Command::ProjectionAxonometric:
+      setProjection(Projection::Axonometric);
+      break;
+    case Command::ProjectionPerspective:
+      setProjection(Projection::Perspective);
+      break;
     case Command::ZoomAll:
       zoom(ZoomKind::All);
       break;
@@ -481,7 +482,6 @@ void FrontEnd::run(Command command) {
     // Present in the menu, disabled, until their features are built.
     case Command::ImportShareLink:
     case Command::CopyShareLink:
-    case Command::View3d:
     case Command::NewWebView:
     case Command::Websites:
     case Command::Manual:

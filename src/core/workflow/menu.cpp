@@ -1,6 +1,8 @@
 // The menu tree and its marks.
 #include "core/workflow/menu.h"
 
+#include "core/model/json.h"
+
 namespace cw {
 
 namespace {
@@ -65,9 +67,22 @@ const std::vector<MenuEntry>& menuTree() {
   return tree;
 }
 
+MenuState menuStateOf(const Store& store, bool info) {
+  MenuState s;
+  const Document& d = store.doc();
+  s.canUndo = store.history().canUndo();
+  s.canRedo = store.history().canRedo();
+  s.hasSelection = d.selectedId.has_value() || (d.selected3d && !jsonOf(*d.selected3d).is_null());
+  s.viewMode = store.viewMode();
+  s.view = d.settings.view;
+  s.unitSystem = d.settings.unitSystem;
+  s.info = info;
+  return s;
+}
+
 bool isPendingFeature(Command c) {
-  return c == Command::View3d || c == Command::ImportShareLink || c == Command::CopyShareLink ||
-         c == Command::NewWebView || c == Command::Websites || c == Command::Manual;
+  return c == Command::ImportShareLink || c == Command::CopyShareLink || c == Command::NewWebView ||
+         c == Command::Websites || c == Command::Manual;
 }
 
 bool ViewSettings::*toggledSetting(Command command) {
@@ -103,6 +118,12 @@ ItemMarks itemMarks(const MenuState& s, Command c) {
       break;
     case Command::View3d:
       m.checked = in3d;
+      break;
+    case Command::ProjectionAxonometric:
+      m.checked = s.view.projection == Projection::Axonometric;
+      break;
+    case Command::ProjectionPerspective:
+      m.checked = s.view.projection == Projection::Perspective;
       break;
     case Command::ToggleInfo:
       m.checked = s.info;

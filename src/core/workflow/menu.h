@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/store.h"
 #include "core/platform/platform.h"
 #include "core/workflow/commands.h"
 
@@ -62,6 +63,9 @@ struct ItemMarks {
 // The enabled and checked marks of a command's item under the state; items whose feature is
 // not in this program yet are disabled.
 ItemMarks itemMarks(const MenuState& state, Command command);
+
+// The menu state of the store's document and view, with the info box shown or not.
+MenuState menuStateOf(const Store& store, bool info);
 
 // Items present but waiting for their feature.
 bool isPendingFeature(Command command);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/warnings.h"
+#include "core/model/mesh_groups.h"
 #include "panel_fixtures.h"
 
 namespace cw {
@@ -253,6 +254,48 @@ TEST(PanelPlanetary, HoleEditorsOfSunPlanetsAndRing) {
   EXPECT_TRUE(b.geo().ringHoles->screwsDropped);
   EXPECT_FALSE(note.hidden);
   EXPECT_TRUE(b.warns("No room for the ring gear screw holes: left out"));
+}
+
+// The set's one helix carries the tooth form of sun, planets and ring alike; its hand is the
+// sun's and the planets and ring take the other.
+TEST(PanelPlanetary3d, HelixRowsWriteTheSetsOneHelix) {
+  SetBench b;
+  b.store.setViewMode(ViewMode::Solid);
+  EXPECT_EQ(b.panel.section(k3d).heading, "Planetary Gear Set 3D properties");
+  EXPECT_EQ(labels(b.panel, k3d),
+            (std::vector<std::string>{
+                "The tooth form is shared by the whole set; hands follow the meshes.",
+                "Tooth form:", "Face width (all):"}));
+  const double spurCarrier = b.geo().set->a;
+
+  chooseRadio(*b.panel.findRow(k3d, "Tooth form:")->radio, 1);  // helical
+  EXPECT_EQ(b.store.history().lastKey(),
+            std::optional<std::string>("f:" + std::to_string(b.id) + ":helix:form"));
+  EXPECT_EQ(b.set().helix.form, HelixForm::Helical);
+  const std::vector<std::string> rows = labels(b.panel, k3d);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[2], "Helix angle:");
+  EXPECT_EQ(rows[3], "Hand (sun):");
+  EXPECT_EQ(rows[5], "Face width (all):");
+  EXPECT_NE(rows[4].find("Helical teeth"), std::string::npos);  // the helix note
+  ValueField& angle = b.field(k3d, "Helix angle:");
+  EXPECT_NE(angle.options().title.find("Shared by the whole set."), std::string::npos);
+
+  b.type(angle, "30");
+  EXPECT_NEAR(b.set().helix.angle, degrees(30), 1e-12);
+  // Every wheel of the set widens by 1 / cos β: the carrier grows with sun and planets.
+  EXPECT_GT(b.geo().set->a, spurCarrier * 1.1);
+
+  chooseRadio(*b.panel.findRow(k3d, "Hand (sun):")->radio, 1);  // left
+  const TrainObject& set = b.store.doc().objects.at(b.id);
+  EXPECT_EQ(memberHand(set, SetWheel::Sun), Hand::Left);
+  EXPECT_EQ(memberHand(set, SetWheel::Planet), Hand::Right);
+  EXPECT_EQ(memberHand(set, SetWheel::Ring), Hand::Right);
+
+  b.type(b.field(k3d, "Face width (all):"), "14");
+  EXPECT_EQ(b.set().thickness, 14);
+  EXPECT_EQ(b.store.history().lastKey(),
+            std::optional<std::string>("f:" + std::to_string(b.id) + ":thickness"));
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST(MenuMarks, FollowTheState) {
     EXPECT_FALSE(itemMarks(s, c).enabled) << commandInfo(c).id;
   EXPECT_EQ(itemMarks(s, C::View2d).checked, false);
   EXPECT_EQ(itemMarks(s, C::View3d).checked, true);
+  EXPECT_TRUE(itemMarks(s, C::View3d).enabled);
   EXPECT_EQ(itemMarks(s, C::ToggleGrid).checked, false);
   EXPECT_EQ(itemMarks(s, C::ThemeDark).checked, true);
   EXPECT_EQ(itemMarks(s, C::ThemeBlueprint).checked, false);
