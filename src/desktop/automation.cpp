@@ -28,6 +28,7 @@
 #include "desktop/stage_widget.h"
 #include "desktop/status_band.h"
 #include "desktop/value_field_widget.h"
+#include "desktop/view3d_widget.h"
 
 namespace cw::desktop {
 
@@ -156,6 +157,39 @@ json infoJson(DesktopApp& app) {
 
 // The view mode, which of the stage area's parts shows, the notice's texts and the stage
 // tools with their marks and rectangles.
+json rgbaJson(const Rgba& c) { return json::array({c.r * 255, c.g * 255, c.b * 255, c.a}); }
+
+// The 3D view: its camera, the frames drawn, the colours it draws with and where each part
+// of the layer stands on the screen (its centre on its top face).
+void view3dJson(DesktopApp& app, json& out) {
+  const View3d& view = app.view3d();
+  const OrbitPose& pose = view.orbit().pose();
+  json v = {{"available", view.available()},
+            {"frames", view.frameCount()},
+            {"level", view.level()},
+            {"yaw", pose.yaw},
+            {"pitch", pose.pitch},
+            {"dist", pose.dist},
+            {"ortho", pose.ortho}};
+  const RenderFrame& frame = view.lastFrame();
+  v["fill"] = rgbaJson(frame.colours.fill);
+  v["selectedFill"] = rgbaJson(frame.colours.selected);
+  v["background"] = frame.background ? rgbaJson(*frame.background) : json(nullptr);
+  json parts = json::array();
+  if (const View3dWidget* canvas = app.canvas3d()) {
+    for (const ViewPart& p : view.parts()) {
+      const Vec3 centre = transformPoint(p.model, {0, 0, topFaceZ(p.part)});
+      const auto at = view.canvasPoint(centre);
+      if (!at) continue;
+      const QPoint global = canvas->mapToGlobal(QPoint(int(std::lround(at->x)), int(std::lround(at->y))));
+      parts.push_back({{"id", p.part.id}, {"name", p.part.name}, {"at", {global.x(), global.y()}}});
+    }
+    v["rect"] = rectJson(*canvas, canvas->rect());
+  }
+  v["parts"] = parts;
+  out["view3d"] = v;
+}
+
 void stageAreaJson(DesktopApp& app, json& out) {
   out["viewMode"] = app.store().viewMode() == ViewMode::Solid ? "3d" : "2d";
   const StageArea& area = app.stageArea();
@@ -182,6 +216,7 @@ void stageAreaJson(DesktopApp& app, json& out) {
   }
   out["tools"] = tools;
   out["toolsRect"] = rectJson(bar, bar.rect());
+  view3dJson(app, out);
 }
 
 // With `objects`, each placed object's centre and a pixel of its body, which takes a search

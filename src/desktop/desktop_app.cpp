@@ -20,6 +20,7 @@
 #include "desktop/stage_tools_bar.h"
 #include "desktop/stage_widget.h"
 #include "desktop/status_band.h"
+#include "desktop/view3d_widget.h"
 
 namespace cw::desktop {
 
@@ -92,6 +93,8 @@ DesktopApp::~DesktopApp() {
   // However the program ends, the design and view are stored first.
   store().windowHidden();
   window_.reset();
+  store().attachView3d(nullptr);
+  view3d_.reset();
   scene_.reset();
 }
 
@@ -118,6 +121,9 @@ bool DesktopApp::moving() const {
   if (!app_.revealed()) return true;
   const Store& s = app_.store();
   if (s.hasKinematics() && !s.isStopped()) return true;
+  if (s.viewMode() == ViewMode::Solid && view3d_ &&
+      (view3d_->animating() || view3d_->orbit().dragging()))
+    return true;
   if (!stage_) return false;
   const StageView& v = stage_->view();
   return v.animating() || v.gliding() || v.dragKind() != StageDrag::None;
@@ -133,6 +139,10 @@ StartupHooks DesktopApp::hooks() {
   };
   h.stageStep = [this](double, double nowMs) { stage_->view().step(nowMs); };
   h.sceneFrame = [this](double) { sceneFrame(); };
+  h.view3dFrame = [this](double) {
+    if (canvas3d_) canvas3d_->update();
+    updateStatus(false);
+  };
   h.reveal = [this] {
     window_->reveal();
     refreshTools();
@@ -175,6 +185,45 @@ void DesktopApp::createStage(Store& store) {
 void DesktopApp::createViews(Store& store) {
   scene_ = std::make_unique<Scene2D>(host_);
   store.hooks().scene.push_back([this](SyncCause) { syncScene(); });
+
+  // Qt composes the canvas as an opaque widget: the frame brings the stage's background.
+  View3dOptions options;
+  options.opaque = true;
+  view3d_ = std::make_unique<View3d>(store, options);
+  const bool gpu = gpuContextAvailable();
+  view3d_->expectBackend(gpu);
+  store.attachView3d(view3d_.get());
+  store.hooks().view3d.push_back([this](SyncCause) {
+    view3d_->sync();
+    loop_->wake();
+  });
+  store.hooks().view3dEnter.push_back([this] {
+    view3d_->enter();
+    loop_->wake();
+  });
+  if (!gpu) return;
+  canvas3d_ = new View3dWidget(*view3d_, platform_.clock);
+  canvas3d_->onInput([this] { loop_->wake(); });
+  canvas3d_->onFailure([this, &store](const std::string& problem) {
+    logDiagnostic(platform_.log, "the 3D view is unavailable: " + problem);
+    // Shown again, the stage area takes the notice in place of the canvas.
+    platform_.timers.once(0, [&store] {
+      if (store.viewMode() != ViewMode::Solid) return;
+      store.setViewMode(ViewMode::Flat);
+      store.setViewMode(ViewMode::Solid);
+    });
+  });
+  setCanvas3d(canvas3d_);
+}
+
+void DesktopApp::zoom(ZoomKind kind) {
+  if (store().viewMode() == ViewMode::Solid) {
+    // The layer is all there is to fit in 3D.
+    view3d_->fit(true);
+    loop_->wake();
+    return;
+  }
+  stage_->zoom(kind, true);
 }
 
 void DesktopApp::revealChangedObject() {

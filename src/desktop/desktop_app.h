@@ -11,6 +11,7 @@
 #include "core/views/scene_tree.h"
 #include "core/views/stage_zoom.h"
 #include "core/views/view_look.h"
+#include "core/view3d/view3d.h"
 #include "core/workflow/commands.h"
 #include "desktop/frame_loop.h"
 #include "desktop/main_window.h"
@@ -25,6 +26,7 @@ class PanelView;
 class StageArea;
 class StageToolsBar;
 class StatusBand;
+class View3dWidget;
 
 class DesktopApp {
  public:
@@ -62,6 +64,11 @@ class DesktopApp {
   StageArea& stageArea() { return *stageArea_; }
   // The 3D view's widget fills the canvas slot; it shows in 3D while the store has a 3D view.
   void setCanvas3d(QWidget* canvas);
+  // The 3D view, and its canvas where this machine gives a GPU context (else none).
+  View3d& view3d() { return *view3d_; }
+  View3dWidget* canvas3d() { return canvas3d_; }
+  // The zoom commands: the 2D stage's, or in 3D a fit of the layer.
+  void zoom(ZoomKind kind);
   // The stage tools at the stage's top right, refreshed with every panel update.
   StageToolsBar& stageToolsBar() { return *toolsBar_; }
   // Whether another frame is due: the train turns, the view glides or zooms, a hand turns,
@@ -92,6 +99,8 @@ class DesktopApp {
   SceneHost host_;
   std::unique_ptr<StageBinding> stage_;
   std::unique_ptr<Scene2D> scene_;
+  std::unique_ptr<View3d> view3d_;
+  View3dWidget* canvas3d_ = nullptr;  // owned by the stage
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<FrameLoop> loop_;
   PanelView* panelView_ = nullptr;  // owned by the window's panel column

@@ -35,7 +35,7 @@ ShellHost::ShellHost(desktop::DesktopApp& app, SingleInstance& instance, const Q
                            QString::fromStdString(m.text));
     };
     hooks.about = [this] { showAbout(); };
-    hooks.zoom = [this](ZoomKind kind) { app_.stageBinding().zoom(kind, true); };
+    hooks.zoom = [this](ZoomKind kind) { app_.zoom(kind); };
     hooks.textFieldUndo = [](bool redo) {
       auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
       if (!field) return false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The real program on a virtual X server, switched to 3D and back with the stage tools by real
-clicks: in 3D the 2D stage goes, the notice says there is no 3D preview (no GPU view is attached),
+clicks: in 3D the 2D stage goes, the notice says there is no 3D preview (Qt is given no OpenGL),
 the tools offer the projection, the panel shows the selection's 3D properties and a projection
 click is taken; then the "tool" command and a click on "2D" bring the 2D stage back. Screen grabs
 are kept for looking at.
@@ -55,7 +55,9 @@ def main():
     xvfb, display = start_xvfb()
     config = tempfile.TemporaryDirectory()
     env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config.name,
-               XDG_DATA_HOME=os.path.join(config.name, "data"), QT_QPA_PLATFORM="xcb")
+               XDG_DATA_HOME=os.path.join(config.name, "data"), QT_QPA_PLATFORM="xcb",
+               # A display without OpenGL: the 3D mode shows its notice.
+               QT_XCB_GL_INTEGRATION="none")
     env.pop("WAYLAND_DISPLAY", None)
     app = None
     try:

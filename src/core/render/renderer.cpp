@@ -272,7 +272,10 @@ FrameSize Renderer::render(const RenderFrame& frame) {
   gl.glViewport(0, 0, size.draw.width, size.draw.height);
   gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.glDepthMask(GL_TRUE);
-  gl.glClearColor(0, 0, 0, 0);
+  if (const auto& bg = frame.background)
+    gl.glClearColor(float(bg->r * bg->a), float(bg->g * bg->a), float(bg->b * bg->a), float(bg->a));
+  else
+    gl.glClearColor(0, 0, 0, 0);
   gl.glClearDepthf(1);
   gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gl.glEnable(GL_DEPTH_TEST);

@@ -88,6 +88,9 @@ struct RenderFrame {
   std::vector<DecorItem> decorations;
   double worldPerPixel = 1;  // the world length of one pixel at the target, for dashes
   std::optional<DevicePixels> fixedSize;
+  // What the frame is cleared to (premultiplied when drawn); none: transparent, for a host
+  // that composes the frame over its own background.
+  std::optional<Rgba> background;
 };
 
 // What the renderer has sent to the GPU since it was made: a mesh is uploaded once however

@@ -346,6 +346,7 @@ bool View3d::frame(double now, double dt) {
   }
   frame_.camera = orbit_.pose();
   frame_.colours = colours_;
+  if (options_.opaque) frame_.background = themeColours(store_.doc().settings.view.theme).background;
   frame_.worldPerPixel = worldPerPixel();
   addGrid();
   addDecorations(previewTolerance(store_.doc()));
@@ -395,6 +396,14 @@ std::optional<View3d::Marker> View3d::markerAt(double x, double y) const {
     }
   }
   return best;
+}
+
+std::optional<Point> View3d::canvasPoint(const Vec3& world) const {
+  if (!drawable(canvas_)) return std::nullopt;
+  const Mat4 m = multiply(orbit_.projection(canvas_.width / canvas_.height), orbit_.view());
+  const Vec3 ndc = transformPoint(m, world);
+  if (!std::isfinite(ndc[0]) || !std::isfinite(ndc[1])) return std::nullopt;
+  return Point{(ndc[0] + 1) / 2 * canvas_.width, (1 - ndc[1]) / 2 * canvas_.height};
 }
 
 std::optional<std::size_t> View3d::partAt(double x, double y) const {

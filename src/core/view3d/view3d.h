@@ -15,6 +15,7 @@
 #include "core/view3d/view_caches.h"
 #include "core/view3d/view_parts.h"
 #include "core/view3d/view_pick.h"
+#include "core/views/stage_view.h"
 
 namespace cw {
 
@@ -24,9 +25,10 @@ struct View3dOptions {
   // Pixel sizes (dashes, dots, the grid's spacing) are worked out for this canvas height
   // instead of the real one.
   std::optional<double> designHeight;
+  // The frame is cleared to the theme's stage background: for a host that cannot compose a
+  // transparent frame over the stage.
+  bool opaque = false;
 };
-
-enum class PointerButton { Primary, Secondary, Middle };
 
 // What the pointer over the canvas looks like.
 enum class View3dCursor { Default, Handle, Dragging, Turning };
@@ -78,6 +80,8 @@ class View3d final : public OrbitViewport {
   void wheel(double deltaY, bool ctrl);
   void doubleClick();
   View3dCursor cursor() const { return cursor_; }
+  // Where a world point shows on the canvas, in pixels from its top left.
+  std::optional<Point> canvasPoint(const Vec3& world) const;
   // The index in parts() of the nearest part under the canvas position, by the bounds the
   // last frame cached.
   std::optional<std::size_t> partAt(double x, double y) const;
