@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "desktop/panel_style.h"
 #include "desktop/panel_widgets.h"
@@ -38,6 +39,75 @@ void keepSpaceWhenHidden(QWidget* widget) {
 }
 
 void setRole(QLabel* label, const std::string& role) { label->setProperty("role", qs(role)); }
+
+// Its widgets left to right, wrapping onto a new line where the room runs out: a radio group
+// longer than the room beside its label ("Tooth form:" and its four choices) stays inside the
+// panel instead of widening the whole column under the scroll area's edge.
+class WrapLayout : public QLayout {
+ public:
+  WrapLayout(QWidget* parent, int spacing) : QLayout(parent) {
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(spacing);
+  }
+  ~WrapLayout() override {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+  }
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override {
+    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+  }
+  QLayoutItem* takeAt(int index) override {
+    if (index < 0 || index >= count()) return nullptr;
+    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    return item;
+  }
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+  // One line when there is room for it.
+  QSize sizeHint() const override {
+    int width = 0;
+    int height = 0;
+    for (QLayoutItem* item : items_) {
+      const QSize hint = item->sizeHint();
+      width += (width > 0 ? spacing() : 0) + hint.width();
+      height = std::max(height, hint.height());
+    }
+    return {width, height};
+  }
+  QSize minimumSize() const override {
+    QSize least;
+    for (QLayoutItem* item : items_) least = least.expandedTo(item->sizeHint());
+    return least;
+  }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+  }
+
+ private:
+  int arrange(const QRect& rect, bool place) const {
+    int x = rect.x();
+    int y = rect.y();
+    int line = 0;
+    for (QLayoutItem* item : items_) {
+      const QSize hint = item->sizeHint();
+      if (x > rect.x() && x + hint.width() > rect.x() + rect.width()) {
+        x = rect.x();
+        y += line + spacing();
+        line = 0;
+      }
+      if (place) item->setGeometry(QRect(QPoint(x, y), hint));
+      x += hint.width() + spacing();
+      line = std::max(line, hint.height());
+    }
+    return y + line - rect.y();
+  }
+
+  std::vector<QLayoutItem*> items_;
+};
 
 }  // namespace
 
@@ -247,8 +317,7 @@ QWidget* PanelView::buildControls(PanelRow& row) {
     std::shared_ptr<bool> alive = alive_;
     const std::vector<RadioButtonState> states = radioButtons(*row.radio);
     auto* group = new QWidget(widget);
-    auto* groupLayout = rowLayout(group);
-    groupLayout->setSpacing(1);
+    auto* groupLayout = new WrapLayout(group, 1);
     for (size_t i = 0; i < states.size(); ++i) {
       auto* b = new QPushButton(qs(states[i].label), group);
       b->setProperty("radio", true);

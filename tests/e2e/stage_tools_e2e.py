@@ -106,6 +106,14 @@ def main():
         labels = [c["label"] for c in state["controls"]]
         if "Face width:" not in labels or "Number of teeth (N):" in labels:
             fail("the panel should show the 3D properties alone: %s" % labels)
+        # The 3D rows keep inside the panel: "Tooth form:" and its four choices wrap rather than
+        # widen the column under the scroll area's edge.
+        px, _, pw, _ = state["panel"]
+        for b in state["buttons"] + state["controls"]:
+            x, _, w, _ = b["rect"]
+            if x < px + pw and x + w > px + pw:
+                fail("%r runs out of the panel (%s): %s" % (b.get("text", b.get("label")),
+                                                           state["panel"], b["rect"]))
         time.sleep(0.5)
         solid = os.path.join(out_dir, "stage_tools_3d.png")
         grab(display, env, solid)
