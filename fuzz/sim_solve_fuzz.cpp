@@ -1,5 +1,6 @@
 // Feeds arbitrary document text through normalisation, solveGeometry and solveKinematics:
 // every number of the result is finite and every outline loop closed.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,25 @@ void checkReport(const Json& value) {
     for (const Json& v : value) checkReport(v);
 }
 
+// A link gives all its tooth forces or none of them.
+void checkToothForces(const Json& report) {
+  for (const auto& [id, object] : report["objects"].items()) {
+    if (!object.contains("loads")) continue;
+    for (const Json& link : object["loads"]["links"]) {
+      const bool given = link.contains("Ft");
+      for (const char* key : {"Ft", "Fr", "Fa", "Fn"})
+        check(link.contains(key) == given);
+    }
+  }
+}
+
+bool hasFinding(const Solution& geo, int id, FindingKind kind) {
+  const auto found = geo.findings.find(id);
+  if (found == geo.findings.end()) return false;
+  return std::any_of(found->second.begin(), found->second.end(),
+                     [kind](const Finding& f) { return f.kind == kind; });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,8 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Solution geo = solveGeometry(*doc, cache);
   for (const auto& [id, g] : geo.objects) checkGeometry(g);
   for (const auto& [child, pair] : geo.pairs) {
-    for (double v : {pair.a, pair.alphaW, pair.lag, pair.tipReduction}) checkFinite(v);
+    for (double v : {pair.a, pair.lag, pair.tipReduction}) checkFinite(v);
     check(std::isfinite(pair.contactRatio) && pair.contactRatio >= 0);
+    // Shifts too negative for any working pressure angle leave the pair none, and say so.
+    if (hasFinding(geo, child, FindingKind::ShiftsTooNegative)) {
+      check(std::isnan(pair.alphaW));
+    } else {
+      checkFinite(pair.alphaW);
+    }
   }
   const Kinematics kin = solveKinematics(*doc, geo);
   for (const auto& [id, object] : doc->objects) {
@@ -87,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto* form : {&s->sun, &s->carrier, &s->ring, &s->A, &s->B})
       if (*form) checkFinite(**form);
   }
-  checkReport(solutionReport(*doc, geo, kin));
+  const Json report = solutionReport(*doc, geo, kin);
+  checkReport(report);
+  checkToothForces(report);
   return 0;
 }

@@ -281,7 +281,19 @@ class RowWriter {
     }
   }
 
+  // A mesh whose shifts leave it no working pressure angle has no tooth forces; its section
+  // stays, with no value in each row, rather than the mesh dropping out of the box.
+  bool noWorkingAngle(int childId) const {
+    const MeshPair* pair = geo_.pair(childId);
+    return pair && !std::isfinite(pair->alphaW);
+  }
+
   void toothForces(const LoadLink& link) {
+    if (!link.Ft) {
+      for (const char* label : {"Tangential Ft", "Radial Fr", "Normal Fn (bearing)"})
+        row(label, kNone);
+      return;
+    }
     row("Tangential Ft", force(*link.Ft));
     row("Radial Fr", force(link.Fr.value_or(0)));
     const double Fa = link.Fa.value_or(0);
@@ -318,14 +330,14 @@ class RowWriter {
       row("Force per planet mesh", load.planetForce ? force(*load.planetForce) : kNone);
     }
     if (const std::optional<LoadLink>& link = load.parentLink) {
-      if (link->Ft) {
+      if (link->Ft || noWorkingAngle(obj.id)) {
         heading("Tooth forces with parent #" + std::to_string(obj.parentId.value_or(0)));
         toothForces(*link);
       }
       row("Load share", percent(link->share));
     }
     for (const LoadLink& link : load.links) {
-      if (!link.Ft) continue;
+      if (!link.Ft && !noWorkingAngle(link.childId)) continue;
       heading("Tooth forces with child #" + std::to_string(link.childId));
       toothForces(link);
       row("Share of torque", percent(link.share));

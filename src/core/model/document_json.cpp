@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 #include "core/common/numbers.h"
 #include "core/model/document_fields.h"
@@ -55,6 +56,23 @@ void appendExtra(Json& out, const JsonValue& carried) {
   for (auto it = extra.begin(); it != extra.end(); ++it) {
     if (!out.contains(it.key())) out[it.key()] = it.value();
   }
+}
+
+void orderKept(JsonValue& extra, std::span<const std::string_view> known) {
+  if (!extra.get()) return;
+  Json& kept = jsonOf(extra);
+  if (!kept.is_object() || kept.size() < 2) return;
+  Json ordered = Json::object();
+  for (std::string_view key : known) {
+    auto it = kept.find(std::string(key));
+    if (it != kept.end()) append(ordered, key, std::move(*it));
+  }
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    const bool isKnown =
+        std::find(known.begin(), known.end(), std::string_view(it.key())) != known.end();
+    if (!isKnown) append(ordered, it.key(), std::move(it.value()));
+  }
+  kept = std::move(ordered);
 }
 
 }  // namespace fields
@@ -129,6 +147,19 @@ std::optional<TrainObject> readObject(const Json& v, int id) {
       fields::keep(o.extra, k, x);
     }
   }
+  // The object's own fields are written first, so their kept words come before the unknown
+  // keys; its type's record keeps its own words in its own `extra`.
+  static constexpr auto objectKeys = fields::tableKeys<TrainObject>();
+  fields::orderKept(o.extra, objectKeys);
+  std::visit(
+      [](auto& p) {
+        using P = std::decay_t<decltype(p)>;
+        if constexpr (requires { p.extra; }) {
+          static constexpr auto paramKeys = fields::tableKeys<P>();
+          fields::orderKept(p.extra, paramKeys);
+        }
+      },
+      o.params);
   // Racks of early releases stored `endless` where `display` is now.
   if (*type == ObjectType::Rack && endless && !v.contains("display")) {
     o.rack().display = *endless ? RackDisplay::Fade : RackDisplay::Length;

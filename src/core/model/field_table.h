@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -43,6 +44,11 @@ void append(Json& record, std::string_view key, Json value);
 void keep(JsonValue& extra, std::string_view key, const Json& value);
 // The unknown keys after the known ones; a key the record has written is not repeated.
 void appendExtra(Json& out, const JsonValue& extra);
+// Puts what a record keeps in the order it is written: the words kept for its own fields in
+// table order, then the unknown keys as they were read. The file's order is lost on writing,
+// so without this a record read, written and read again would keep the same keys in
+// another order and compare unequal to itself.
+void orderKept(JsonValue& extra, std::span<const std::string_view> known);
 
 template <typename E>
 bool isUnknownWord(const Json& v) {
@@ -543,6 +549,8 @@ void readNested(const Json& v, R& field) {
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (!readField(r, it.key(), it.value())) keep(r.extra, it.key(), it.value());
   }
+  static constexpr auto known = tableKeys<R>();
+  orderKept(r.extra, known);
   if constexpr (requires { RecordFields<R>::finish(r); }) RecordFields<R>::finish(r);
   field = std::move(r);
 }

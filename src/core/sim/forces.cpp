@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <span>
 
 #include "core/common/math.h"
@@ -209,11 +208,11 @@ class Propagation {
         break;
       default: {
         if (!std::isfinite(pair->alphaW)) {
-          // Without a working pressure angle there are no tooth forces to give; the torque
-          // still goes over in the ratio of the base circles.
-          Ft = std::numeric_limits<double>::quiet_NaN();
+          // Shifts that leave the pair no working pressure angle leave it no tooth forces
+          // either (none, as for a link without pair data); the torque still goes over in
+          // the ratio of the base circles.
           l.T = pg->rb > 0 ? share * Tout * cg->rb / pg->rb : 0;
-          break;
+          return l;
         }
         const double c = std::cos(pair->alphaW);
         const double rw1 = pg->rb / c * kMm, rw2 = cg->rb / c * kMm;

@@ -28,7 +28,8 @@ struct LoadLink {
   double share = 0;
   Connection kind = Connection::Mesh;
   double T = 0;  // torque passed into the child, N·m
-  // Tooth forces of a mesh with pair data, N.
+  // Tooth forces of a mesh with pair data and a working pressure angle, N; none for an axle,
+  // and for a pair whose shifts leave it no working angle (ShiftsTooNegative).
   std::optional<double> Ft, Fr, Fa, Fn;
   bool balanced = false;  // double helical and herringbone teeth cancel their axial force
 };

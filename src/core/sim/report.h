@@ -12,7 +12,9 @@ namespace cw {
 
 // Lengths in millimetres, angles in radians, rpm of drive 1's speed; objects and meshes
 // keyed by id (meshes by their child); the loads (N·m, N, W, signed) per object and per
-// drive. The warnings are words, which this module cannot write: infoReport
+// drive. A mesh whose shifts leave it no working pressure angle has none (null, as every
+// number the solve has none for) and its link no tooth forces: the link leaves them out, as an
+// axle's does. The warnings are words, which this module cannot write: infoReport
 // (core/app/warnings.h) adds them.
 Json solutionReport(const Document& doc, const Solution& geo, const Kinematics& kin);
 

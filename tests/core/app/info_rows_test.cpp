@@ -261,6 +261,29 @@ TEST(InfoRows, ToothForcesOfTheLoadCases) {
             "14.99 lbf");
 }
 
+// A mesh whose shifts leave it no working pressure angle keeps its sections in both boxes,
+// each force with no value, never a number or a NaN.
+TEST(InfoRows, AMeshWithoutWorkingPressureAngleShowsNoToothForces) {
+  Boxes b;
+  b.doc.objects.at(1).gear().shift = 0.5;
+  const int ring = b.add(1, ObjectType::Internal, Connection::Mesh);
+  b.doc.objects.at(ring).internal().N = 36;
+  const std::string toChild = "Tooth forces with child #" + std::to_string(ring);
+  const std::string toParent = "Tooth forces with parent #1";
+  const InfoList driver = b.rows(1);
+  const InfoList driven = b.rows(ring);
+  EXPECT_EQ(value(driver, "Working pressure angle", "Mesh with child #" + std::to_string(ring)),
+            "\u2014");
+  for (const char* force : {"Tangential Ft", "Radial Fr", "Normal Fn (bearing)"}) {
+    EXPECT_EQ(value(driver, force, toChild), "\u2014") << force;
+    EXPECT_EQ(value(driven, force, toParent), "\u2014") << force;
+  }
+  EXPECT_EQ(find(driver, "Axial Fa", toChild), nullptr);
+  EXPECT_EQ(value(driver, "Share of torque", toChild), "100 %");
+  EXPECT_EQ(value(driven, "Load share", toParent), "100 %");
+  EXPECT_EQ(value(driven, "Torque", "Loads"), "2.4 N\u00B7m");
+}
+
 TEST(InfoRows, GearRackGearCarriesTheForceThroughTheRack) {
   Boxes b;
   const int rack = b.add(1, ObjectType::Rack, Connection::Mesh);

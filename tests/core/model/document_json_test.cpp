@@ -170,6 +170,48 @@ TEST(DocumentJson, EveryKeyOfEveryRecordReadsBackAsWritten) {
   EXPECT_EQ(documentToJson(*doc).dump(1), stored.dump(1));
 }
 
+// A file may hold an unknown key before a known key whose word this release does not know.
+// Both are kept, and in the order the record is written (the kept word at its field's place,
+// the unknown key after the fields), so the document written and read again is the same
+// document, not the same keys kept in another order.
+TEST(DocumentJson, UnknownKeysBeforeAnUnknownWordReadBackToTheSameDocument) {
+  struct Case {
+    const char* where;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"planetary roles",
+       R"({"objects": {"1": {"type": "gear"},
+           "2": {"type": "planetary", "parentId": 1, "connection": "axle",
+                 "roles": {"sun": "input", "c": "output", "ring": "input3"}}}, "rootId": 1})"},
+      {"settings and their view words",
+       R"({"settings": {"s": 1, "theme": "neon", "t": 2, "unitSystem": "cubits"},
+           "objects": {"1": {"type": "gear"}}, "rootId": 1})"},
+      {"a hole",
+       R"({"objects": {"1": {"type": "gear", "hole": {"h": 1, "type": "oval", "d": 5}}},
+           "rootId": 1})"},
+      {"a helix",
+       R"({"objects": {"1": {"type": "gear", "helix": {"lead": 3, "hand": "both",
+                                                        "form": "spiral"}}}, "rootId": 1})"},
+      {"a drive's load",
+       R"({"drives": [{"id": 1, "load": {"l": 2, "mode": "speed", "value": 3}}],
+           "objects": {"1": {"type": "gear"}}, "rootId": 1})"},
+  };
+  for (const Case& c : cases) {
+    const Document doc = test::fromText(c.text);
+    const std::string written = documentToJson(doc).dump(1);
+    const Document again = roundTrip(doc);
+    EXPECT_EQ(again, doc) << c.where;
+    EXPECT_EQ(documentToJson(again).dump(1), written) << c.where;
+  }
+  // The kept word sits where its field is written, the unknown key after the fields.
+  const Document doc = test::fromText(cases[0].text);
+  const Json roles = documentToJson(doc)["objects"]["2"]["roles"];
+  EXPECT_EQ(keys(roles), (std::vector<std::string>{"sun", "carrier", "ring", "c"}));
+  EXPECT_EQ(roles["ring"], "input3");
+  EXPECT_EQ(roles["c"], "output");
+}
+
 TEST(DocumentJson, AStoredHoleKeepsOnlyTheShapeOfTheHoleItReplaces) {
   Hole keyway = roundHole(8);
   keyway.type = HoleType::Keyway;

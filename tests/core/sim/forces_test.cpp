@@ -6,12 +6,22 @@
 
 #include "core/common/math.h"
 #include "core/sim/forces.h"
+#include "core/sim/report.h"
 #include "sim_fixtures.h"
 
 namespace cw {
 namespace {
 
 using testing::addChild;
+
+// Whether any number in a report is NaN (which its text would show as null).
+bool holdsNaN(const Json& value) {
+  if (value.is_number_float()) return std::isnan(value.get<double>());
+  if (value.is_structured())
+    for (const Json& v : value)
+      if (holdsNaN(v)) return true;
+  return false;
+}
 
 Forces forcesOf(const Document& doc) {
   testing::Solved s;
@@ -181,6 +191,47 @@ TEST(Forces, BranchesSplitByShareWhateverOrderTheIdsCameIn) {
   EXPECT_NEAR(f.byId.at(2).parentLink->share, 1, 1e-12);
   EXPECT_EQ(f.byId.at(1).links.size(), 2u);
   EXPECT_EQ(f.byId.at(1).links[0].childId, 3);
+}
+
+// A ring whose shift against a shifted-in pinion leaves the pair no working pressure angle:
+// the torque goes over in the ratio of the base circles, but the mesh has no tooth forces,
+// in the loads and in the report alike; a sound mesh beside it keeps its own.
+TEST(Forces, AMeshWithoutWorkingPressureAngleHasNoToothForces) {
+  Document doc = createDocument();
+  doc.objects.at(1).gear().shift = 0.5;
+  const int ring = addChild(doc, 1, ObjectType::Internal, Connection::Mesh);
+  doc.objects.at(ring).internal().N = 36;
+  const int wheel = addChild(doc, 1, ObjectType::Gear, Connection::Mesh, kPi);
+  doc.objects.at(wheel).gear().N = 30;
+  doc.objects.at(ring).loadShare = doc.objects.at(wheel).loadShare = 0.5;
+  testing::Solved s;
+  testing::solve(doc, s);
+  ASSERT_EQ(testing::findingKeys(s.geo, ring), std::vector<std::string>{"shifts-too-negative"});
+  ASSERT_TRUE(std::isnan(s.geo.pairs.at(ring).alphaW));
+
+  const Forces f = computeForces(doc, s.geo, s.kin);
+  const std::vector<LoadLink>& links = f.byId.at(1).links;
+  ASSERT_EQ(links.size(), 2u);
+  const LoadLink& toRing = links[0].childId == ring ? links[0] : links[1];
+  const LoadLink& toWheel = links[0].childId == ring ? links[1] : links[0];
+  for (const LoadLink* l : {&toRing, &*f.byId.at(ring).parentLink}) {
+    EXPECT_FALSE(l->Ft || l->Fr || l->Fa || l->Fn);
+    EXPECT_NEAR(l->T, 0.5 * 36 / 15.0, 1e-9);
+  }
+  EXPECT_NEAR(f.byId.at(ring).Tin, 1.2, 1e-9);
+  ASSERT_TRUE(toWheel.Ft && toWheel.Fr && toWheel.Fn);
+  EXPECT_GT(*toWheel.Ft, 0);
+
+  const Json report = solutionReport(doc, s.geo, s.kin);
+  EXPECT_FALSE(holdsNaN(report));
+  const Json& reported = report["objects"]["1"]["loads"]["links"];
+  for (const Json& link : reported) {
+    const bool meshWithAngle = link["childId"] == wheel;
+    for (const char* key : {"Ft", "Fr", "Fa", "Fn"})
+      EXPECT_EQ(link.contains(key), meshWithAngle) << link["childId"] << " " << key;
+  }
+  EXPECT_TRUE(report["meshes"][std::to_string(ring)]["alphaW"].is_null());
+  EXPECT_TRUE(report["meshes"][std::to_string(wheel)]["alphaW"].is_number());
 }
 
 }  // namespace

@@ -398,8 +398,10 @@ TEST(Warnings, ShiftsTooNegativeForThePairGiveNoWorkingAngle) {
     const Forces forces = computeForces(doc, s.geo, s.kin);
     const LoadLink& link = forces.byId.at(1).links.at(0);
     EXPECT_TRUE(std::isfinite(link.T) && link.T > 0) << c.what;
-    ASSERT_TRUE(link.Ft) << c.what;
-    EXPECT_EQ(std::isfinite(*link.Ft), c.angle) << c.what;
+    EXPECT_EQ(link.Ft.has_value(), c.angle) << c.what;
+    if (link.Ft) {
+      EXPECT_TRUE(std::isfinite(*link.Ft)) << c.what;
+    }
   }
 }
 
