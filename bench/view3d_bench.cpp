@@ -82,15 +82,16 @@ void BM_Enter3dToFirstFrame(benchmark::State& state, Document (*make)()) {
     state.ResumeTiming();
   }
 }
-BENCHMARK_CAPTURE(BM_Enter3dToFirstFrame, default_document, [] { return createDocument(); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Enter3dToFirstFrame, default_document, [] {
+  return createDocument();
+})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Enter3dToFirstFrame, ring_400_teeth, ringDocument)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Enter3dToFirstFrame, belt_2000_mm, longBeltDocument)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Enter3dToFirstFrame, gears_100_one_layer,
-                  [] { return bench::gearChain(100, Connection::Mesh); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Enter3dToFirstFrame, gears_100_one_layer, [] {
+  return bench::gearChain(100, Connection::Mesh);
+})->Unit(benchmark::kMillisecond);
 
 // Camera, cache look-ups and the frame's draw list, at rest: what every frame costs.
 void BM_Steady3dFrame20Gears(benchmark::State& state) {

@@ -71,8 +71,7 @@ void checkToothForces(const Json& report) {
     if (!object.contains("loads")) continue;
     for (const Json& link : object["loads"]["links"]) {
       const bool given = link.contains("Ft");
-      for (const char* key : {"Ft", "Fr", "Fa", "Fn"})
-        check(link.contains(key) == given);
+      for (const char* key : {"Ft", "Fr", "Fa", "Fn"}) check(link.contains(key) == given);
     }
   }
 }

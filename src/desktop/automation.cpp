@@ -181,7 +181,8 @@ void view3dJson(DesktopApp& app, json& out) {
       const Vec3 centre = transformPoint(p.model, {0, 0, topFaceZ(p.part)});
       const auto at = view.canvasPoint(centre);
       if (!at) continue;
-      const QPoint global = canvas->mapToGlobal(QPoint(int(std::lround(at->x)), int(std::lround(at->y))));
+      const QPoint global =
+          canvas->mapToGlobal(QPoint(int(std::lround(at->x)), int(std::lround(at->y))));
       parts.push_back({{"id", p.part.id}, {"name", p.part.name}, {"at", {global.x(), global.y()}}});
     }
     v["rect"] = rectJson(*canvas, canvas->rect());

@@ -7,11 +7,11 @@
 
 #include "core/app/startup.h"
 #include "core/panel/panel.h"
+#include "core/view3d/view3d.h"
 #include "core/views/scene_2d.h"
 #include "core/views/scene_tree.h"
 #include "core/views/stage_zoom.h"
 #include "core/views/view_look.h"
-#include "core/view3d/view3d.h"
 #include "core/workflow/commands.h"
 #include "desktop/frame_loop.h"
 #include "desktop/main_window.h"

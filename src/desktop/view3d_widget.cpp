@@ -35,7 +35,8 @@ bool contextFor(const QSurfaceFormat& format) {
   context.setFormat(format);
   if (!context.create()) return false;
   const QSurfaceFormat got = context.format();
-  if (got.renderableType() == QSurfaceFormat::OpenGLES && format.renderableType() != got.renderableType())
+  if (got.renderableType() == QSurfaceFormat::OpenGLES &&
+      format.renderableType() != got.renderableType())
     return false;
   if (std::make_pair(got.majorVersion(), got.minorVersion()) <
       std::make_pair(format.majorVersion(), format.minorVersion()))
@@ -182,8 +183,8 @@ void View3dWidget::paintGL() {
     const QSize own(int(std::lround(width() * devicePixelRatioF())),
                     int(std::lround(height() * devicePixelRatioF())));
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, QRect(QPoint(), own), capped_.get(),
-                                              QRect(QPoint(), capped_->size()),
-                                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                                              QRect(QPoint(), capped_->size()), GL_COLOR_BUFFER_BIT,
+                                              GL_LINEAR);
   }
 }
 
@@ -206,8 +207,8 @@ void View3dWidget::inputDone() {
 
 void View3dWidget::mousePressEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  view_.pointerDown(p.x(), p.y(), buttonOf(event->button()),
-                    event->modifiers() & Qt::ShiftModifier, seconds());
+  view_.pointerDown(p.x(), p.y(), buttonOf(event->button()), event->modifiers() & Qt::ShiftModifier,
+                    seconds());
   inputDone();
 }
 

@@ -346,7 +346,8 @@ bool View3d::frame(double now, double dt) {
   }
   frame_.camera = orbit_.pose();
   frame_.colours = colours_;
-  if (options_.opaque) frame_.background = themeColours(store_.doc().settings.view.theme).background;
+  if (options_.opaque)
+    frame_.background = themeColours(store_.doc().settings.view.theme).background;
   frame_.worldPerPixel = worldPerPixel();
   addGrid();
   addDecorations(previewTolerance(store_.doc()));
