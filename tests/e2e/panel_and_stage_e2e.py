@@ -46,6 +46,14 @@ class Program:
         return self.proc.wait(timeout=10)
 
 
+def program_env(display, config, **extra):
+    """The program's environment: the virtual display and settings folders of its own."""
+    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config.name,
+               XDG_DATA_HOME=os.path.join(config.name, "data"), QT_QPA_PLATFORM="xcb", **extra)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
 def start_xvfb():
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24",
@@ -86,9 +94,7 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     xvfb, display = start_xvfb()
     config = tempfile.TemporaryDirectory()
-    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config.name,
-               XDG_DATA_HOME=os.path.join(config.name, "data"), QT_QPA_PLATFORM="xcb")
-    env.pop("WAYLAND_DISPLAY", None)
+    env = program_env(display, config)
     try:
         app = Program(program, env)
         state = app.wait_for("the window to be ready", lambda s: s.get("ready"))

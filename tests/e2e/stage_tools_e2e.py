@@ -14,7 +14,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from panel_and_stage_e2e import Program, centre_of, click, fail, pixel, start_xvfb  # noqa: E402
+from panel_and_stage_e2e import (  # noqa: E402
+    Program, program_env, centre_of, click, fail, pixel, start_xvfb)
 
 
 def grab(display, env, path):
@@ -54,11 +55,8 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     xvfb, display = start_xvfb()
     config = tempfile.TemporaryDirectory()
-    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config.name,
-               XDG_DATA_HOME=os.path.join(config.name, "data"), QT_QPA_PLATFORM="xcb",
-               # A display without OpenGL: the 3D mode shows its notice.
-               QT_XCB_GL_INTEGRATION="none")
-    env.pop("WAYLAND_DISPLAY", None)
+    # A display without OpenGL: the 3D mode shows its notice.
+    env = program_env(display, config, QT_XCB_GL_INTEGRATION="none")
     app = None
     try:
         app = Program(program, env)

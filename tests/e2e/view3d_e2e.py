@@ -15,7 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from panel_and_stage_e2e import Program, centre_of, click, fail, start_xvfb  # noqa: E402
+from panel_and_stage_e2e import (  # noqa: E402
+    Program, program_env, centre_of, click, fail, start_xvfb)
 from shell_e2e import choose  # noqa: E402
 from stage_tools_e2e import grab, tool  # noqa: E402
 
@@ -69,9 +70,7 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     xvfb, display = start_xvfb()
     config = tempfile.TemporaryDirectory()
-    env = dict(os.environ, DISPLAY=display, XDG_CONFIG_HOME=config.name,
-               XDG_DATA_HOME=os.path.join(config.name, "data"), QT_QPA_PLATFORM="xcb")
-    env.pop("WAYLAND_DISPLAY", None)
+    env = program_env(display, config)
     app = None
     try:
         app = Program(program, env)
