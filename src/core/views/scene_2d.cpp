@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/sim/contacts.h"
 #include "core/sim/drive_form.h"
 #include "core/views/scene_parts.h"
 
@@ -31,6 +32,17 @@ Scene2D::Scene2D(SceneHost host, SceneOptions options) : host_(host), options_(s
     dimension_ = &host_.overlayLayer->append(NodeKind::Group);
     dimension_->setRole(StyleRole::Dimension);
   }
+  makeMeshOverlay();
+}
+
+void Scene2D::makeMeshOverlay() {
+  if (!host_.overlayLayer || loa_) return;
+  SceneNode& mesh = host_.overlayLayer->append(NodeKind::Group);
+  mesh.setRole(StyleRole::MeshOverlay, kHideLoa);
+  loa_ = &mesh.append(NodeKind::Path);
+  loa_->setRole(StyleRole::LineOfAction);
+  contacts_ = &mesh.append(NodeKind::Path);
+  contacts_->setRole(StyleRole::Contacts);
 }
 
 Scene2D::~Scene2D() = default;
@@ -214,7 +226,7 @@ void Scene2D::sync(const Document& doc, const Solution& geo, const Kinematics& k
         updateRackWindow(*d->rack, st->rack->window, d->construction, d->guides);
 }
 
-void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
+void Scene2D::frame(const Document& doc, const Solution& geo, const Kinematics& kin,
                     const std::vector<double>& thetas, const SceneContext& ctx,
                     double worldPerPixel) {
   worldPerPixel_ = worldPerPixel;
@@ -237,7 +249,30 @@ void Scene2D::frame(const Document& doc, const Solution&, const Kinematics& kin,
       frameRack(*d->rack, *st->rack, travel);
     }
   }
+  if (ctx.lineOfAction) {
+    drawLinesOfAction(doc, geo, kin, thetas);
+  } else if (loa_ && loa_->path() && !loa_->path()->empty()) {
+    loa_->editPath().clear();
+    contacts_->editPath().clear();
+  }
   if (options_.dimensions) drawDimensions(doc, kin, thetas, ctx);
+}
+
+void Scene2D::drawLinesOfAction(const Document& doc, const Solution& geo, const Kinematics& kin,
+                                const std::vector<double>& thetas) {
+  makeMeshOverlay();
+  if (!loa_) return;
+  ScenePath& lines = loa_->editPath();
+  ScenePath& dots = contacts_->editPath();
+  lines.clear();
+  dots.clear();
+  for (const auto& [childId, pair] : geo.pairs) {
+    const auto contacts = meshContacts(doc, geo, kin, childId, thetas);
+    if (!contacts) continue;
+    lines.moveTo(contacts->lineStart);
+    lines.lineTo(contacts->lineEnd);
+    for (const Point& p : contacts->points) dots.dot(p);
+  }
 }
 
 void Scene2D::drawDimensions(const Document& doc, const Kinematics& kin,
@@ -274,6 +309,7 @@ void Scene2D::dispose() {
   drawings_.clear();
   if (host_.overlayLayer) host_.overlayLayer->clearChildren();
   dimension_ = nullptr;
+  loa_ = contacts_ = nullptr;
   dimensionKey_.clear();
 }
 

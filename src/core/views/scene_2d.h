@@ -94,8 +94,15 @@ class Scene2D {
   void drawDimensions(const Document& doc, const Kinematics& kin, const std::vector<double>& thetas,
                       const SceneContext& ctx);
 
+  void makeMeshOverlay();
+  // Every mesh's line of action and its tooth contacts at the drive angles.
+  void drawLinesOfAction(const Document& doc, const Solution& geo, const Kinematics& kin,
+                         const std::vector<double>& thetas);
+
   std::map<int, std::unique_ptr<Drawing>> drawings_;
   SceneNode* dimension_ = nullptr;
+  SceneNode* loa_ = nullptr;  // paths written in place each frame
+  SceneNode* contacts_ = nullptr;
   std::vector<double> dimensionKey_;
   int builds_ = 0;
   double worldPerPixel_ = 0;

@@ -73,6 +73,8 @@ enum class StyleRole : std::uint8_t {
   PitchPath,
   DimConnection,
   DimText,
+  LineOfAction,  // every mesh's line of action
+  Contacts,      // every tooth contact, as a dot
   GridMajor,
   GridMid,
   GridMinor,
@@ -93,6 +95,7 @@ enum class StyleRole : std::uint8_t {
   BeltBody,          // a belt's fills
   Carrier,           // a planetary set's arms
   Dimension,         // the selection's dimensions
+  MeshOverlay,       // the lines of action and contacts
   // Paint servers.
   RackFadeFill,
   RackFadeLine,

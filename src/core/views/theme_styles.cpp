@@ -43,6 +43,7 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
     case StyleRole::BeltBody:
     case StyleRole::Carrier:
     case StyleRole::Dimension:
+    case StyleRole::MeshOverlay:
     case StyleRole::RackFadeFill:
     case StyleRole::RackFadeLine:
       break;
@@ -174,6 +175,18 @@ PaintStyle build(Theme t, StyleRole role, StyleVariant variant) {
       s.opacity = 0.75;
       if (role == StyleRole::DimConnection) s.dashPx = {4, 3};
       // Drawn over the objects; a press goes through to what lies beneath.
+      s.pointer = false;
+      break;
+    case StyleRole::LineOfAction:
+      s.stroke = c.accent;
+      s.strokePx = 1.5;
+      s.opacity = 0.85;
+      s.pointer = false;
+      break;
+    case StyleRole::Contacts:
+      s.stroke = c.accent;
+      s.strokePx = 8;
+      s.cap = LineCap::Round;
       s.pointer = false;
       break;
     case StyleRole::GridMajor:

@@ -9,6 +9,7 @@
 
 #include "core/geometry/gear_geometry.h"
 #include "core/model/train_edit.h"
+#include "core/sim/contacts.h"
 #include "core/sim/solve_geometry.h"
 #include "core/views/scene_parts.h"
 #include "core/views/stroke_font.h"
@@ -516,6 +517,50 @@ TEST(SceneRack, LengthModeTravelsAsAWholePieceOfItsTeeth) {
   EXPECT_EQ(slider.transform().form, NodeTransform::Form::Translate);
   EXPECT_NEAR(slider.transform().v[0], t, 1e-9);
   EXPECT_EQ(frame.children()[1]->children()[0]->transform(), slider.transform());
+}
+
+// The overlay layer's paths of the given role.
+std::vector<const SceneNode*> overlayPaths(const SceneHost& host, StyleRole role) {
+  std::vector<const SceneNode*> out;
+  for (const auto& group : host.overlayLayer->children())
+    for (const auto& child : group->children())
+      if (child->role() == role) out.push_back(child.get());
+  return out;
+}
+
+TEST(SceneOverlay, EveryMeshDrawsItsLineOfActionAndContactsWhileTheSwitchIsOn) {
+  Fixture f;
+  const int g2 = f.add(1, ObjectType::Gear);
+  f.add(g2, ObjectType::Gear);
+  f.solveAndSync();
+  f.frame(0.3);
+  const auto lines = overlayPaths(f.host, StyleRole::LineOfAction);
+  const auto dots = overlayPaths(f.host, StyleRole::Contacts);
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(dots.size(), 1u);
+  // Off: nothing is worked out or drawn.
+  EXPECT_TRUE(!lines[0]->path() || lines[0]->path()->empty());
+
+  f.ctx.lineOfAction = true;
+  f.frame(0.3);
+  const ScenePath& loa = *lines[0]->path();
+  int moves = 0, dotCount = 0;
+  for (const auto& c : loa.commands()) moves += c.op == ScenePath::Op::Move;
+  for (const auto& c : dots[0]->path()->commands()) dotCount += c.op == ScenePath::Op::Dot;
+  EXPECT_EQ(moves, 2);  // one line per mesh
+  EXPECT_GE(dotCount, 2);
+  // Each line is the one meshContacts gives, and each dot lies on a line of action.
+  const auto first = meshContacts(f.doc, f.geo, f.kin, g2, {0.3});
+  ASSERT_TRUE(first);
+  EXPECT_NEAR(loa.commands()[0].p.x, first->lineStart.x, 1e-12);
+  EXPECT_NEAR(loa.commands()[1].p.y, first->lineEnd.y, 1e-12);
+  // The group answers to the line of action switch.
+  EXPECT_EQ(lines[0]->parent()->hiddenBy(), kHideLoa);
+
+  f.ctx.lineOfAction = false;
+  f.frame(0.4);
+  EXPECT_TRUE(lines[0]->path()->empty());
+  EXPECT_TRUE(dots[0]->path()->empty());
 }
 
 TEST(SceneLifecycle, DisposeRemovesEverything) {
