@@ -129,7 +129,8 @@ Point pointAt(const GuidePolyline& line, double l) {
   const double total = line.total();
   l = line.closed ? l - std::floor(l / total) * total : std::clamp(l, 0.0, total);
   const auto it = std::upper_bound(line.length.begin(), line.length.end(), l);
-  const std::size_t k = std::clamp<std::size_t>(it - line.length.begin(), 1, line.points.size() - 1);
+  const std::size_t k =
+      std::clamp<std::size_t>(it - line.length.begin(), 1, line.points.size() - 1);
   const double l0 = line.length[k - 1], l1 = line.length[k];
   const double u = l1 > l0 ? (l - l0) / (l1 - l0) : 0;
   return line.points[k - 1] + (line.points[k] - line.points[k - 1]) * u;
@@ -139,8 +140,8 @@ Point pointAt(const GuidePolyline& line, double l) {
 std::optional<std::pair<double, double>> clipSegment(Point p, Point q, const Rect& r) {
   double t0 = 0, t1 = 1;
   const double dx = q.x - p.x, dy = q.y - p.y;
-  const std::array<std::pair<double, double>, 4> edges{{
-      {-dx, p.x - r.x0}, {dx, r.x1 - p.x}, {-dy, p.y - r.y0}, {dy, r.y1 - p.y}}};
+  const std::array<std::pair<double, double>, 4> edges{
+      {{-dx, p.x - r.x0}, {dx, r.x1 - p.x}, {-dy, p.y - r.y0}, {dy, r.y1 - p.y}}};
   for (const auto& [pe, qe] : edges) {
     if (std::fabs(pe) < 1e-12) {
       if (qe < 0) return std::nullopt;

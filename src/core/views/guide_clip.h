@@ -40,7 +40,7 @@ GuidePolyline guidePolyline(std::vector<Point> points, bool closed);
 
 // The runs of the polyline over the screen, each starting on the dash grid; a closed polyline
 // crossing its first point on screen comes out as one run.
-void clipGuidePolyline(const GuidePolyline& line, const Transform& toScreen,
-                       GuideViewport viewport, ScenePath& out);
+void clipGuidePolyline(const GuidePolyline& line, const Transform& toScreen, GuideViewport viewport,
+                       ScenePath& out);
 
 }  // namespace cw

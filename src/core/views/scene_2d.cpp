@@ -285,23 +285,63 @@ void Scene2D::drawDimensions(const Document& doc, const Kinematics& kin,
   const int sel = doc.selectedId ? *doc.selectedId : -1;
   const auto found = drawings_.find(sel);
   const ObjectState* st = kin.find(sel);
-  if (found == drawings_.end() || !found->second->planetary || !st) {
+  if (found == drawings_.end() || !st) {
     if (!dimension_->children().empty()) dimension_->clearChildren();
     dimensionKey_.clear();
     return;
   }
+  // The centre distances: to the parent it meshes with, to each child meshing with it, and a
+  // chain or belt set's own, from its primary to its secondary centre. A line from a set
+  // starts at its secondary centre, where what hangs from it sits.
+  const auto meshes = [&](int id) {
+    const TrainObject* o = doc.find(id);
+    return o && o->connection == Connection::Mesh;
+  };
+  const auto isSet = [](const ObjectState& s) {
+    return s.type == ObjectType::Chain || s.type == ObjectType::Belt;
+  };
+  const auto startOf = [&](const ObjectState& s) {
+    return isSet(s) ? Point{s.bx, s.by} : Point{s.x, s.y};
+  };
+  dimensionLines_.clear();
+  if (st->parentId && meshes(sel))
+    if (const ObjectState* parent = kin.find(*st->parentId))
+      dimensionLines_.push_back({startOf(*parent), {st->x, st->y}});
+  for (const int id : kin.order)
+    if (const ObjectState* child = kin.find(id); child && child->parentId == sel && meshes(id))
+      dimensionLines_.push_back({startOf(*st), {child->x, child->y}});
+  if (isSet(*st)) dimensionLines_.push_back({{st->x, st->y}, {st->bx, st->by}});
+  std::erase_if(dimensionLines_,
+                [](const DimensionLine& l) { return !(distance(l.from, l.to) >= 1e-6); });
+
+  const Drawing& drawing = *found->second;
   std::vector<double> phis;
-  phis.reserve(st->planets.size());
-  for (const PlanetState& p : st->planets) phis.push_back(formValue(p.phi, thetas));
-  // A still set under a still view writes nothing.
+  if (drawing.planetary) {
+    phis.reserve(st->planets.size());
+    for (const PlanetState& p : st->planets) phis.push_back(formValue(p.phi, thetas));
+  }
+  // A still selection under a still view writes nothing.
   std::vector<double> key = {double(sel),    st->x,
-                             st->y,          found->second->planetary->a,
+                             st->y,          drawing.planetary ? drawing.planetary->a : 0,
                              worldPerPixel_, double(static_cast<int>(ctx.unitSystem))};
   key.insert(key.end(), phis.begin(), phis.end());
+  for (const DimensionLine& l : dimensionLines_)
+    key.insert(key.end(), {l.from.x, l.from.y, l.to.x, l.to.y});
   if (key == dimensionKey_ && !dimension_->children().empty()) return;
   dimensionKey_ = std::move(key);
-  drawPlanetarySpacing(*dimension_, {st->x, st->y}, found->second->planetary->a, std::move(phis),
-                       worldPerPixel_, ctx.unitSystem);
+  // The set's spacing first, then the centre distances, each in a group of its own.
+  if (dimension_->children().size() != 2) {
+    dimension_->clearChildren();
+    dimension_->append(NodeKind::Group).setRole(StyleRole::Dimension);
+    dimension_->append(NodeKind::Group).setRole(StyleRole::Dimension);
+  }
+  SceneNode& spacing = *dimension_->children()[0];
+  if (drawing.planetary)
+    drawPlanetarySpacing(spacing, {st->x, st->y}, drawing.planetary->a, std::move(phis),
+                         worldPerPixel_, ctx.unitSystem);
+  else if (!spacing.children().empty())
+    spacing.clearChildren();
+  drawCentreDistances(*dimension_->children()[1], dimensionLines_, worldPerPixel_, ctx.unitSystem);
 }
 
 void Scene2D::dispose() {

@@ -58,6 +58,8 @@ struct GuideRegistration {
   double x0 = 0, x1 = 0, y = 0;
 };
 
+struct DimensionLine;
+
 class Scene2D {
  public:
   Scene2D(SceneHost host, SceneOptions options = {});
@@ -104,6 +106,7 @@ class Scene2D {
   SceneNode* loa_ = nullptr;  // paths written in place each frame
   SceneNode* contacts_ = nullptr;
   std::vector<double> dimensionKey_;
+  std::vector<DimensionLine> dimensionLines_;
   int builds_ = 0;
   double worldPerPixel_ = 0;
 };

@@ -114,6 +114,23 @@ PlanetaryNodes buildPlanetary(SceneNode& group, int id, const ObjectGeometry& ge
 void framePlanetary(PlanetaryNodes& set, std::vector<WheelNodes>& wheels, const ObjectState& state,
                     const std::vector<double>& thetas);
 
+// The stroke-font text of a dimension at `p` along direction `theta`, lifted `offsetPx` screen
+// pixels across it, 1.7 px per font unit (`q` the world length of a pixel), never upside down;
+// appended to `out` as polylines.
+void appendDimensionText(ScenePath& out, const std::string& text, Point p, double theta,
+                         double offsetPx, double q);
+
+// A centre distance: from one centre to the other.
+struct DimensionLine {
+  Point from;
+  Point to;
+};
+
+// Each centre distance as a dashed line and its length written along it, 16 px off it; the
+// group's paths are rewritten in place while their count stays the same.
+void drawCentreDistances(SceneNode& group, const std::vector<DimensionLine>& lines, double q,
+                         UnitSystem units);
+
 // The selected planetary set's spacing in the overlay's dimension group: the carrier radius
 // along the first planet's arm and the angle between neighbouring arms, `q` the world length of
 // a screen pixel. Rewrites the group's paths in place while their count stays the same.

@@ -35,26 +35,6 @@ WheelSource memberSource(int id, std::string member, const Outline& outline, con
   return src;
 }
 
-// The stroke-font text of a dimension at `p` along direction `theta`, lifted `offsetPx` screen
-// pixels across it, never upside down; appended to `out` as polylines.
-void appendDimensionText(ScenePath& out, const std::string& text, Point p, double theta,
-                         double offsetPx, double q) {
-  double t = wrapAngle(theta);
-  if (t > kPi / 2 || t < -kPi / 2) t += kPi;
-  const double k = 1.7 * q;
-  const TextLayout layout = layoutText(text, 2);
-  const double half = layout.width * k / 2;
-  const double c = std::cos(t), s = std::sin(t);
-  for (const Stroke& stroke : layout.strokes) {
-    for (std::size_t i = 0; i < stroke.size(); ++i) {
-      const double x = stroke[i].x * k - half;
-      const double y = stroke[i].y * k + offsetPx * q;
-      const Point at{p.x + c * x - s * y, p.y + s * x + c * y};
-      i == 0 ? out.moveTo(at) : out.lineTo(at);
-    }
-  }
-}
-
 }  // namespace
 
 PlanetaryNodes buildPlanetary(SceneNode& group, int id, const ObjectGeometry& g,

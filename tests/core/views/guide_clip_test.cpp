@@ -65,16 +65,16 @@ TEST(GuideClipTest, AHugeCircleCloseUpKeepsOnlyTheArcsOverTheViewWithStillDashes
     // The arc ends past the view, and reaches no further than a grid step before it.
     const Point end = out.commands().back().p;
     const Point screenEnd = view(k, {r + pan / k, 0.5}).apply(end);
-    EXPECT_FALSE(screenEnd.x > -kGuideMarginPx + 1 && screenEnd.x < kView.width + kGuideMarginPx - 1 &&
-                 screenEnd.y > -kGuideMarginPx + 1 && screenEnd.y < kView.height + kGuideMarginPx - 1);
+    EXPECT_FALSE(
+        screenEnd.x > -kGuideMarginPx + 1 && screenEnd.x < kView.width + kGuideMarginPx - 1 &&
+        screenEnd.y > -kGuideMarginPx + 1 && screenEnd.y < kView.height + kGuideMarginPx - 1);
   }
 }
 
 TEST(GuideClipTest, AClosedPolylineCrossingItsStartOnScreenIsOneRun) {
   // A square 100 mm on a side whose first point, its lower left corner, is on screen; the view
   // shows the corner's neighbourhood.
-  const GuidePolyline square =
-      guidePolyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+  const GuidePolyline square = guidePolyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
   EXPECT_DOUBLE_EQ(square.total(), 400);
   ScenePath out;
   clipGuidePolyline(square, view(10, {0, 0}), kView, out);
@@ -87,7 +87,8 @@ TEST(GuideClipTest, AClosedPolylineCrossingItsStartOnScreenIsOneRun) {
   EXPECT_NEAR(last.y, 0, 1e-9);
   EXPECT_GT(last.x, 0);
   bool corner = false;
-  for (const auto& c : out.commands()) corner |= c.op == ScenePath::Op::Line && c.p.x == 0 && c.p.y == 0;
+  for (const auto& c : out.commands())
+    corner |= c.op == ScenePath::Op::Line && c.p.x == 0 && c.p.y == 0;
   EXPECT_TRUE(corner);
 
   // An open line half on screen starts at its first point, not before it.
@@ -119,10 +120,12 @@ TEST(GuideClipTest, HostileMapsGiveNothingOrAFewFiniteArcs) {
     SCOPED_TRACE(c.what);
     clipGuideCircle(5, c.t, kView, out);
     EXPECT_LE(out.commands().size(), 20u);
-    for (const auto& cmd : out.commands()) EXPECT_TRUE(std::isfinite(cmd.p.x) && std::isfinite(cmd.p.y));
+    for (const auto& cmd : out.commands())
+      EXPECT_TRUE(std::isfinite(cmd.p.x) && std::isfinite(cmd.p.y));
     clipGuidePolyline(line, c.t, kView, out);
     EXPECT_LE(out.commands().size(), 20u);
-    for (const auto& cmd : out.commands()) EXPECT_TRUE(std::isfinite(cmd.p.x) && std::isfinite(cmd.p.y));
+    for (const auto& cmd : out.commands())
+      EXPECT_TRUE(std::isfinite(cmd.p.x) && std::isfinite(cmd.p.y));
   }
   clipGuideCircle(5, view(10, {0, 0}), {1, 1}, out);
   EXPECT_TRUE(out.empty());

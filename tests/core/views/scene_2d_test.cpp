@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/editor/format.h"
 #include "core/geometry/gear_geometry.h"
 #include "core/model/train_edit.h"
 #include "core/sim/contacts.h"
@@ -441,6 +442,8 @@ TEST(SceneRack, FadeWindowHasGradientsClipAndSlidingBody) {
   std::vector<double> thetas(1, 0);
   const DriveForm& tf = *f.kin.find(f.rack)->travel;
   thetas[0] = travel / tf.k[0];
+  // The first frame also draws the selected rack's centre distance.
+  f.scene.frame(f.doc, f.geo, f.kin, {0}, f.ctx, 0.25);
   f.tree.log().recordNames = true;
   f.tree.log().clear();
   f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
@@ -510,6 +513,7 @@ TEST(SceneRack, LengthModeTravelsAsAWholePieceOfItsTeeth) {
   EXPECT_EQ(lands, teeth);
   // Both sliders move together by the wrapped travel; the body path is not rewritten.
   std::vector<double> thetas = {2.5};
+  f.scene.frame(f.doc, f.geo, f.kin, {0}, f.ctx, 0.25);  // draws the centre distance
   f.tree.log().clear();
   f.scene.frame(f.doc, f.geo, f.kin, thetas, f.ctx, 0.25);
   EXPECT_EQ(f.tree.log().otherWrites, 0u);
@@ -561,6 +565,47 @@ TEST(SceneOverlay, EveryMeshDrawsItsLineOfActionAndContactsWhileTheSwitchIsOn) {
   f.frame(0.4);
   EXPECT_TRUE(lines[0]->path()->empty());
   EXPECT_TRUE(dots[0]->path()->empty());
+}
+
+TEST(SceneOverlay, TheSelectionDimensionsItsMeshingCentreDistancesReadingLeftToRight) {
+  Fixture f;
+  const int g2 = f.add(1, ObjectType::Gear);
+  // Placed left of gear 2, so that its centre distance points left.
+  const int g3 = f.add(g2, ObjectType::Gear, Connection::Mesh, kPi);
+  f.add(g2, ObjectType::Gear, Connection::Axle);  // shares the axle: no centre distance
+  f.doc.selectedId = g2;
+  f.solveAndSync();
+  f.frame(0, 0.1);
+  const SceneNode* dim = f.host.overlayLayer->findRole(StyleRole::Dimension);
+  ASSERT_NE(dim, nullptr);
+  const auto lines = dim->allWithRole(StyleRole::DimConnection);
+  const auto texts = dim->allWithRole(StyleRole::DimText);
+  ASSERT_EQ(lines.size(), 2u);  // to its parent and to its meshing child
+  ASSERT_EQ(texts.size(), 2u);
+  const ObjectState &s1 = *f.kin.find(1), &s2 = *f.kin.find(g2), &s3 = *f.kin.find(g3);
+  const auto ends = [](const SceneNode* n) {
+    const auto& c = n->path()->commands();
+    return std::make_pair(c.front().p, c.back().p);
+  };
+  EXPECT_EQ(ends(lines[0]).first, (Point{s1.x, s1.y}));
+  EXPECT_EQ(ends(lines[0]).second, (Point{s2.x, s2.y}));
+  EXPECT_EQ(ends(lines[1]).second, (Point{s3.x, s3.y}));
+  ASSERT_LT(s3.x, s2.x);
+  UnitContext context;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto [a, b] = ends(lines[i]);
+    const std::string text = formatQuantity(distance(a, b), Quantity::Length, context, 3);
+    const auto& strokes = texts[i]->path()->flattened(1e-4);
+    ASSERT_EQ(strokes.size(), layoutText(text, 2).strokes.size()) << text;
+    // The first character's strokes lie left of the last one's: it reads left to right,
+    // above the line (the text is lifted across it).
+    EXPECT_LT(strokes.front().front().x, strokes.back().front().x) << text;
+    EXPECT_GT(strokes.front().front().y, std::min(a.y, b.y)) << text;
+  }
+  // Nothing selected: nothing drawn.
+  f.doc.selectedId.reset();
+  f.frame(0, 0.1);
+  EXPECT_TRUE(dim->allWithRole(StyleRole::DimConnection).empty());
 }
 
 TEST(SceneLifecycle, DisposeRemovesEverything) {
