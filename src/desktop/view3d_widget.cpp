@@ -207,20 +207,20 @@ void View3dWidget::inputDone() {
 
 void View3dWidget::mousePressEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  view_.pointerDown(p.x(), p.y(), buttonOf(event->button()), event->modifiers() & Qt::ShiftModifier,
-                    seconds());
+  view_.pointerDown(p.x(), p.y(), buttonOf(event->button()),
+                    event->modifiers() & Qt::ShiftModifier);
   inputDone();
 }
 
 void View3dWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  view_.pointerMove(p.x(), p.y(), seconds());
+  view_.pointerMove(p.x(), p.y());
   inputDone();
 }
 
 void View3dWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  view_.pointerUp(p.x(), p.y(), seconds());
+  view_.pointerUp(p.x(), p.y());
   inputDone();
 }
 

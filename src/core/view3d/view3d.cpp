@@ -419,8 +419,7 @@ void View3d::pick(double x, double y) {
   store_.select(hit ? std::optional<int>(parts_[*hit].part.id) : std::nullopt);
 }
 
-void View3d::pointerDown(double x, double y, PointerButton button, bool shift, double now) {
-  (void)now;
+void View3d::pointerDown(double x, double y, PointerButton button, bool shift) {
   if (!options_.input || !drawable(canvas_)) return;
   if (button == PointerButton::Primary && !shift) {
     if (const auto marker = markerAt(x, y)) {
@@ -441,8 +440,7 @@ void View3d::pointerDown(double x, double y, PointerButton button, bool shift, d
   pressed_ = true;
 }
 
-void View3d::pointerMove(double x, double y, double now) {
-  (void)now;
+void View3d::pointerMove(double x, double y) {
   if (!options_.input) return;
   if (turnPlaneZ_) {
     if (const auto p = onPlane(x, y, *turnPlaneZ_)) store_.moveTurn({(*p)[0], (*p)[1]});
@@ -456,8 +454,7 @@ void View3d::pointerMove(double x, double y, double now) {
   cursor_ = markerAt(x, y) ? View3dCursor::Handle : View3dCursor::Default;
 }
 
-void View3d::pointerUp(double x, double y, double now) {
-  (void)now;
+void View3d::pointerUp(double x, double y) {
   if (!options_.input) return;
   if (turnPlaneZ_) {
     turnPlaneZ_.reset();

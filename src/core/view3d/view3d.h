@@ -74,9 +74,9 @@ class View3d final : public OrbitViewport {
   bool animating() const;
 
   // Pointer input in canvas pixels, origin top left.
-  void pointerDown(double x, double y, PointerButton button, bool shift, double now);
-  void pointerMove(double x, double y, double now);
-  void pointerUp(double x, double y, double now);
+  void pointerDown(double x, double y, PointerButton button, bool shift);
+  void pointerMove(double x, double y);
+  void pointerUp(double x, double y);
   void wheel(double deltaY, bool ctrl);
   void doubleClick();
   View3dCursor cursor() const { return cursor_; }

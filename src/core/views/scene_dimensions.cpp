@@ -28,14 +28,13 @@ void appendDimensionText(ScenePath& out, const std::string& text, Point p, doubl
   }
 }
 
-
 void drawCentreDistances(SceneNode& group, const std::vector<DimensionLine>& lines, double q,
                          UnitSystem units) {
   const std::size_t want = 2 * lines.size();
   bool fits = group.children().size() == want;
   for (std::size_t i = 0; fits && i < want; ++i)
-    fits = group.children()[i]->role() ==
-           (i % 2 == 0 ? StyleRole::DimConnection : StyleRole::DimText);
+    fits =
+        group.children()[i]->role() == (i % 2 == 0 ? StyleRole::DimConnection : StyleRole::DimText);
   if (!fits) {
     group.clearChildren();
     for (std::size_t i = 0; i < want; ++i)
@@ -54,8 +53,8 @@ void drawCentreDistances(SceneNode& group, const std::vector<DimensionLine>& lin
     text.clear();
     const double length = distance(l.from, l.to);
     appendDimensionText(text, formatQuantity(length, Quantity::Length, context, 3),
-                        (l.from + l.to) * 0.5, std::atan2(l.to.y - l.from.y, l.to.x - l.from.x),
-                        16, q);
+                        (l.from + l.to) * 0.5, std::atan2(l.to.y - l.from.y, l.to.x - l.from.x), 16,
+                        q);
   }
 }
 

@@ -80,8 +80,8 @@ struct ViewBench {
     return {(ndc[0] + 1) / 2 * kViewCanvas.width, (1 - ndc[1]) / 2 * kViewCanvas.height};
   }
   void click(Point at) {
-    view.pointerDown(at.x, at.y, PointerButton::Primary, false, now);
-    view.pointerUp(at.x, at.y, now);
+    view.pointerDown(at.x, at.y, PointerButton::Primary, false);
+    view.pointerUp(at.x, at.y);
   }
 };
 
@@ -182,9 +182,9 @@ TEST(View3dTest, AClickSelectsThePartUnderThePointerAndEmptySpaceClearsIt) {
   EXPECT_EQ(b.store().doc().selectedId, std::nullopt);
   // A drag is not a click.
   const Point at = b.screenOf({g1->x, g1->y, 0});
-  b.view.pointerDown(at.x, at.y, PointerButton::Primary, false, b.now);
-  b.view.pointerMove(at.x + 40, at.y, b.now);
-  b.view.pointerUp(at.x + 40, at.y, b.now);
+  b.view.pointerDown(at.x, at.y, PointerButton::Primary, false);
+  b.view.pointerMove(at.x + 40, at.y);
+  b.view.pointerUp(at.x + 40, at.y);
   EXPECT_EQ(b.store().doc().selectedId, std::nullopt);
 }
 
@@ -350,17 +350,17 @@ TEST(View3dTest, DraggingTheToothMarkerTurnsTheTrain) {
   const DecorMarker& m = part.part.decor->marker;
   const double z = topFaceZ(part.part);
   const Point at = b.screenOf(transformPoint(part.model, {m.x, m.y, z}));
-  b.view.pointerMove(at.x, at.y, b.now);
+  b.view.pointerMove(at.x, at.y);
   EXPECT_EQ(b.view.cursor(), View3dCursor::Handle);
   const double before = b.store().animation().thetas.at(0);
-  b.view.pointerDown(at.x, at.y, PointerButton::Primary, false, b.now);
+  b.view.pointerDown(at.x, at.y, PointerButton::Primary, false);
   EXPECT_EQ(b.view.cursor(), View3dCursor::Turning);
   // A quarter turn about the gear's centre, on its top face.
   const double r = std::hypot(m.x, m.y);
   const double a = std::atan2(m.y, m.x) + part.part.pose.rot + kPi / 2;
   const Point to = b.screenOf({r * std::cos(a), r * std::sin(a), z});
-  b.view.pointerMove(to.x, to.y, b.now + 0.1);
-  b.view.pointerUp(to.x, to.y, b.now + 0.1);
+  b.view.pointerMove(to.x, to.y);
+  b.view.pointerUp(to.x, to.y);
   EXPECT_EQ(b.view.cursor(), View3dCursor::Default);
   EXPECT_NEAR(wrapAngle(b.store().animation().thetas.at(0) - before), kPi / 2, 1e-6);
 }
