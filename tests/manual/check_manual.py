@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the user manual's page: every in-page link lands on an anchor, the fifteen sections
-stand in their order with their numbers, and the contents list reaches each of them.
+stand in their order with their numbers, the contents list reaches each of them, and nothing on
+it needs a script or a fetched resource.
 
 Usage: check_manual.py manual.html   (exit status 0 when sound, 1 with the faults listed)
 """
@@ -47,6 +48,7 @@ class ManualParser(HTMLParser):
         self._heading = None
         self._contents_state = "before"  # before, seen (anchor met), inside (its list), done
         self._list_depth = 0
+        self.foreign = []  # (what, line): things the application's rich-text viewer cannot show
 
     def _add_anchor(self, name):
         if name in self.anchors:
@@ -57,6 +59,14 @@ class ManualParser(HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
+        line = self.getpos()[0]
+        # The page is shown offline by a rich-text viewer: no scripts, no fetched resources.
+        if tag in ("script", "iframe", "object", "embed", "link"):
+            self.foreign.append((f"<{tag}>", line))
+        if tag == "img" and re.match(r"^[a-z]+:", a.get("src", "")):
+            self.foreign.append((f"external image {a['src']}", line))
+        if any(k.startswith("on") for k in a):
+            self.foreign.append((f"script attribute on <{tag}>", line))
         if "id" in a and a["id"]:
             self._add_anchor(a["id"])
         if tag == "a" and a.get("name"):
@@ -89,6 +99,8 @@ class ManualParser(HTMLParser):
             self._heading = None
 
     def handle_data(self, data):
+        if self.lasttag == "style" and ("@font-face" in data or "@import" in data):
+            self.foreign.append(("fetched style or font", self.getpos()[0]))
         if self._heading is not None:
             self._heading["text"] += data
 
@@ -102,6 +114,8 @@ def check(html):
 
     for name in parser.duplicate_anchors:
         faults.append(f"anchor '{name}' is defined more than once")
+    for what, line in parser.foreign:
+        faults.append(f"line {line}: {what} cannot be shown by the application")
     for target, line in parser.links:
         if target not in parser.anchors:
             faults.append(f"line {line}: link '#{target}' has no anchor of that name")
