@@ -147,6 +147,10 @@ struct WheelCover {
   const void* shape = nullptr;      // the outline record the body was drawn from; only compared
   const SceneNode* spin = nullptr;  // the group that turns the body
   std::shared_ptr<const ScenePath> holes;  // the body's hole loops; none when it has none
+  // Within this radius the body has no solid part: its holes' reach, or a ring's teeth (a
+  // ring's body is solid only from here out to `solid`, its rim).
+  double open = 0;
+  bool ring = false;
 };
 
 // What was changed since the log was last cleared. A frame may write transforms only (and
