@@ -173,7 +173,7 @@ void StageWidget::startFrame() {
 
 void StageWidget::frameDrawn() {
   drawing_ = false;
-  shown_ = shown_ == 0 ? 1 : 0;
+  shown_ = backFrame();
   afterScene();
   // Asked for again while this one was drawn.
   if (stale_) update();
@@ -188,7 +188,7 @@ void StageWidget::finishReading() {
 
 void StageWidget::drawFrame() {
   // Into the image not on show.
-  const int into = shown_ == 0 ? 1 : 0;
+  const int into = backFrame();
   if (!framePainters_[into].isActive()) framePainters_[into].begin(&frames_[into]);
   painter_.paint(framePainters_[into], *tree_, jobSize_, jobOptions_);
 }

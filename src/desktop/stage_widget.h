@@ -76,6 +76,8 @@ class StageWidget : public QWidget, public SceneReader {
   void drawFrame();
 
   void startFrame();
+  // The image the next frame is drawn into: the one not on show.
+  int backFrame() const { return shown_ == 1 ? 0 : 1; }
   void frameDrawn();
   // The frame drawn on a thread of Qt's pool; the stage waits for `done` a while, then
   // collects it when the job reports.
