@@ -145,7 +145,13 @@ void StageWidget::paintEvent(QPaintEvent*) {
   // repaint the stage meanwhile, and the frame that is late already had its wait.
   if (stale_ && !drawing_) {
     startFrame();
-    if (frameJob_.done.tryAcquire(1, kFrameWaitMs)) frameDrawn();
+    if (frameJob_.done.tryAcquire(1, kFrameWaitMs)) {
+      frameDrawn();
+    } else if (frameJob_.state.exchange(FrameJob::kLeft) == FrameJob::kDrawn) {
+      // Drawn just now, before it learnt that nobody waits: it does not report.
+      frameJob_.done.acquire();
+      frameDrawn();
+    }
   }
   if (shown_ < 0) {
     const Rgba bg = themeColours(options_.style.theme).screen;
@@ -164,6 +170,7 @@ void StageWidget::startFrame() {
   jobOptions_ = options_;
   jobSize_ = size();
   drawing_ = true;
+  frameJob_.state.store(FrameJob::kRunning);
   QThreadPool* pool = QThreadPool::globalInstance();
   if (pool->maxThreadCount() > 0)
     pool->start(&frameJob_);
@@ -196,13 +203,18 @@ void StageWidget::drawFrame() {
 void StageWidget::FrameJob::run() {
   stage->drawFrame();
   // Posted before the release, so that a stage gone by then takes the event with it.
-  StageWidget* s = stage;
-  QMetaObject::invokeMethod(
-      s,
-      [s] {
-        if (s->drawing_) s->finishReading();
-      },
-      Qt::QueuedConnection);
+  if (state.exchange(kDrawn) == kLeft) {
+    // For this frame only: by the time the call comes, the stage may have collected it and
+    // started the next.
+    StageWidget* s = stage;
+    const std::size_t frame = s->scenesDrawn_;
+    QMetaObject::invokeMethod(
+        s,
+        [s, frame] {
+          if (s->drawing_ && s->scenesDrawn_ == frame) s->finishReading();
+        },
+        Qt::QueuedConnection);
+  }
   done.release();
 }
 

@@ -6,6 +6,7 @@
 #include <QRunnable>
 #include <QSemaphore>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -85,6 +86,10 @@ class StageWidget : public QWidget, public SceneReader {
     void run() override;
     StageWidget* stage = nullptr;
     QSemaphore done;
+    // Running, drawn, or given up on by the stage's paint: only a frame the paint stopped
+    // waiting for reports its end to the window's thread (a posted call allocates).
+    enum : int { kRunning, kDrawn, kLeft };
+    std::atomic<int> state{kRunning};
   };
   void updateHover(QPointF pixel, bool repaint = true);
   void updateCursor(const SceneNode* under);
