@@ -299,6 +299,13 @@ void DesktopApp::syncScene() {
 
 void DesktopApp::sceneFrame() {
   const Store& s = store();
+  // While the stage draws a long frame in the background the scene keeps its pose (a change
+  // would wait for that frame); the loop comes back with the train's pose at that time.
+  if (stage().drawing() && !s.isStopped()) {
+    updateStatus(false);
+    loop_->request();
+    return;
+  }
   const DisplayContext ctx = s.ctx();
   scene_->frame(s.doc(), s.geo(), s.kin(), s.animation().thetas, sceneContext(ctx),
                 stage_->view().pxPerUnit());

@@ -212,6 +212,8 @@ class ScenePainter::Walk {
     bool farOut = false;  // teeth too small to draw: bodies simplified, fine lines left out
     bool inObject = false;
     bool markOnly = false;  // a hidden wheel: only its centre mark is drawn
+    // Per child of the object group about to be visited, whether it is a hidden wheel.
+    const std::uint8_t* hiddenChildren = nullptr;
     const QPainterPath* clip = nullptr;
   };
 
@@ -255,14 +257,23 @@ class ScenePainter::Walk {
     if (node.kind() == NodeKind::Svg || node.kind() == NodeKind::Group) {
       if (node.toothPitch() > 0)
         ctx.farOut = node.toothPitch() * std::sqrt(std::abs(t.determinant())) < kToothLodPx;
-      const std::vector<std::uint8_t>* hidden = nullptr;
+      const std::uint8_t* hidden = nullptr;
       if (!ctx.inObject && options_.leaveOutHidden)
         hidden = hiddenWheels(node, t, opacity * style.opacity);
       const auto& children = node.children();
+      std::size_t wheel = 0;
       for (std::size_t i = 0; i < children.size(); ++i) {
         Context inner = ctx;
-        inner.markOnly = ctx.markOnly || (hidden && (*hidden)[i]);
-        inner.inObject = ctx.inObject || hidden;
+        inner.markOnly = ctx.markOnly || (ctx.hiddenChildren && ctx.hiddenChildren[i]);
+        inner.hiddenChildren = nullptr;
+        if (hidden) {
+          // The flags of this object's wheels, one per child of its group.
+          inner.inObject = true;
+          if (children[i]->role() == StyleRole::ObjectGroup) {
+            inner.hiddenChildren = hidden + wheel;
+            wheel += children[i]->children().size();
+          }
+        }
         visit(*children[i], t, opacity * style.opacity, inner);
       }
       return;
@@ -271,47 +282,56 @@ class ScenePainter::Walk {
   }
 
  private:
-  // Per child of `layer`, whether the wheels drawn after it hide it; null when the layer holds
-  // no more than one object.
-  const std::vector<std::uint8_t>* hiddenWheels(const SceneNode& layer, const QTransform& t,
-                                                double opacity) {
-    const auto& children = layer.children();
+  // Per child of each object group of `layer` in turn (a gear's one wheel, a planetary set's
+  // ring, sun and planets), whether the wheels drawn after it hide it; null when the layer
+  // holds fewer than two wheels.
+  const std::uint8_t* hiddenWheels(const SceneNode& layer, const QTransform& t, double opacity) {
     std::vector<WheelOnScreen>& wheels = owner_.wheels_;
-    wheels.assign(children.size(), WheelOnScreen{});
-    int objects = 0;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-      const SceneNode& group = *children[i];
-      if (group.role() != StyleRole::ObjectGroup || group.children().size() != 1) continue;
-      ++objects;
-      const SceneNode& pos = *group.children().front();
-      const WheelCover* cover = pos.wheelCover();
-      if (!cover || !cover->spin) continue;
-      const QTransform at = toQt(cover->spin->transform().matrix) * toQt(pos.transform().matrix) *
-                            (group.transform().form == NodeTransform::Form::None
-                                 ? t
-                                 : toQt(group.transform().matrix) * t);
-      // Only maps that keep circles circles: a scale, a turn, a mirror, a move.
-      const double ex = at.m11() * at.m11() + at.m12() * at.m12();
-      const double ey = at.m21() * at.m21() + at.m22() * at.m22();
-      const double dot = at.m11() * at.m21() + at.m12() * at.m22();
-      if (!(ex > 0) || std::abs(ex - ey) > 1e-9 * ex || std::abs(dot) > 1e-9 * ex) continue;
-      WheelOnScreen& w = wheels[i];
-      w.cover = cover;
-      w.spin = {at.m11(), at.m21(), at.m12(), at.m22(), at.dx(), at.dy()};
-      w.scale = std::sqrt(std::abs(at.determinant()));
-      const StyleVariant variant = variantOf(&group, options_.style.hoveredId);
-      const PaintStyle& groupStyle = resolvedStyle(theme_, group.role(), variant);
-      const PaintStyle& bodyStyle = resolvedStyle(theme_, StyleRole::Body, variant);
-      const Tools& body = owner_.tools(theme_, StyleRole::Body, variant);
-      if (groupStyle.drawn && bodyStyle.drawn && body.fill &&
-          shownBySwitches(group, switches_, group.related()))
-        w.strength =
-            opacity * groupStyle.opacity * (group.dimmed() ? 0.3 : 1) * body.brush.color().alphaF();
+    wheels.clear();
+    int covered = 0;
+    for (const auto& child : layer.children()) {
+      const SceneNode& group = *child;
+      if (group.role() != StyleRole::ObjectGroup) continue;
+      for (const auto& member : group.children()) {
+        wheels.emplace_back();
+        if (!describeWheel(group, *member, t, opacity, wheels.back())) wheels.back() = {};
+        covered += wheels.back().cover != nullptr;
+      }
     }
-    if (objects < 2) return nullptr;
-    const std::vector<std::uint8_t>& hidden = owner_.hidden_.find(wheels);
+    if (covered < 2) return nullptr;
+    // The stage in the units the wheels were placed in.
+    const std::vector<std::uint8_t>& hidden =
+        owner_.hidden_.find(wheels, owner_.view_.width(), owner_.view_.height());
     owner_.leftOut_ += static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), 1));
-    return &hidden;
+    return hidden.data();
+  }
+
+  // A wheel's place and cover as drawn now; false when it is not a wheel that can be judged.
+  bool describeWheel(const SceneNode& group, const SceneNode& pos, const QTransform& t,
+                     double opacity, WheelOnScreen& w) {
+    const WheelCover* cover = pos.wheelCover();
+    if (!cover || !cover->spin) return false;
+    const QTransform at =
+        toQt(cover->spin->transform().matrix) * toQt(pos.transform().matrix) *
+        (group.transform().form == NodeTransform::Form::None ? t
+                                                             : toQt(group.transform().matrix) * t);
+    // Only maps that keep circles circles: a scale, a turn, a mirror, a move.
+    const double ex = at.m11() * at.m11() + at.m12() * at.m12();
+    const double ey = at.m21() * at.m21() + at.m22() * at.m22();
+    const double dot = at.m11() * at.m21() + at.m12() * at.m22();
+    if (!(ex > 0) || std::abs(ex - ey) > 1e-9 * ex || std::abs(dot) > 1e-9 * ex) return false;
+    w.cover = cover;
+    w.spin = {at.m11(), at.m21(), at.m12(), at.m22(), at.dx(), at.dy()};
+    w.scale = std::sqrt(std::abs(at.determinant()));
+    const StyleVariant variant = variantOf(&group, options_.style.hoveredId);
+    const PaintStyle& groupStyle = resolvedStyle(theme_, group.role(), variant);
+    const PaintStyle& bodyStyle = resolvedStyle(theme_, StyleRole::Body, variant);
+    const Tools& body = owner_.tools(theme_, StyleRole::Body, variant);
+    if (groupStyle.drawn && bodyStyle.drawn && body.fill &&
+        shownBySwitches(group, switches_, group.related()))
+      w.strength =
+          opacity * groupStyle.opacity * (group.dimmed() ? 0.3 : 1) * body.brush.color().alphaF();
+    return true;
   }
 
   // A symbol drawn by a "use": the symbol keeps its own style.

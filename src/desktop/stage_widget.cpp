@@ -25,9 +25,17 @@ StageWidget::StageWidget(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::OpenHandCursor);
 }
 
+StageWidget::~StageWidget() {
+  finishReading();
+  if (tree_) tree_->setReader(nullptr);
+}
+
 void StageWidget::attach(const SceneTree* tree, StageView* view) {
+  finishReading();
+  if (tree_) tree_->setReader(nullptr);
   tree_ = tree;
   view_ = view;
+  if (tree_) tree_->setReader(this);
   redraw();
 }
 
@@ -106,49 +114,112 @@ void StageWidget::paintEvent(QPaintEvent*) {
   // thread pool in pieces and waits for them. A frame of many small wheels made hundreds of
   // such hand-offs, which cost more than the fills themselves and allocated on every one.
   // Fills started on a thread of that pool are not split, so the scene is drawn on one of
-  // its threads (the widget's thread waits) into an image that is then copied in one go.
-  // The job is queued even when the pool's threads are still busy with the last frame's
-  // copy: they never wait for this thread, so one comes free. Only a pool allowed no threads
-  // at all leaves the drawing to this thread (same pixels, Qt's hand-offs included).
+  // its threads into an image that is then copied in one go. The job is queued even when the
+  // pool's threads are still busy with the last frame's copy: they never wait for this
+  // thread, so one comes free. Only a pool allowed no threads at all leaves the drawing to
+  // this thread (same pixels, Qt's hand-offs included).
+  //
+  // This thread waits for the frame a while only: a frame of thousands of wheels may take
+  // seconds, and the window must answer meanwhile. It then shows the last frame drawn and
+  // collects the new one when the job reports. Until then any change to the scene waits
+  // for the job (the tree calls `finishReading`), and the frame loop leaves the scene alone.
   const qreal ratio = devicePixelRatioF();
   const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
                      static_cast<int>(std::ceil(height() * ratio)));
-  if (frame_.size() != pixels || frame_.devicePixelRatio() != ratio) {
-    // The painter stays open on the image from frame to frame: opening one costs allocations.
-    if (framePainter_.isActive()) framePainter_.end();
-    frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    frame_.setDevicePixelRatio(ratio);
+  if (frames_[0].size() != pixels || frames_[0].devicePixelRatio() != ratio) {
+    finishReading();
+    // The painters stay open on the images from frame to frame: opening one costs
+    // allocations.
+    for (int i = 0; i < 2; ++i) {
+      if (framePainters_[i].isActive()) framePainters_[i].end();
+      frames_[i] = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+      frames_[i].setDevicePixelRatio(ratio);
+    }
+    shown_ = -1;
     stale_ = true;
   }
   // A paint the scene did not ask for (the status rows over the stage changed, the window
   // was uncovered, the pointer moved within what it hovers) shows the frame as last drawn.
   beforeScene();
-  if (stale_) {
-    stale_ = false;
-    ++scenesDrawn_;
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->maxThreadCount() > 0)
-      pool->start(&frameJob_);
-    else
-      frameJob_.run();
-    frameJob_.done.acquire();
-    afterScene();
+  // Only the paint that starts a frame waits for it: the status rows and the pointer
+  // repaint the stage meanwhile, and the frame that is late already had its wait.
+  if (stale_ && !drawing_) {
+    startFrame();
+    if (frameJob_.done.tryAcquire(1, kFrameWaitMs)) {
+      frameDrawn();
+    } else if (frameJob_.state.exchange(FrameJob::kLeft) == FrameJob::kDrawn) {
+      // Drawn just now, before it learnt that nobody waits: it does not report.
+      frameJob_.done.acquire();
+      frameDrawn();
+    }
+  }
+  if (shown_ < 0) {
+    const Rgba bg = themeColours(options_.style.theme).screen;
+    painter.fillRect(rect(), QColor::fromRgbF(static_cast<float>(bg.r), static_cast<float>(bg.g),
+                                              static_cast<float>(bg.b)));
+    return;
   }
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(0, 0, frame_);
+  painter.drawImage(0, 0, frames_[shown_]);
+}
+
+void StageWidget::startFrame() {
+  stale_ = false;
+  ++scenesDrawn_;
+  // Assigned, not made anew: the option texts keep their storage.
+  jobOptions_ = options_;
+  jobSize_ = size();
+  drawing_ = true;
+  frameJob_.state.store(FrameJob::kRunning);
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool->maxThreadCount() > 0)
+    pool->start(&frameJob_);
+  else
+    frameJob_.run();
+}
+
+void StageWidget::frameDrawn() {
+  drawing_ = false;
+  shown_ = backFrame();
+  afterScene();
+  // Asked for again while this one was drawn.
+  if (stale_) update();
+}
+
+void StageWidget::finishReading() {
+  if (!drawing_) return;
+  frameJob_.done.acquire();
+  frameDrawn();
+  update();
 }
 
 void StageWidget::drawFrame() {
-  if (!framePainter_.isActive()) framePainter_.begin(&frame_);
-  painter_.paint(framePainter_, *tree_, size(), options_);
+  // Into the image not on show.
+  const int into = backFrame();
+  if (!framePainters_[into].isActive()) framePainters_[into].begin(&frames_[into]);
+  painter_.paint(framePainters_[into], *tree_, jobSize_, jobOptions_);
 }
 
 void StageWidget::FrameJob::run() {
   stage->drawFrame();
+  // Posted before the release, so that a stage gone by then takes the event with it.
+  if (state.exchange(kDrawn) == kLeft) {
+    // For this frame only: by the time the call comes, the stage may have collected it and
+    // started the next.
+    StageWidget* s = stage;
+    const std::size_t frame = s->scenesDrawn_;
+    QMetaObject::invokeMethod(
+        s,
+        [s, frame] {
+          if (s->drawing_ && s->scenesDrawn_ == frame) s->finishReading();
+        },
+        Qt::QueuedConnection);
+  }
   done.release();
 }
 
 QImage StageWidget::render() {
+  finishReading();
   QImage image(size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);

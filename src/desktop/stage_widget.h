@@ -6,6 +6,7 @@
 #include <QRunnable>
 #include <QSemaphore>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -15,9 +16,14 @@
 
 namespace cw::desktop {
 
-class StageWidget : public QWidget {
+// How long a paint of the stage waits for the frame it started before it shows the last one
+// drawn instead and lets the window's thread go on: every ordinary frame ends well within it.
+inline constexpr int kFrameWaitMs = 100;
+
+class StageWidget : public QWidget, public SceneReader {
  public:
   explicit StageWidget(QWidget* parent = nullptr);
+  ~StageWidget() override;
 
   // The scene and controller to show; both must outlive the widget's use of them.
   void attach(const SceneTree* tree, StageView* view);
@@ -30,6 +36,14 @@ class StageWidget : public QWidget {
   void redraw();
   // How many times a paint drew the scene (the others copied the last frame).
   std::size_t scenesDrawn() const { return scenesDrawn_; }
+  // A frame is being drawn in the background: the scene must not change until it ends (any
+  // change to the tree waits for it), so a caller that can wait as well leaves it alone.
+  bool drawing() const { return drawing_; }
+  // Whether the stage shows a drawn frame of its scene (not yet at the first paints of a
+  // scene that takes long to draw).
+  bool showsScene() const { return shown_ >= 0; }
+  // SceneReader: waits for the frame under way and puts it on show.
+  void finishReading() override;
   // Until revealed the stage shows only its background colour.
   void setRevealed(bool revealed);
   // Without its scene (in 3D) the stage keeps its size and place, shows its background colour
@@ -62,11 +76,20 @@ class StageWidget : public QWidget {
   void afterScene();
   void drawFrame();
 
-  // The frame drawn on a thread of Qt's pool; the stage waits for `done`.
+  void startFrame();
+  // The image the next frame is drawn into: the one not on show.
+  int backFrame() const { return shown_ == 1 ? 0 : 1; }
+  void frameDrawn();
+  // The frame drawn on a thread of Qt's pool; the stage waits for `done` a while, then
+  // collects it when the job reports.
   struct FrameJob : QRunnable {
     void run() override;
     StageWidget* stage = nullptr;
     QSemaphore done;
+    // Running, drawn, or given up on by the stage's paint: only a frame the paint stopped
+    // waiting for reports its end to the window's thread (a posted call allocates).
+    enum : int { kRunning, kDrawn, kLeft };
+    std::atomic<int> state{kRunning};
   };
   void updateHover(QPointF pixel, bool repaint = true);
   void updateCursor(const SceneNode* under);
@@ -76,9 +99,15 @@ class StageWidget : public QWidget {
   StageView* view_ = nullptr;
   ScenePainter painter_;
   PaintOptions options_;
-  // The scene as last drawn, at the widget's size in device pixels.
-  QImage frame_;
-  QPainter framePainter_;
+  // The scene as last drawn and the one being drawn, at the widget's size in device pixels;
+  // a painter stays open on each.
+  QImage frames_[2];
+  QPainter framePainters_[2];
+  int shown_ = -1;  // the frame on show; none yet
+  bool drawing_ = false;
+  // What the frame being drawn was asked for, apart from the scene.
+  PaintOptions jobOptions_;
+  QSizeF jobSize_;
   FrameJob frameJob_;
   bool revealed_ = false;
   bool sceneVisible_ = true;

@@ -65,6 +65,11 @@ class FirstPaintWatch : public QObject {
     // The paint is sent again without this filter, so the time is taken after it ends.
     watched->removeEventFilter(this);
     QCoreApplication::sendEvent(watched, event);
+    // A frame that takes long is shown by a later paint, once drawn.
+    if (!app_.stage().showsScene()) {
+      watched->installEventFilter(this);
+      return true;
+    }
     const double total = clock_.sinceProcessStartMs();
     const double fromMain = clock_.sinceMainMs();
     std::printf("%.1f ms to the first painted frame (%s; %.1f ms from main)\n", total,

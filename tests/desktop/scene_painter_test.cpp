@@ -254,5 +254,64 @@ TEST(ScenePainterTest, WheelsHiddenUnderLargerOnesOnTheirShaftAreLeftOutUnseen) 
   EXPECT_LE(worst, 2);
 }
 
+// Planetary sets stacked on one axle, each a little larger than the one before (as in a
+// thousand-set document, fewer): rings and planets over each
+// other at every turn, no two on one centre but the sun and ring of each set. Seen whole on
+// a 600 × 600 stage.
+struct StackedSetsScene : SolvedScene {
+  explicit StackedSetsScene(int sets) : SolvedScene(false) {
+    int parent = doc.rootId;
+    for (int i = 0; i < sets; ++i) {
+      const int id = *addChildObject(doc, parent, ObjectType::Planetary);
+      setConnection(doc, id, Connection::Axle);
+      PlanetaryRecord& set = doc.objects.at(id).planetary();
+      set.sunN = 30;
+      set.planetN = 30;
+      set.ringN = 90;
+      set.planets = 12;
+      set.module = 1 + 0.01 * i;
+      parent = id;
+    }
+    doc.selectedId.reset();
+    solveAndSync();
+    tree.root().setViewBox(-120, -120, 240, 240);
+    frame(0.3, 240.0 / 600);
+  }
+};
+
+TEST(ScenePainterTest, StackedPlanetarySetsHiddenUnderTheSetsAboveAreLeftOutUnseen) {
+  StackedSetsScene stack(80);
+  const QSize size(600, 600);
+  QImage full(size, QImage::Format_ARGB32_Premultiplied), lean = full;
+  PaintOptions options;
+  ScenePainter painter;
+  {
+    options.leaveOutHidden = false;
+    QPainter p(&full);
+    painter.paint(p, stack.tree, QSizeF(size), options);
+  }
+  {
+    options.leaveOutHidden = true;
+    QPainter p(&lean);
+    painter.paint(p, stack.tree, QSizeF(size), options);
+  }
+  // 40 sets of a ring, a sun and twelve planets: the lower sets' planets lie under enough
+  // planets of the sets above. Counted on one centre only none would go.
+  EXPECT_GE(painter.leftOut(), 100u);
+  // What showed of them was less than half a level: only the suns' bores' edges, stacked
+  // under the same edges of the suns above, may change.
+  const double pxPerMm = 600.0 / 240;
+  const double bore = 2 * pxPerMm + 3;
+  int worst = 0;
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) {
+      if (std::hypot(x + 0.5 - 300, y + 0.5 - 300) < bore) continue;
+      const QRgb a = full.pixel(x, y), b = lean.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(worst, 2);
+}
+
 }  // namespace
 }  // namespace cw::desktop

@@ -29,6 +29,11 @@ inline constexpr double kHiddenShare = 1.0 / 512;
 // How many later wheels on the same centre are looked at for one wheel.
 inline constexpr std::size_t kHideLookahead = 256;
 
+// The side of the square cells in which the stage counts the covers over each spot.
+// Small enough that a planet's or a rim's solid part, a few dozen pixels across, holds
+// whole cells.
+inline constexpr double kCoverCellPx = 8;
+
 class HiddenWheels {
  public:
   // Per wheel, whether the wheels after it hide it. A wheel hides an earlier one on exactly
@@ -36,11 +41,26 @@ class HiddenWheels {
   // drawing, or when both have the same shape and turn (the later one repeats every edge)
   // and its solid part reaches past the other's label. Each hiding wheel lets through
   // 1 − strength of what lies under it. Keeps its storage, so a frame allocates nothing.
-  const std::vector<std::uint8_t>& find(const std::vector<WheelOnScreen>& wheels);
+  //
+  // Given the stage's size in device pixels, a wheel is also hidden when every cell of the
+  // stage its drawing touches lies wholly (with the margin) in the solid parts of wheels
+  // drawn after it and left in, wherever their centres: a thousand planetary sets stacked
+  // on one axle, rings and planets over each other at every turn. Parts beyond the stage
+  // show nothing, so a wheel wholly off the stage is hidden too.
+  const std::vector<std::uint8_t>& find(const std::vector<WheelOnScreen>& wheels,
+                                        double stageWidth = 0, double stageHeight = 0);
 
  private:
+  void findCovered(const std::vector<WheelOnScreen>& wheels, double width, double height);
+  // Cells of the stage as [c0, c1) × [r0, r1) that a disc of `radius` about `centre` touches.
+  bool cellSpan(double cx, double cy, double radius, int span[4]) const;
+
   std::vector<std::size_t> order_;
   std::vector<std::uint8_t> hidden_;
+  // Per cell of the stage, the share of what lies under it that the solid parts drawn so far
+  // (from the last wheel back) let through.
+  std::vector<float> through_;
+  int columns_ = 0, rows_ = 0;
 };
 
 }  // namespace cw

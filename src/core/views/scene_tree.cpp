@@ -92,6 +92,31 @@ SceneTree::SceneTree() : root_(std::make_unique<SceneNode>(NodeKind::Svg, this))
 SceneNode::SceneNode(NodeKind kind, SceneTree* tree)
     : kind_(kind), tree_(tree), serial_(nextNodeSerial()) {}
 
+void SceneNode::beforeWrite() {
+  if (tree_) tree_->beforeWrite();
+}
+
+void SceneNode::setToothPitch(double pitch) {
+  if (pitch == toothPitch_) return;
+  beforeWrite();
+  toothPitch_ = pitch;
+}
+
+void SceneNode::setWheelCover(std::unique_ptr<const WheelCover> cover) {
+  beforeWrite();
+  cover_ = std::move(cover);
+}
+
+void SceneNode::setOnlyWhenRelated(bool on) {
+  beforeWrite();
+  onlyWhenRelated_ = on;
+}
+
+void SceneNode::setHiddenByCurvesAndNodes(bool on) {
+  beforeWrite();
+  bothCurvesAndNodes_ = on;
+}
+
 void SceneNode::logOther(const char* attribute) {
   if (!tree_) return;
   ++tree_->log_.otherWrites;
@@ -100,6 +125,7 @@ void SceneNode::logOther(const char* attribute) {
 }
 
 SceneNode& SceneNode::setRole(StyleRole role, DisplaySwitches hiddenBy) {
+  beforeWrite();
   role_ = role;
   hiddenBy_ = hiddenBy;
   return *this;
@@ -109,6 +135,7 @@ bool SceneNode::setObjectState(bool selected, bool related, bool dimmed) {
   const auto flags = static_cast<std::uint8_t>((selected ? kSelected : 0) |
                                                (related ? kRelated : 0) | (dimmed ? kDimmed : 0));
   if (flags == flags_) return false;
+  beforeWrite();
   flags_ = flags;
   logOther("state");
   return true;
@@ -116,18 +143,21 @@ bool SceneNode::setObjectState(bool selected, bool related, bool dimmed) {
 
 void SceneNode::setDataId(int id) {
   if (dataId_ == id) return;
+  beforeWrite();
   dataId_ = id;
   logOther("data-id");
 }
 
 void SceneNode::setMember(std::string member) {
   if (member == member_) return;
+  beforeWrite();
   member_ = std::move(member);
   logOther("data-member");
 }
 
 bool SceneNode::setTransform(const NodeTransform& t) {
   if (t == transform_) return false;
+  beforeWrite();
   transform_ = t;
   if (tree_) ++tree_->log_.transformWrites;
   return true;
@@ -135,12 +165,14 @@ bool SceneNode::setTransform(const NodeTransform& t) {
 
 void SceneNode::setPath(std::shared_ptr<const ScenePath> path) {
   if (path == path_) return;
+  beforeWrite();
   path_ = std::move(path);
   ownPath_.reset();
   logOther("d");
 }
 
 ScenePath& SceneNode::editPath() {
+  beforeWrite();
   if (!ownPath_) ownPath_ = std::make_shared<ScenePath>();
   path_ = ownPath_;
   logOther("d");
@@ -150,6 +182,7 @@ ScenePath& SceneNode::editPath() {
 void SceneNode::setShape(double a, double b, double c, double d) {
   const double v[4] = {a, b, c, d};
   if (hasShape_ && std::equal(std::begin(v), std::end(v), std::begin(shape_))) return;
+  beforeWrite();
   std::copy(std::begin(v), std::end(v), shape_);
   hasShape_ = true;
   logOther("shape");
@@ -157,36 +190,42 @@ void SceneNode::setShape(double a, double b, double c, double d) {
 
 void SceneNode::setEvenOdd(bool on) {
   if (on == evenOdd_) return;
+  beforeWrite();
   evenOdd_ = on;
   logOther("fill-rule");
 }
 
 void SceneNode::setStopColour(StopColour colour) {
   if (colour == stopColour_) return;
+  beforeWrite();
   stopColour_ = colour;
   logOther("stop-color");
 }
 
 void SceneNode::setFillRef(const SceneNode* node) {
   if (node == fillRef_) return;
+  beforeWrite();
   fillRef_ = node;
   logOther("fill");
 }
 
 void SceneNode::setStrokeRef(const SceneNode* node) {
   if (node == strokeRef_) return;
+  beforeWrite();
   strokeRef_ = node;
   logOther("stroke");
 }
 
 void SceneNode::setClipRef(const SceneNode* node) {
   if (node == clipRef_) return;
+  beforeWrite();
   clipRef_ = node;
   logOther("clip-path");
 }
 
 void SceneNode::setHref(const SceneNode* node) {
   if (node == href_) return;
+  beforeWrite();
   href_ = node;
   logOther("href");
 }
@@ -194,6 +233,7 @@ void SceneNode::setHref(const SceneNode* node) {
 void SceneNode::setViewBox(double x, double y, double w, double h) {
   const double v[4] = {x, y, w, h};
   if (hasViewBox_ && std::equal(std::begin(v), std::end(v), std::begin(shape_))) return;
+  beforeWrite();
   std::copy(std::begin(v), std::end(v), shape_);
   hasViewBox_ = true;
   logOther("viewBox");
@@ -201,12 +241,14 @@ void SceneNode::setViewBox(double x, double y, double w, double h) {
 
 void SceneNode::setPx(double px) {
   if (px == px_) return;
+  beforeWrite();
   px_ = px;
   logOther("style:--px");
 }
 
 void SceneNode::setLod(std::shared_ptr<const ScenePath> body,
                        std::shared_ptr<const ScenePath> band) {
+  beforeWrite();
   lod_ = std::move(body);
   lodBand_ = std::move(band);
 }
@@ -214,6 +256,7 @@ void SceneNode::setLod(std::shared_ptr<const ScenePath> body,
 SceneNode& SceneNode::append(NodeKind kind) { return insert(children_.size(), kind); }
 
 SceneNode& SceneNode::insert(std::size_t index, NodeKind kind) {
+  beforeWrite();
   index = std::min(index, children_.size());
   auto node = std::make_unique<SceneNode>(kind, tree_);
   node->parent_ = this;
@@ -232,6 +275,7 @@ std::size_t SceneNode::indexOf(const SceneNode& child) const {
 std::unique_ptr<SceneNode> SceneNode::detach(SceneNode& child) {
   const std::size_t i = indexOf(child);
   if (i == children_.size()) return nullptr;
+  beforeWrite();
   std::unique_ptr<SceneNode> out = std::move(children_[i]);
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
   out->parent_ = nullptr;
@@ -247,6 +291,7 @@ void SceneNode::adopt(std::size_t index, SceneNode& node) {
   if (!node.parent_) return;
   std::unique_ptr<SceneNode> owned = node.parent_->detach(node);
   if (!owned) return;
+  beforeWrite();
   index = std::min(index, children_.size());
   owned->parent_ = this;
   owned->setTree(tree_);
@@ -264,6 +309,7 @@ void SceneNode::adoptBefore(SceneNode& node, const SceneNode* reference) {
   if (!node.parent_) return;
   std::unique_ptr<SceneNode> owned = node.parent_->detach(node);
   if (!owned) return;
+  beforeWrite();
   const std::size_t index = reference ? indexOf(*reference) : children_.size();
   owned->parent_ = this;
   owned->setTree(tree_);
@@ -279,6 +325,7 @@ void SceneNode::remove(SceneNode& child) {
 
 void SceneNode::clearChildren() {
   if (children_.empty()) return;
+  beforeWrite();
   children_.clear();
   if (tree_) ++tree_->log_.structureChanges;
 }

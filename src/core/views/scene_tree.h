@@ -150,6 +150,10 @@ struct WheelCover {
   const void* shape = nullptr;      // the outline record the body was drawn from; only compared
   const SceneNode* spin = nullptr;  // the group that turns the body
   std::shared_ptr<const ScenePath> holes;  // the body's hole loops; none when it has none
+  // Within this radius the body has no solid part: its holes' reach, or a ring's teeth (a
+  // ring's body is solid only from here out to `solid`, its rim).
+  double open = 0;
+  bool ring = false;
 };
 
 // What was changed since the log was last cleared. A frame may write transforms only (and
@@ -213,7 +217,7 @@ class SceneNode {
   void setPx(double px);
   // A wheel's tooth pitch in its own units (spin groups): the painter's level of detail.
   double toothPitch() const { return toothPitch_; }
-  void setToothPitch(double pitch) { toothPitch_ = pitch; }
+  void setToothPitch(double pitch);
   // The simplified drawing of a wheel body far out (tip and root circles, holes): shown
   // instead of the body's path when its teeth are too small on screen to tell apart.
   const ScenePath* lodBody() const { return lod_.get(); }
@@ -221,7 +225,7 @@ class SceneNode {
   void setLod(std::shared_ptr<const ScenePath> body, std::shared_ptr<const ScenePath> band);
   // A wheel's pos group: how far its drawing reaches; null on every other node.
   const WheelCover* wheelCover() const { return cover_.get(); }
-  void setWheelCover(std::unique_ptr<const WheelCover> cover) { cover_ = std::move(cover); }
+  void setWheelCover(std::unique_ptr<const WheelCover> cover);
 
   // What the node is and the display switches that hide it, set by its builder.
   StyleRole role() const { return role_; }
@@ -231,8 +235,8 @@ class SceneNode {
   // both curves and nodes are switched off.
   bool onlyWhenRelated() const { return onlyWhenRelated_; }
   bool hiddenByCurvesAndNodes() const { return bothCurvesAndNodes_; }
-  void setOnlyWhenRelated(bool on) { onlyWhenRelated_ = on; }
-  void setHiddenByCurvesAndNodes(bool on) { bothCurvesAndNodes_ = on; }
+  void setOnlyWhenRelated(bool on);
+  void setHiddenByCurvesAndNodes(bool on);
   // An object group's state: the selection, its parent and children, objects faded out.
   bool selected() const { return flags_ & kSelected; }
   bool related() const { return flags_ & kRelated; }
@@ -291,6 +295,8 @@ class SceneNode {
   bool bothCurvesAndNodes_ = false;
   std::uint8_t flags_ = 0;
   std::vector<std::unique_ptr<SceneNode>> children_;
+  // Waits for a reader on another thread before anything of the node changes.
+  void beforeWrite();
   friend class SceneTree;
 };
 
@@ -299,6 +305,17 @@ inline bool isToothMarker(const SceneNode& node) {
   return node.role() == StyleRole::Marker || node.role() == StyleRole::PlanetMarker;
 }
 
+// Whoever may be reading a scene tree on another thread while its owner's thread goes on (a
+// painter drawing a frame in the background).
+class SceneReader {
+ public:
+  // Returns once the reading under way, if any, has ended.
+  virtual void finishReading() = 0;
+
+ protected:
+  ~SceneReader() = default;
+};
+
 class SceneTree {
  public:
   SceneTree();
@@ -306,10 +323,17 @@ class SceneTree {
   const SceneNode& root() const { return *root_; }
   WriteLog& log() { return log_; }
   const WriteLog& log() const { return log_; }
+  // Every change to the tree first waits for `reader` to finish reading (null: none). Only
+  // the reader is recorded; the content stays as it is.
+  void setReader(SceneReader* reader) const { reader_ = reader; }
 
  private:
+  void beforeWrite() const {
+    if (reader_) reader_->finishReading();
+  }
   std::unique_ptr<SceneNode> root_;
   WriteLog log_;
+  mutable SceneReader* reader_ = nullptr;
   friend class SceneNode;
 };
 

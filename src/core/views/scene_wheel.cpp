@@ -211,15 +211,21 @@ WheelNodes buildWheel(SceneNode& parent, const WheelSource& src, bool constructi
   mark.setRole(StyleRole::CenterMark, kHideMarks);
   mark.setPath(centerMarkPath(src.decor.mark));
 
-  // External wheels only: a ring gear's solid part is not a disc about its centre.
-  if (src.outline && !(src.lodRim > 0) && src.lodRoot > 0) {
+  // A ring gear's solid part is its rim, between the root circle of its teeth and its outside;
+  // a ring with holes (in that rim) covers nothing.
+  const bool ring = src.lodRim > 0;
+  const bool holed = src.holes && !src.holes->loops.empty();
+  if (src.outline && src.lodRoot > 0 && !(ring && (holed || !(src.lodRim > src.lodRoot)))) {
     auto cover = std::make_unique<WheelCover>();
-    cover->solid = src.lodRoot;
+    cover->solid = ring ? src.lodRim : src.lodRoot;
     cover->shape = src.outline;
     cover->spin = &spin;
-    if (src.holes && !src.holes->loops.empty()) {
+    cover->ring = ring;
+    if (ring) cover->open = src.lodRoot;
+    if (holed) {
       auto holes = std::make_shared<ScenePath>();
       holes->appendLoops(src.holes->loops);
+      cover->open = holes->reach();
       cover->holes = std::move(holes);
     }
     const DecorMarker& m = src.decor.marker;

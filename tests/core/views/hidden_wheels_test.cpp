@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -110,6 +111,81 @@ TEST(HiddenWheels, AThousandEqualWheelsLeaveTheTopFourAndAWheelWithNoCoverStays)
   const std::vector<std::uint8_t>& hidden = finder.find(wheels);
   for (std::size_t i = 0; i < wheels.size(); ++i)
     EXPECT_EQ(hidden[i], i == 500 || i >= 996 ? 0 : 1) << i;
+}
+
+// Wheels judged on a 200 × 200 stage, where the covers over each cell of it count wherever
+// their centres stand.
+const WheelCover kSpeck{2, 0, 0, nullptr, nullptr, nullptr};   // reaches 2, covers nothing
+const WheelCover kDisc{45, 0, 40, nullptr, nullptr, nullptr};  // solid to 40, no holes
+WheelCover annulus(double open, double solid) {
+  WheelCover c{solid + 2, 0, solid, nullptr, nullptr, nullptr};
+  c.open = open;
+  c.ring = true;
+  return c;
+}
+const WheelCover kRing = annulus(20, 60);
+// Solid parts about (1, 1) just reaching and just missing the far corner of the first cell
+// with the margin.
+const double kCornerAway = std::hypot(kCoverCellPx - 1, kCoverCellPx - 1) + kHideMarginPx;
+const WheelCover kJustReachesCorner{20, 0, kCornerAway + 0.01, nullptr, nullptr, nullptr};
+const WheelCover kJustMissesCorner{20, 0, kCornerAway - 0.01, nullptr, nullptr, nullptr};
+const Point kInFirstCell{kCoverCellPx / 2, kCoverCellPx / 2};
+
+std::vector<WheelOnScreen> speckUnder(const WheelOnScreen& cover, std::size_t count,
+                                      Point speck = {130, 100}) {
+  std::vector<WheelOnScreen> wheels(1 + count, cover);
+  wheels[0] = at(kSpeck, 0.8, 0, speck);
+  return wheels;
+}
+
+std::vector<std::uint8_t> firstHidden(std::size_t count) {
+  std::vector<std::uint8_t> hidden(1 + count, 0);
+  hidden[0] = 1;
+  return hidden;
+}
+
+TEST(HiddenWheels, OnAStageCoversCountPerCellWhereverTheirCentres) {
+  const WheelOnScreen disc = at(kDisc, 0.2, 0, {110, 100});
+  const WheelOnScreen ring = at(kRing, 1, 0, {100, 100});
+  const std::vector<Case> cases = {
+      {"28 translucent discs on another centre let through 0.8^28", speckUnder(disc, 28),
+       firstHidden(28)},
+      {"27 let through too much", speckUnder(disc, 27), std::vector<std::uint8_t>(28, 0)},
+      {"a ring's rim hides what lies wholly within it", speckUnder(ring, 1), {1, 0}},
+      {"a ring's open middle hides nothing on its centre", speckUnder(ring, 1, {100, 100}), {0, 0}},
+      {"nor off it, inside its teeth", speckUnder(ring, 1, {118, 100}), {0, 0}},
+      {"a wheel reaching out of the cover shows",
+       speckUnder(at(kDisc, 1, 0, {110, 100}), 1, {110 + 39, 100}),
+       {0, 0}},
+      {"a solid part reaching the cell's far corner with the margin",
+       speckUnder(at(kJustReachesCorner, 1, 0, {1, 1}), 1, kInFirstCell),
+       {1, 0}},
+      {"one just short of it",
+       speckUnder(at(kJustMissesCorner, 1, 0, {1, 1}), 1, kInFirstCell),
+       {0, 0}},
+      {"wholly off the stage shows nothing", {at(kSpeck, 0.8, 0, {-3, 100}), disc}, {1, 0}},
+      {"partly on it shows", {at(kSpeck, 0.8, 0, {1, 100}), disc}, {0, 0}},
+      {"covers drawn before do not hide",
+       {disc, disc, disc, disc, at(kSpeck, 1, 0, {130, 100})},
+       {0, 0, 0, 0, 0}},
+  };
+  HiddenWheels finder;
+  for (const Case& c : cases) {
+    EXPECT_EQ(finder.find(c.wheels, 200, 200), c.hidden) << c.name;
+    // Without the stage only stacks on one centre are judged; a ring is no disc there either.
+    const std::vector<std::uint8_t>& alone = finder.find(c.wheels);
+    EXPECT_EQ(std::count(alone.begin(), alone.end(), 1), 0) << c.name;
+  }
+}
+
+TEST(HiddenWheels, EachCallCountsTheCellsAfresh) {
+  // A larger stage, then a smaller one: nothing of the first call's covers is left.
+  HiddenWheels finder;
+  const std::vector<WheelOnScreen> covered = speckUnder(at(kDisc, 1, 0, {110, 100}), 1);
+  EXPECT_EQ(finder.find(covered, 400, 300), std::vector<std::uint8_t>({1, 0}));
+  const std::vector<WheelOnScreen> open = {at(kSpeck, 0.8, 0, {130, 100}),
+                                           at(kSpeck, 0.8, 0, {60, 60})};
+  EXPECT_EQ(finder.find(open, 200, 200), std::vector<std::uint8_t>({0, 0}));
 }
 
 }  // namespace
