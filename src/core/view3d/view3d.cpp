@@ -224,16 +224,7 @@ namespace {
 Mat4 positionFrame(const ExportPart& part, double z) {
   if (part.pose.frame) {
     const RackFrame& f = *part.pose.frame;
-    const double s = f.window.mode == RackDisplay::Length ? part.pose.shift : 0;
-    Mat4 m = identityMatrix();
-    m[0] = f.ex.x;
-    m[1] = f.ex.y;
-    m[4] = f.ey.x;
-    m[5] = f.ey.y;
-    m[12] = f.O.x + s * f.ex.x;
-    m[13] = f.O.y + s * f.ex.y;
-    m[14] = z;
-    return m;
+    return rackFrameMatrix(f, f.window.mode == RackDisplay::Length ? part.pose.shift : 0, z);
   }
   return translationMatrix(part.pose.x, part.pose.y, z);
 }
@@ -414,7 +405,7 @@ std::optional<std::size_t> View3d::partAt(double x, double y) const {
 }
 
 void View3d::pick(double x, double y) {
-  if (!orbit_.pointerRay(x, y, canvas_)) return;
+  if (!drawable(canvas_)) return;
   const auto hit = partAt(x, y);
   store_.select(hit ? std::optional<int>(parts_[*hit].part.id) : std::nullopt);
 }

@@ -59,19 +59,21 @@ std::uint64_t partShapeKey(const ExportPart& part) {
   return h.value();
 }
 
+Mat4 rackFrameMatrix(const RackFrame& f, double shift, double z) {
+  Mat4 m = identityMatrix();
+  m[0] = f.ex.x;
+  m[1] = f.ex.y;
+  m[4] = f.ey.x;
+  m[5] = f.ey.y;
+  m[12] = f.O.x + shift * f.ex.x;
+  m[13] = f.O.y + shift * f.ex.y;
+  m[14] = z;
+  return m;
+}
+
 Mat4 partModel(const ExportPart& part) {
   const ExportPose& pose = part.pose;
-  if (pose.frame) {
-    const RackFrame& f = *pose.frame;
-    Mat4 m = identityMatrix();
-    m[0] = f.ex.x;
-    m[1] = f.ex.y;
-    m[4] = f.ey.x;
-    m[5] = f.ey.y;
-    m[12] = f.O.x + pose.shift * f.ex.x;
-    m[13] = f.O.y + pose.shift * f.ex.y;
-    return m;
-  }
+  if (pose.frame) return rackFrameMatrix(*pose.frame, pose.shift, 0);
   return multiply(translationMatrix(pose.x, pose.y, 0), rotationZMatrix(pose.rot));
 }
 

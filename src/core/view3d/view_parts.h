@@ -24,6 +24,9 @@ struct ViewPart {
 // groove, or what its sprocket, link or belt is built from. Equal shapes give equal keys.
 std::uint64_t partShapeKey(const ExportPart& part);
 
+// A rack's frame (x along the rack, y towards its gear) moved `shift` mm along it, at height z.
+Mat4 rackFrameMatrix(const RackFrame& frame, double shift, double z);
+
 // Where the part's own frame stands in the world: a rack's frame moved along its axis by its
 // shift, else a turn by `rot` about z and a move to (x, y).
 Mat4 partModel(const ExportPart& part);
